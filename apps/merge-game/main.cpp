@@ -1,0 +1,110 @@
+// The game executable. Today it runs headless: fixed frame time, a seed, a data folder and a script
+// of inputs, printing a trace of the run.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+
+#include "content/scenes.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/settings.h"
+#include "platform/time.h"
+#include "shell/game_data_manager.h"
+
+namespace {
+constexpr int kUsageError = 2;
+constexpr double kDefaultSeconds = 15.0;
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"merge-game: the merge-battle and fruit-drop game"};
+  bool headless = false;
+  uint64_t seed = 1;
+  std::string dataDir;
+  std::string scriptPath;
+  std::optional<double> seconds;
+  std::string clock;
+  std::string settingsFile;
+  std::string assetsDir;
+  std::vector<std::string> sets;
+  app.add_flag("--headless", headless, "run without a window (the only backend today)");
+  app.add_option("--seed", seed, "seed of the random generator")->check(CLI::NonNegativeNumber);
+  app.add_option("--data-dir", dataDir, "persistent data folder (default: $XDG_DATA_HOME/merge-game)");
+  app.add_option("--script", scriptPath, "input script to play")->check(CLI::ExistingFile);
+  app.add_option("--seconds", seconds, "run this much game time, then quit")->check(CLI::PositiveNumber);
+  app.add_option("--clock", clock, "local date and time at start, ISO 8601 (default: the system clock)");
+  app.add_option("--settings", settingsFile, "settings file (JSON object of KEY: value)")->check(CLI::ExistingFile);
+  app.add_option("--set", sets, "a setting KEY=VALUE (repeatable)");
+  app.add_option("--assets", assetsDir, "folder of the game's editor data (default: the built-in data folder)")
+      ->check(CLI::ExistingDirectory);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? 0 : kUsageError;
+  }
+
+  for (const std::string& kv : sets) {
+    const auto eq = kv.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      std::cerr << "--set " << kv << ": expected KEY=VALUE\n";
+      return kUsageError;
+    }
+    AppSettings::SetFromCommandLine(kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  if (!settingsFile.empty()) {
+    std::string err;
+    if (!AppSettings::LoadFile(settingsFile, &err)) {
+      std::cerr << "--settings " << settingsFile << ": " << err << "\n";
+      return kUsageError;
+    }
+  }
+  if (!assetsDir.empty()) Assets::SetRoot(assetsDir);
+
+  std::vector<ScriptStep> steps;
+  if (!scriptPath.empty()) {
+    ScriptError err{};
+    std::string text;
+    try {
+      text = Files::ReadAllText(scriptPath);
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      return kUsageError;
+    }
+    auto parsed = HeadlessScript::Parse(text, &err);
+    if (!parsed) {
+      std::cerr << scriptPath << ":" << err.line << ": " << err.message << "\n";
+      return kUsageError;
+    }
+    steps = std::move(*parsed);
+  }
+
+  EngineOptions options;
+  options.seed = seed;
+  options.dataDir = dataDir.empty() ? Files::DefaultDataFolder("merge-game") : dataDir;
+  if (!clock.empty()) {
+    auto start = DateTime::ParseIso8601(clock);
+    if (!start) {
+      std::cerr << "--clock " << clock << ": expected an ISO 8601 date and time (2026-12-30T09:00:00+01:00)\n";
+      return kUsageError;
+    }
+    options.clock = [start = *start] { return start.AddSeconds(Time::realtimeSinceStartup()); };
+  }
+  if (!headless) std::cerr << "merge-game: no window backend yet; running headless\n";
+
+  int failures = 0;
+  {
+    Engine engine(options);
+    content::RegisterScenes(engine.registry());
+    HeadlessRunner runner(engine, std::cout);
+    runner.Trace("start: seed " + std::to_string(seed) + ", data folder " + engine.dataDir());
+    engine.LoadSceneNow(content::FIRST_SCENE);
+    if (!seconds && steps.empty()) seconds = kDefaultSeconds;
+    failures = runner.Run(steps, seconds);
+    runner.Trace(failures ? "end: " + std::to_string(failures) + " script step(s) failed" : "end");
+    GameDataManager::ResetInstance();
+  }
+  return failures ? 1 : 0;
+}

@@ -1,0 +1,24 @@
+// The scenes of the game by name and build number, and the builders that make their objects.
+#pragma once
+
+#include "platform/scene.h"
+
+namespace content {
+
+// Build numbers: 0 "GamePlay" (the battle's replay target), 1 "MainMenu" (home: the mode-selection
+// screen), 2 "Boot", 3 "Splash", 4 "MergeGameplay".
+void RegisterScenes(SceneRegistry& registry);
+inline constexpr const char* FIRST_SCENE = "Boot";
+
+void BuildBootScene();
+void BuildSplashScene();
+void BuildMainMenuScene();
+void BuildGamePlayScene();
+void BuildMergeGameplayScene();
+
+// The ad service with the integrator's configuration, for the scenes that carry it.
+void AddAdService();
+// The toaster with its toast and dialog, for the scenes that carry it.
+void AddToaster();
+
+}  // namespace content

@@ -1,0 +1,37 @@
+// Small builders for the screens' widget trees, used by the scene descriptions.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace content {
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+// A root object that holds a screen's widgets.
+GameObject* MakeCanvas(const std::string& name);
+// A plain widget object with its screen rectangle.
+GameObject* MakeWidget(const std::string& name, Transform* parent, Rect rect, bool blocksPointer = false);
+Image* MakeImage(const std::string& name, Transform* parent, Rect rect, const std::string& sprite,
+                 float fillAmount = 1.0f);
+Text* MakeLabel(const std::string& name, Transform* parent, Rect rect, const std::string& text);
+// A button with a child label "Text" and one click action.
+Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const std::string& label,
+                   std::function<void()> onClick);
+// A panel that appears and goes away through its show/hide animation; starts hidden when asked.
+GameObject* MakeAnimatedPanel(const std::string& name, Transform* parent, Rect rect, bool startHidden);
+
+// Binds a click to an operation of a component, through a weak handle.
+template <class T>
+std::function<void()> Call(T* target, void (T::*op)()) {
+  return [ref = Ref<T>(target), op] {
+    if (T* t = ref.get()) (t->*op)();
+  };
+}
+
+}  // namespace content

@@ -1,0 +1,38 @@
+// Application services: quitting, links, identity, reachability, focus and frame rate.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+struct ApplicationState {
+  bool quitRequested = false;
+  std::vector<std::string> openedUrls;
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  int targetFrameRate = -1;
+  bool focused = true;
+};
+
+class Application {
+ public:
+  static void Quit();
+  static bool isQuitting() { return s_.quitRequested; }
+  // Opens a web address in the platform's browser; the headless backend records it.
+  static void OpenURL(const std::string& url);
+  static const std::vector<std::string>& openedUrls() { return s_.openedUrls; }
+  static std::string identifier();
+  static std::string version();
+  static std::string persistentDataPath();
+  static NetworkReachability internetReachability() { return s_.reachability; }
+  static void SetInternetReachability(NetworkReachability r) { s_.reachability = r; }
+  static int targetFrameRate() { return s_.targetFrameRate; }
+  static void SetTargetFrameRate(int fps) { s_.targetFrameRate = fps; }
+  static bool isFocused() { return s_.focused; }
+  // Backend side: the app lost or regained focus; every component hears OnApplicationFocus.
+  static void SetFocus(bool focused);
+  static void Reset();
+
+ private:
+  static inline ApplicationState s_{};
+};

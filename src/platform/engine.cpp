@@ -1,0 +1,995 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/application.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/time.h"
+
+namespace {
+Engine* g_engine = nullptr;
+
+// Runs one component hook; an exception ends the hook, not the game.
+template <class F>
+void Guarded(Behaviour& b, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(hook) + " of " + b.name() + " failed: " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(hook) + " of " + b.name() + " failed");
+  }
+}
+
+std::string MakeTempDir() {
+  std::string templ = (std::filesystem::temp_directory_path() / "merge-game-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot create a temporary data folder");
+  return templ;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Object registry
+
+namespace {
+struct Slot {
+  Object* ptr = nullptr;
+  uint32_t generation = 1;
+};
+std::vector<Slot>& Slots() {
+  static std::vector<Slot> slots(1);  // index 0 is never used
+  return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+  static std::vector<uint32_t> free;
+  return free;
+}
+}  // namespace
+
+Object::Object() {
+  auto& slots = Slots();
+  auto& free = FreeSlots();
+  uint32_t index;
+  if (!free.empty()) {
+    index = free.back();
+    free.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots.size());
+    slots.push_back({});
+  }
+  slots[index].ptr = this;
+  id_ = {index, slots[index].generation};
+}
+
+Object::~Object() {
+  auto& slots = Slots();
+  if (id_.index < slots.size() && slots[id_.index].ptr == this) {
+    slots[id_.index].ptr = nullptr;
+    ++slots[id_.index].generation;
+    FreeSlots().push_back(id_.index);
+  }
+}
+
+bool Object::IsAlive(ObjectId id) {
+  const auto& slots = Slots();
+  return id.index != 0 && id.index < slots.size() && slots[id.index].generation == id.generation &&
+         slots[id.index].ptr != nullptr;
+}
+
+Object* Object::Resolve(ObjectId id) { return IsAlive(id) ? Slots()[id.index].ptr : nullptr; }
+
+// Releases the slot early, so that handles read empty before the memory goes.
+static void ReleaseSlot(Object* o) {
+  auto& slots = Slots();
+  const ObjectId id = o->Id();
+  if (id.index < slots.size() && slots[id.index].ptr == o) {
+    slots[id.index].ptr = nullptr;
+    ++slots[id.index].generation;
+    FreeSlots().push_back(id.index);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Transform
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  const Vector3 p = localPosition_ + localRotation_ * (localScale_ * local);
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  const Vector3 d = glm::inverse(localRotation_) * (inParent - localPosition_);
+  auto safe = [](float s) { return std::fabs(s) < 1e-8f ? 0.0f : 1.0f / s; };
+  return {d.x * safe(localScale_.x), d.y * safe(localScale_.y), d.z * safe(localScale_.z)};
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
+  const Vector3 dir = worldTarget - position();
+  if (glm::length(dir) < 1e-6f) return;
+  SetRotation(Quat::LookRotation(dir, up));
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+    Debug::LogError("SetParent would make " + owner_->name() + " its own ancestor");
+    return;
+  }
+  const Vector3 wp = position();
+  const Quaternion wr = rotation();
+  const Vector3 ws = lossyScale();
+  DetachFromParent();
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    if (parent_) {
+      const Vector3 ps = parent_->lossyScale();
+      auto div = [](float a, float b) { return std::fabs(b) < 1e-8f ? a : a / b; };
+      localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    } else {
+      localScale_ = ws;
+    }
+  }
+  owner_->RefreshActive(parent_ ? parent_->owner_->activeInHierarchy() : true);
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* cur = this;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->owner_->name() == part && !c->owner_->IsDestroying()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  s.push_back(this);
+}
+
+void Transform::SetAsFirstSibling() {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  s.insert(s.begin(), this);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Behaviour
+
+Behaviour::~Behaviour() = default;
+
+Transform& Behaviour::transform() const { return gameObject_->transform(); }
+const std::string& Behaviour::name() const { return gameObject_->name(); }
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
+}
+
+void Behaviour::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->building_ || !awoken_) return;
+  Engine& e = Engine::Get();
+  if (on && !enabledCalled_) {
+    enabledCalled_ = true;
+    Guarded(*this, "OnEnable", [&] { OnEnable(); });
+    if (!started_) e.Register(this);  // queues Start
+  } else if (!on && enabledCalled_) {
+    enabledCalled_ = false;
+    Guarded(*this, "OnDisable", [&] { OnDisable(); });
+  }
+}
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) {
+    Debug::LogWarning("A routine cannot start on " + (gameObject_ ? gameObject_->name() : std::string("?")) +
+                      ": its object is inactive");
+    return {};
+  }
+  ownsRoutines_ = true;
+  return Engine::Get().routines().Start(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(Coroutine c) {
+  if (c) Engine::Get().routines().Stop(c);
+}
+
+void Behaviour::StopAllCoroutines() {
+  if (ownsRoutines_ && Engine::Exists()) Engine::Get().routines().StopAll(this);
+}
+
+namespace {
+Routine InvokeAfter(std::function<void()> fn, float seconds) {
+  co_await WaitForSeconds(seconds);
+  fn();
+}
+}  // namespace
+
+void Behaviour::Invoke(std::function<void()> fn, float seconds) { StartCoroutine(InvokeAfter(std::move(fn), seconds)); }
+
+// ---------------------------------------------------------------------------------------------------
+// GameObject
+
+GameObject::GameObject(const std::string& name, Scene* scene) : name_(name), transform_(this), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+  return Engine::Get().NewObject(name, parent);
+}
+
+void GameObject::Attach(std::unique_ptr<Behaviour> c) {
+  Behaviour* b = c.get();
+  b->gameObject_ = this;
+  components_.push_back(std::move(c));
+  if (building_ || !activeInHierarchy_) return;  // wakes with its object
+  b->awoken_ = true;
+  Guarded(*b, "Awake", [&] { b->Awake(); });
+  if (b->enabled_ && activeInHierarchy_ && !b->destroying_) {
+    b->enabledCalled_ = true;
+    Guarded(*b, "OnEnable", [&] { b->OnEnable(); });
+  }
+  Engine::Get().Register(b);
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const Transform* p = transform_.parent();
+  RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (!building_ && !destroying_) {
+    Engine& e = Engine::Get();
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Behaviour* b = components_[i].get();
+      if (b->destroying_) continue;
+      if (now) {
+        if (!b->awoken_) {
+          b->awoken_ = true;
+          Guarded(*b, "Awake", [&] { b->Awake(); });
+          e.Register(b);
+        }
+        if (b->enabled_ && !b->enabledCalled_ && activeInHierarchy_) {
+          b->enabledCalled_ = true;
+          Guarded(*b, "OnEnable", [&] { b->OnEnable(); });
+          if (!b->started_) e.Register(b);
+        }
+      } else {
+        if (b->enabledCalled_) {
+          b->enabledCalled_ = false;
+          Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+        }
+        b->StopAllCoroutines();
+      }
+    }
+  }
+  // The children list can change inside the hooks above; walk a copy.
+  const std::vector<Transform*> kids = transform_.children();
+  for (Transform* c : kids) c->gameObject()->RefreshActive(activeInHierarchy_);
+}
+
+bool GameObject::SendMessage(const std::string& message) {
+  bool handled = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Behaviour* b = components_[i].get();
+    if (b->destroying_) continue;
+    Guarded(*b, "SendMessage", [&] { handled = b->OnMessage(message) || handled; });
+  }
+  return handled;
+}
+
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+  const size_t slash = nameOrPath.find('/');
+  const std::string head = nameOrPath.substr(0, slash);
+  for (Scene* s : Engine::Get().LoadedScenes())
+    for (auto& obj : s->objects()) {
+      if (!obj->activeInHierarchy() || obj->IsDestroying()) continue;
+      if (slash == std::string::npos) {
+        if (obj->name() == nameOrPath) return obj.get();
+      } else if (!obj->transform().parent() && obj->name() == head) {
+        Transform* t = obj->transform().Find(nameOrPath.substr(slash + 1));
+        if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+      }
+    }
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+  std::vector<GameObject*> out;
+  for (Scene* s : Engine::Get().LoadedScenes())
+    for (auto& obj : s->objects())
+      if (obj->activeInHierarchy() && !obj->IsDestroying() && obj->tag() == tag) out.push_back(obj.get());
+  return out;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+  auto all = FindGameObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::string GameObject::Path() const {
+  std::string p = name_;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject()->name() + "/" + p;
+  return p;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scenes and templates
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->transform().parent() && !o->IsDestroying()) out.push_back(o.get());
+  return out;
+}
+
+int SceneRegistry::Add(const std::string& name, SceneBuilder builder) {
+  entries_.push_back({name, std::move(builder)});
+  return static_cast<int>(entries_.size()) - 1;
+}
+
+int SceneRegistry::BuildIndexOf(const std::string& name) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string* SceneRegistry::NameOf(int i) const {
+  return i >= 0 && i < Count() ? &entries_[static_cast<size_t>(i)].name : nullptr;
+}
+
+const SceneBuilder* SceneRegistry::BuilderOf(int i) const {
+  return i >= 0 && i < Count() ? &entries_[static_cast<size_t>(i)].builder : nullptr;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+  Engine& e = Engine::Get();
+  const int idx = e.registry().BuildIndexOf(name);
+  if (idx < 0) {
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not in the build");
+    return;
+  }
+  e.RequestSceneLoad(idx, nullptr);
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  Engine& e = Engine::Get();
+  if (!e.registry().NameOf(buildIndex)) {
+    Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
+    return;
+  }
+  e.RequestSceneLoad(buildIndex, nullptr);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  Engine& e = Engine::Get();
+  const int idx = e.registry().BuildIndexOf(name);
+  if (idx < 0) {
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not in the build");
+    return op;
+  }
+  e.RequestSceneLoad(idx, op);
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+  auto op = std::make_shared<AsyncOperation>();
+  Engine& e = Engine::Get();
+  if (!e.registry().NameOf(buildIndex)) {
+    Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
+    return op;
+  }
+  e.RequestSceneLoad(buildIndex, op);
+  return op;
+}
+
+Scene& SceneManager::GetActiveScene() { return Engine::Get().activeScene(); }
+int SceneManager::sceneCountInBuildSettings() { return Engine::Get().registry().Count(); }
+
+Template::Template(std::string name, Build build)
+    : impl_(std::make_shared<const Impl>(Impl{std::move(name), std::move(build)})) {}
+
+const std::string& Template::name() const {
+  static const std::string empty;
+  return impl_ ? impl_->name : empty;
+}
+
+GameObject* Template::Instantiate(Transform* parent) const {
+  if (!impl_) {
+    Debug::LogError("The template to copy is missing");
+    return nullptr;
+  }
+  Engine& e = Engine::Get();
+  e.BeginBuild();
+  GameObject* root = GameObject::Create(impl_->name + "(Clone)");
+  impl_->build(*root);
+  if (parent) root->transform().SetParent(parent, false);
+  e.EndBuild();
+  return root;
+}
+
+GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
+  if (!impl_) {
+    Debug::LogError("The template to copy is missing");
+    return nullptr;
+  }
+  Engine& e = Engine::Get();
+  e.BeginBuild();
+  GameObject* root = GameObject::Create(impl_->name + "(Clone)");
+  impl_->build(*root);
+  if (parent) root->transform().SetParent(parent, false);
+  root->transform().SetPosition(position);
+  root->transform().SetRotation(rotation);
+  e.EndBuild();
+  return root;
+}
+
+namespace Objects {
+void Destroy(GameObject* obj, float delay) {
+  if (obj) Engine::Get().RequestDestroy(obj, delay);
+}
+void Destroy(Behaviour* component) {
+  if (component) Engine::Get().RequestDestroy(component);
+}
+void DestroyImmediate(GameObject* obj) {
+  if (obj) Engine::Get().DestroyNow(obj);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+  if (obj) Engine::Get().MarkPersistent(obj);
+}
+}  // namespace Objects
+
+// ---------------------------------------------------------------------------------------------------
+// Engine
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  assert(!g_engine && "one Engine at a time");
+  g_engine = this;
+  mainThread_ = std::this_thread::get_id();
+  Time::s_ = TimeState{};
+  Time::s_.fixedDeltaTime = options_.fixedDeltaTime;
+  Input::Reset();
+  Application::Reset();
+  Random::InitState(options_.seed);
+  if (options_.dataDir.empty()) {
+    dataDir_ = MakeTempDir();
+    ownsTempDir_ = true;
+  } else {
+    dataDir_ = options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+  }
+  prefs_ = std::make_unique<PreferenceStore>(dataDir_);
+  active_ = std::make_unique<Scene>();
+  active_->name_ = "Untitled";
+  active_->loaded_ = true;
+  persistent_ = std::make_unique<Scene>();
+  persistent_->name_ = "DontDestroyOnLoad";
+  persistent_->loaded_ = true;
+}
+
+Engine::~Engine() {
+  // Scene objects go first (their OnDestroy may still use services and preferences).
+  walkDepth_ = 0;
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    std::vector<GameObject*> roots = s->GetRootGameObjects();
+    for (GameObject* r : roots) ReleaseObject(r);
+  }
+  routines_.Clear();
+  active_.reset();
+  persistent_.reset();
+  tweens_.Clear();
+  serviceOrder_.clear();
+  services_.clear();
+  if (prefs_) prefs_->Flush();
+  prefs_.reset();
+  if (ownsTempDir_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+  assert(g_engine && "no Engine exists");
+  return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+DateTime Engine::Now() const { return options_.clock ? options_.clock() : DateTime::SystemNow(); }
+
+std::vector<Scene*> Engine::LoadedScenes() { return {active_.get(), persistent_.get()}; }
+
+GameObject* Engine::NewObject(const std::string& name, Transform* parent) {
+  Scene* scene = parent ? parent->gameObject()->scene() : active_.get();
+  auto obj = std::unique_ptr<GameObject>(new GameObject(name, scene));
+  GameObject* raw = obj.get();
+  scene->objects_.push_back(std::move(obj));
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(&raw->transform_);
+  }
+  if (buildDepth_ > 0) {
+    raw->building_ = true;
+    raw->activeInHierarchy_ = parent ? parent->gameObject()->activeInHierarchy() : true;
+    builtRoots_.push_back(raw);
+  } else {
+    raw->activeInHierarchy_ = parent ? parent->gameObject()->activeInHierarchy() : true;
+  }
+  return raw;
+}
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Wake everything the build made, in creation order, once all of it exists.
+  std::vector<GameObject*> made;
+  made.swap(builtRoots_);
+  std::vector<Ref<GameObject>> refs(made.begin(), made.end());
+  for (GameObject* o : made) o->building_ = false;
+  // A child's active state follows its final parent.
+  for (GameObject* o : made) {
+    const Transform* p = o->transform_.parent();
+    o->activeInHierarchy_ = o->activeSelf_ && (p ? p->gameObject()->activeInHierarchy_ : true);
+  }
+  for (auto& r : refs) {
+    GameObject* o = r.get();
+    if (!o || o->destroying_ || !o->activeInHierarchy_) continue;
+    Activate(o);
+  }
+}
+
+// Wakes and enables the components of one active object.
+void Engine::Activate(GameObject* o) {
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Behaviour* b = o->components_[i].get();
+    if (b->destroying_) continue;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      Guarded(*b, "Awake", [&] { b->Awake(); });
+      Register(b);
+    }
+    if (b->enabled_ && !b->enabledCalled_ && o->activeInHierarchy_ && !b->destroying_) {
+      b->enabledCalled_ = true;
+      Guarded(*b, "OnEnable", [&] { b->OnEnable(); });
+      if (!b->started_) Register(b);
+    }
+  }
+}
+
+void Engine::Register(Behaviour* b) {
+  if (b->updateSlot_ < 0 && b->WantsUpdates()) {
+    b->updateSlot_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(b);
+  }
+  if (!b->started_ && b->enabledCalled_) pendingStart_.push_back(b);
+}
+
+void Engine::Unregister(Behaviour* b) {
+  if (b->updateSlot_ >= 0) {
+    behaviours_[static_cast<size_t>(b->updateSlot_)] = nullptr;
+    b->updateSlot_ = -1;
+    behavioursDirty_ = true;
+  }
+  std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+}
+
+void Engine::RequestDestroy(GameObject* obj, float delay) {
+  if (obj->destroying_) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({Ref<GameObject>(obj), Time::timeAsDouble() + delay});
+    return;
+  }
+  obj->destroying_ = true;
+  pendingDestroy_.emplace_back(obj);
+}
+
+void Engine::RequestDestroy(Behaviour* c) {
+  if (c->destroying_) return;
+  c->destroying_ = true;
+  pendingComponentDestroy_.emplace_back(c);
+}
+
+void Engine::DestroyNow(GameObject* obj) {
+  if (!obj) return;
+  obj->destroying_ = true;
+  ReleaseObject(obj);
+}
+
+// Runs the object's (and its children's) last hooks, unhooks it from the tree and the loops, and
+// releases its handles. Its memory goes when the owning scene compacts (end of frame).
+void Engine::ReleaseObject(GameObject* root) {
+  std::vector<GameObject*> tree;
+  std::vector<Transform*> stack{&root->transform_};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject* o = t->gameObject();
+    if (Object::Resolve(o->Id()) != o) continue;  // already released
+    tree.push_back(o);
+    for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (GameObject* o : tree) o->destroying_ = true;
+  for (GameObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Behaviour* b = o->components_[i].get();
+      if (b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+      }
+      if (b->awoken_) Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+      b->StopAllCoroutines();
+      Unregister(b);
+      b->destroying_ = true;
+    }
+  }
+  root->transform_.DetachFromParent();
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) ReleaseSlot(c.get());
+    ReleaseSlot(o);
+    o->scene_->dirty_ = true;
+  }
+}
+
+void Engine::MarkPersistent(GameObject* obj) {
+  GameObject* root = obj->transform_.root()->gameObject();
+  Scene* from = root->scene_;
+  if (from == persistent_.get()) return;
+  std::vector<GameObject*> tree;
+  std::vector<Transform*> stack{&root->transform_};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    tree.push_back(t->gameObject());
+    for (Transform* c : t->children_) stack.push_back(c);
+  }
+  for (GameObject* o : tree) {
+    auto& v = from->objects_;
+    auto it = std::find_if(v.begin(), v.end(), [o](auto& p) { return p.get() == o; });
+    if (it == v.end()) continue;
+    persistent_->objects_.push_back(std::move(*it));
+    v.erase(it);
+    o->scene_ = persistent_.get();
+  }
+}
+
+void Engine::RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> op) {
+  pendingScene_ = buildIndex;
+  if (op) op->targetBuildIndex_ = buildIndex;
+  pendingOp_ = std::move(op);
+  asyncFramesLeft_ = pendingOp_ ? 5 : 0;  // a background load takes a few frames
+}
+
+void Engine::UnloadActive() {
+  FlushDestroyed();
+  for (EngineService* s : serviceOrder_) s->SceneUnloading();
+  std::vector<GameObject*> roots = active_->GetRootGameObjects();
+  for (GameObject* r : roots) ReleaseObject(r);
+  active_->objects_.clear();
+  active_->loaded_ = false;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  const int idx = registry_.BuildIndexOf(name);
+  if (idx < 0) {
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not in the build");
+    return false;
+  }
+  return LoadSceneNow(idx);
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+  const SceneBuilder* builder = registry_.BuilderOf(buildIndex);
+  if (!builder) return false;
+  const std::string name = *registry_.NameOf(buildIndex);
+  UnloadActive();
+  FlushDestroyed();
+  active_ = std::make_unique<Scene>();
+  active_->name_ = name;
+  active_->buildIndex_ = buildIndex;
+  BeginBuild();
+  try {
+    (*builder)();
+  } catch (const std::exception& e) {
+    Debug::LogError("Building scene " + name + " failed: " + e.what());
+  }
+  EndBuild();
+  active_->loaded_ = true;
+  if (onSceneLoaded) onSceneLoaded(*active_);
+  return true;
+}
+
+void Engine::DoSceneChange() {
+  if (pendingScene_ < 0) return;
+  if (pendingOp_) {
+    if (asyncFramesLeft_ > 0) {
+      --asyncFramesLeft_;
+      pendingOp_->progress_ = 0.9f * (1.0f - static_cast<float>(asyncFramesLeft_) / 5.0f);
+      return;
+    }
+    if (!pendingOp_->allowSceneActivation) {
+      pendingOp_->progress_ = 0.9f;
+      return;
+    }
+  }
+  const int idx = pendingScene_;
+  auto op = std::move(pendingOp_);
+  pendingScene_ = -1;
+  LoadSceneNow(idx);
+  if (op) {
+    op->progress_ = 1.0f;
+    op->done_ = true;
+  }
+}
+
+void Engine::FlushDestroyed() {
+  // Hooks run here may ask for more destruction; it is handled in the same flush.
+  while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+    std::vector<Ref<GameObject>> batch;
+    batch.swap(pendingDestroy_);
+    for (auto& r : batch)
+      if (GameObject* o = r.get()) ReleaseObject(o);
+    std::vector<Ref<Behaviour>> comps;
+    comps.swap(pendingComponentDestroy_);
+    for (auto& r : comps) {
+      Behaviour* b = r.get();
+      if (!b) continue;
+      if (b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+      }
+      if (b->awoken_) Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+      b->StopAllCoroutines();
+      Unregister(b);
+      auto& list = b->gameObject_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; }), list.end());
+    }
+  }
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    if (!s->dirty_) continue;
+    s->dirty_ = false;
+    std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& o) { return Object::Resolve(o->Id()) != o.get(); });
+  }
+  if (behavioursDirty_) {
+    behavioursDirty_ = false;
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = static_cast<int>(i);
+  }
+}
+
+void Engine::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStart_);
+    ++walkDepth_;
+    for (Behaviour* b : batch) {
+      if (!b || b->started_ || b->destroying_ || !b->enabledCalled_) continue;
+      b->started_ = true;
+      Guarded(*b, "Start", [&] { b->Start(); });
+    }
+    --walkDepth_;
+  }
+}
+
+void Engine::RunFixedSteps() {
+  const double fixed = Time::s_.fixedDeltaTime;
+  fixedAccumulator_ += Time::s_.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= fixed && steps < 8) {  // at most 8 steps, as a slow frame must not spiral
+    fixedAccumulator_ -= fixed;
+    ++steps;
+    Time::s_.fixedTime += fixed;
+    Time::s_.inFixedStep = true;
+    ++walkDepth_;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabledCalled_ && !b->destroying_)
+        Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+    }
+    --walkDepth_;
+    for (EngineService* s : serviceOrder_) s->FixedStep(static_cast<float>(fixed));
+    Time::s_.inFixedStep = false;
+    RunStarts();
+  }
+  if (steps == 8 && fixedAccumulator_ > fixed) fixedAccumulator_ = 0;
+}
+
+void Engine::DispatchPointer() {
+  auto each = [](GameObject* o, void (Behaviour::*hook)(), const char* name) {
+    Ref<GameObject> ref(o);
+    for (size_t i = 0; ref && i < o->components_.size(); ++i) {
+      Behaviour* b = o->components_[i].get();
+      if (b->enabledCalled_ && !b->destroying_) Guarded(*b, name, [&] { (b->*hook)(); });
+    }
+  };
+  if (Input::GetMouseButtonDown(0)) {
+    const Vector2 p(Input::mousePosition().x, Input::mousePosition().y);
+    GameObject* hit = nullptr;
+    for (EngineService* s : serviceOrder_)
+      if ((hit = s->PickPointerTarget(p))) break;
+    pointerTarget_ = hit;
+    if (hit) each(hit, &Behaviour::OnMouseDown, "OnMouseDown");
+  } else if (Input::GetMouseButton(0)) {
+    if (GameObject* t = pointerTarget_.get()) each(t, &Behaviour::OnMouseDrag, "OnMouseDrag");
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    if (GameObject* t = pointerTarget_.get()) each(t, &Behaviour::OnMouseUp, "OnMouseUp");
+    pointerTarget_.reset();
+  }
+}
+
+void Engine::Tick(double unscaledDt) {
+  assert(IsMainThread());
+  auto& t = Time::s_;
+  t.unscaledDeltaTime = unscaledDt;
+  t.deltaTime = std::min(unscaledDt, 1.0 / 3.0) * t.timeScale;
+  t.unscaledTime += unscaledDt;
+  t.time += t.deltaTime;
+  ++t.frameCount;
+
+  for (EngineService* s : serviceOrder_) s->FrameStart();
+  DrainMainThreadQueue();
+  Input::BeginFrame();
+  RunStarts();
+  RunFixedSteps();
+  RunStarts();
+  DispatchPointer();
+  RunStarts();
+
+  ++walkDepth_;
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) Guarded(*b, "Update", [&] { b->Update(); });
+  }
+  --walkDepth_;
+
+  routines_.ResumeDue(t.time, t.unscaledTime, t.frameCount);
+  tweens_.Update(static_cast<float>(t.deltaTime), static_cast<float>(unscaledDt));
+
+  ++walkDepth_;
+  const size_t m = behaviours_.size();
+  for (size_t i = 0; i < m; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) Guarded(*b, "LateUpdate", [&] { b->LateUpdate(); });
+  }
+  --walkDepth_;
+
+  if (!delayedDestroy_.empty()) {
+    std::vector<Delayed> keep;
+    for (auto& d : delayedDestroy_) {
+      if (!d.obj) continue;
+      if (t.time + 1e-9 >= d.at)
+        RequestDestroy(d.obj.get(), 0);
+      else
+        keep.push_back(d);
+    }
+    delayedDestroy_.swap(keep);
+  }
+  FlushDestroyed();
+  DoSceneChange();
+  prefs_->FlushIfDirty();
+}
+
+void Engine::PostToMainThread(std::function<void()> fn) {
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  mainQueue_.push_back(std::move(fn));
+}
+
+bool Engine::IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+void Engine::DrainMainThreadQueue() {
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    batch.swap(mainQueue_);
+  }
+  for (auto& fn : batch) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("A main-thread task failed: ") + e.what());
+    }
+  }
+}
+
+void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool includeInactive) {
+  for (Scene* s : LoadedScenes()) {
+    std::vector<Ref<Behaviour>> all;
+    for (auto& o : s->objects())
+      if ((includeInactive || o->activeInHierarchy()) && !o->IsDestroying())
+        for (auto& c : o->components()) all.emplace_back(c.get());
+    for (auto& r : all)
+      if (Behaviour* b = r.get(); b && (includeInactive || b->isActiveAndEnabled())) fn(*b);
+  }
+}
+
+void Engine::SetFocus(bool hasFocus) {
+  ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
+}
+
+void Engine::SetPause(bool paused) {
+  ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+}
+
+void Engine::BroadcastQuit() {
+  ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+}

@@ -1,0 +1,73 @@
+#include "shell/game_data_manager.h"
+
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace {
+// The error line of the game-data file: the message, a line break, and where it happened.
+void LogFailure(const std::string& message, const char* where) {
+  Debug::LogError(message + "\n  at " + where);
+}
+}  // namespace
+
+std::string GameDataFileHandler::FilePath() { return Files::Combine(Files::PersistentDataPath(), gameDataFilename); }
+
+std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable) {
+  if (unreadable) *unreadable = false;
+  const std::string path = FilePath();
+  if (!Files::Exists(path)) {
+    Debug::Log("File path " + path + " is invalid");
+    return std::nullopt;
+  }
+  try {
+    const Json j = JsonText::Parse(Files::ReadAllText(path));
+    if (j.is_null()) return std::nullopt;
+    return GameData::FromJson(j);
+  } catch (const std::exception& e) {
+    LogFailure(e.what(), "GameDataFileHandler.LocalReadGameData()");
+    if (unreadable) *unreadable = true;
+    return std::nullopt;
+  }
+}
+
+bool GameDataFileHandler::LocalSaveGameData(const GameData& gameData) {
+  try {
+    Files::WriteAllTextAtomic(FilePath(), JsonText::Indented(gameData.ToJson()));
+    return true;
+  } catch (const std::exception& e) {
+    LogFailure(e.what(), "GameDataFileHandler.LocalSaveGameData()");
+    return false;
+  }
+}
+
+std::unique_ptr<GameDataManager>& GameDataManager::Holder() {
+  static std::unique_ptr<GameDataManager> holder;
+  return holder;
+}
+
+GameDataManager& GameDataManager::Instance() {
+  auto& h = Holder();
+  if (!h) {
+    h = std::make_unique<GameDataManager>();
+    h->LoadProgress();
+  }
+  return *h;
+}
+
+void GameDataManager::ResetInstance() { Holder().reset(); }
+
+void GameDataManager::LoadProgress() {
+  bool unreadable = false;
+  std::optional<GameData> loaded = GameDataFileHandler::LocalReadGameData(&unreadable);
+  if (!loaded) {
+    if (unreadable) {
+      const std::string kept = Files::MoveAside(GameDataFileHandler::FilePath(), "corrupt");
+      if (!kept.empty()) Debug::LogWarning("The unreadable game data was kept as " + kept);
+    }
+    loaded = GameData{};
+    GameDataFileHandler::LocalSaveGameData(*loaded);
+  }
+  gameData = *loaded;
+}
+
+void GameDataManager::SaveProgress() { GameDataFileHandler::LocalSaveGameData(gameData); }

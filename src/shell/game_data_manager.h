@@ -1,0 +1,38 @@
+// Reading and writing "GameData.json", and the process-wide holder of the one GameData record.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/game_data.h"
+
+class GameDataFileHandler {
+ public:
+  static constexpr const char* gameDataFilename = "GameData.json";
+
+  static std::string FilePath();
+  // The record in the file, or nothing when the file is missing, holds null or cannot be read.
+  // 'unreadable' tells the last case apart: the file exists but its content is bad.
+  static std::optional<GameData> LocalReadGameData(bool* unreadable = nullptr);
+  // Replaces the file atomically; on failure logs the error, keeps the old file and returns false.
+  static bool LocalSaveGameData(const GameData& gameData);
+};
+
+class GameDataManager {
+ public:
+  // The first use loads the record (see LoadProgress); later uses return the same manager.
+  static GameDataManager& Instance();
+  // Forgets the manager, so the next use loads again (a new engine, a test).
+  static void ResetInstance();
+
+  GameData gameData;
+
+  // Loads the file; when that yields nothing, writes and uses a new record. An unreadable file is
+  // first kept beside it as "GameData.json.corrupt", so nothing is lost for good.
+  void LoadProgress();
+  void SaveProgress();
+
+ private:
+  static std::unique_ptr<GameDataManager>& Holder();
+};

@@ -1,0 +1,46 @@
+#include "shell/splash_screen.h"
+
+#include "ad_mediation/fennock_ads.h"
+#include "platform/application.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+#include "shell/game_data_manager.h"
+
+using FennockStudio::FennockAds;
+using FennockStudio::PlacementName;
+
+void SplashScreen::Start() { StartCoroutine(Run()); }
+
+Routine SplashScreen::Run() {
+  Time::SetTimeScale(1.0f);
+  Application::SetTargetFrameRate(60);
+  if (fillbar) Tweens::DOFillAmount(*fillbar, 1.0f, startingDelay).SetEase(Ease::Linear);
+  co_await WaitForSeconds(startingDelay);
+  FennockAds::Instance()->ShowBanner(PlacementName::MainMenu);
+  co_await WaitForSeconds(1.0f);
+  SceneManager::LoadScene(nextSceneName);
+  bool hasExtraScene2 = false;
+  for (const auto& p : FennockAds::Instance()->placements)
+    if (p.name == PlacementName::ExtraScene2) hasExtraScene2 = true;
+  if (!hasExtraScene2) FennockAds::Instance()->ShowAppOpenAd();
+}
+
+void Splash::Start() { StartCoroutine(Run()); }
+
+void Splash::EndExpiredAdRemoval() {
+  GameDataManager& m = GameDataManager::Instance();
+  if (!m.gameData.removeAds24Hrs) return;
+  if (DateTime::Now().HoursSince(m.gameData.removeAds24HrsTimeStart) < 24.0) return;
+  PlayerPrefs::SetInt("REMOVE_ADS", 0);
+  m.gameData.removeAds24Hrs = false;
+  m.SaveProgress();
+}
+
+Routine Splash::Run() {
+  Application::SetTargetFrameRate(60);
+  EndExpiredAdRemoval();
+  if (fillImg) Tweens::DOFillAmount(*fillImg, 1.0f, 6.0f).SetEase(Ease::Linear);
+  co_await WaitForSeconds(5.0f);
+  co_await WaitForSeconds(1.0f);
+  SceneManager::LoadScene(nextSceneName);
+}

@@ -1,0 +1,45 @@
+// On-screen messages: a toast (icon and one line that goes away after a while) and a two-button
+// dialog. One toaster serves the process; later copies remove themselves.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+enum class ToastType { INFO = 0, SUCCESS = 1, WARNING = 2, ERROR = 3, QUESTION = 4 };
+
+class Toaster : public Behaviour {
+ public:
+  // The registered toaster; empty when none was made or it was destroyed with its scene.
+  static inline Ref<Toaster> Instance;
+
+  bool isPersistant = true;
+  Ref<GameObject> toastObj;
+  Ref<Image> toastIcon;
+  Ref<Text> toastText;
+  Sprite infoIcon, warningIcon, successIcon, errorIcon, questionIcon;
+  Ref<GameObject> dialog;
+  Ref<Text> dialogTitle, dialogDescription;
+  Ref<Button> positiveButton, negativeButton;
+
+  void Awake() override;
+  void Start() override;
+  bool WantsUpdates() const override { return false; }
+
+  void ShowToast(ToastType toastType, const std::string& text, float stayDuration);
+  void ShowDialog(const std::string& title, const std::string& description, const std::string& positiveBtnText,
+                  bool showNegativeBtn, const std::string& negativeBtnText, bool disableDialogOnPositiveBtn,
+                  bool disableDialogOnNegativeBtn, std::function<void()> onPositiveBtnClick = {},
+                  std::function<void()> onNegativeBtnClick = {});
+  void CloseDialog();
+
+  // Shows a toast through the registered toaster; with none, logs and skips it.
+  static void Show(ToastType toastType, const std::string& text, float stayDuration);
+
+ private:
+  Routine ToastRoutine(float stayDuration);
+  static Text* LabelOf(Button* b);
+  Ref<ShowHideAnimation> toastTweenAnim, dialogTweenAnim;
+};

@@ -1,0 +1,41 @@
+// A fresh engine per test, with a fixed clock and seed, and helpers to run frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+class EngineTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  void SetUp() override { MakeEngine(); }
+  void TearDown() override { engine.reset(); }
+
+  // Starts a new engine on the given data folder ("" = a fresh temporary one).
+  void MakeEngine(const std::string& dataDir = "") {
+    engine.reset();
+    EngineOptions o;
+    o.dataDir = dataDir;
+    o.seed = 1234;
+    o.clock = [this] { return now.AddSeconds(Time::realtimeSinceStartup()); };
+    engine = std::make_unique<Engine>(o);
+  }
+
+  void Frames(int n, double dt = kFrame) {
+    for (int i = 0; i < n; ++i) engine->Tick(dt);
+  }
+  // Runs frames until the given game time has passed.
+  void RunFor(double seconds, double dt = kFrame) {
+    const int n = static_cast<int>(seconds / dt + 0.5);
+    Frames(n, dt);
+  }
+
+  DateTime now = DateTime::FromParts(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Local, 120);
+  std::unique_ptr<Engine> engine;
+  LogCapture log;
+};
