@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 if [ $# -eq 0 ]; then set -- --headless; fi
-exec "$BUILD_DIR/apps/merge-game" "$@"
+exec "$BUILD_DIR/apps/merge-game/merge-game" "$@"
