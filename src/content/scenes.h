@@ -3,6 +3,8 @@
 
 #include "platform/scene.h"
 
+class Toaster;
+
 namespace content {
 
 // Build numbers: 0 "GamePlay" (the battle's replay target), 1 "MainMenu" (home: the mode-selection
@@ -19,6 +21,6 @@ void BuildMergeGameplayScene();
 // The ad service with the integrator's configuration, for the scenes that carry it.
 void AddAdService();
 // The toaster with its toast and dialog, for the scenes that carry it.
-void AddToaster();
+Toaster* AddToaster();
 
 }  // namespace content

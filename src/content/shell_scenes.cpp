@@ -81,7 +81,7 @@ void BuildMainMenuScene() {
   menu->overlay = overlay;
 }
 
-void AddToaster() {
+Toaster* AddToaster() {
   GameObject* canvas = MakeCanvas("ToasterCanvas");
   auto* t = canvas->AddComponent<Toaster>();
   GameObject* toast = MakeAnimatedPanel("Toast", &canvas->transform(), {140, 1500, 800, 140}, true);
@@ -99,6 +99,7 @@ void AddToaster() {
   t->dialogDescription = MakeLabel("Description", &dialog->transform(), {120, 880, 840, 220}, "");
   t->positiveButton = MakeButton("PositiveButton", &dialog->transform(), {540, 700, 400, 140}, "OK", {});
   t->negativeButton = MakeButton("NegativeButton", &dialog->transform(), {140, 700, 400, 140}, "Cancel", {});
+  return t;
 }
 
 }  // namespace content

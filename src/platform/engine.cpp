@@ -946,6 +946,7 @@ void Engine::Tick(double unscaledDt) {
   }
   FlushDestroyed();
   DoSceneChange();
+  FlushDestroyed();  // copies a new scene brought and removed at once never reach Start
   prefs_->FlushIfDirty();
 }
 

@@ -1,0 +1,131 @@
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "shell/game_data_manager.h"
+#include "support/engine_fixture.h"
+
+namespace fs = std::filesystem;
+
+class GameDataTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GameDataManager::ResetInstance();
+    path = GameDataFileHandler::FilePath();
+  }
+  void TearDown() override {
+    GameDataManager::ResetInstance();
+    EngineTest::TearDown();
+  }
+  void WriteFile(const std::string& text) { std::ofstream(path) << text; }
+  Json FileJson() { return JsonText::Parse(Files::ReadAllText(path)); }
+  std::string path;
+};
+
+TEST_F(GameDataTest, FirstStartWritesANewRecordAtOnce) {
+  const GameData& d = GameDataManager::Instance().gameData;
+  EXPECT_TRUE(log.Contains("File path " + path + " is invalid"));
+  EXPECT_EQ(d.coins, 50);
+  EXPECT_EQ(d.destroyFruit, 1);
+  EXPECT_EQ(d.destroySmallFruit, 1);
+  EXPECT_EQ(d.upgradeFruit, 1);
+  EXPECT_EQ(d.highScore, 0);
+  EXPECT_EQ(d.selectedSkinIndex, 0);
+  EXPECT_FALSE(d.skinPackData.has_value());
+  ASSERT_TRUE(Files::Exists(path));
+  // The exact file form: member order, two-space indentation, numbers for the enumeration, the
+  // unset date without fraction or offset, null for absent lists.
+  const std::string expected = R"({
+  "removeAds": false,
+  "removeAds24Hrs": false,
+  "removeAds24HrsTimeStart": "0001-01-01T00:00:00",
+  "coins": 50,
+  "unlockedCareerModeLevels": 1,
+  "gameSettings": {
+    "masterVolume": 1.0,
+    "graphicsQualityLevel": 2,
+    "playerName": "YOU",
+    "steeringControls": 0
+  },
+  "failCount": 0,
+  "destroyFruit": 1,
+  "destroySmallFruit": 1,
+  "upgradeFruit": 1,
+  "removeItemTutorial": false,
+  "removeGroupTutorial": false,
+  "UpgradeItemTutorial": false,
+  "playersData": null,
+  "skinPackData": null,
+  "selectedSkinIndex": 0,
+  "highScore": 0
+})";
+  EXPECT_EQ(Files::ReadAllText(path), expected);
+}
+
+TEST_F(GameDataTest, MissingMembersKeepDefaultsAndUnknownOnesAreDropped) {
+  struct Case {
+    const char* text;
+    int coins;
+    int highScore;
+  } cases[] = {
+      {"{}", 50, 0},
+      {R"({"coins": 7, "extra": [1, 2], "highScore": 99})", 7, 99},
+      {R"({"coins": 1e3})", 1000, 0},
+      {"null", 50, 0},
+  };
+  for (const auto& c : cases) {
+    GameDataManager::ResetInstance();
+    WriteFile(c.text);
+    const GameData& d = GameDataManager::Instance().gameData;
+    EXPECT_EQ(d.coins, c.coins) << c.text;
+    EXPECT_EQ(d.highScore, c.highScore) << c.text;
+    EXPECT_EQ(d.upgradeFruit, 1) << c.text;
+    GameDataManager::Instance().SaveProgress();
+    EXPECT_FALSE(FileJson().contains("extra")) << c.text;
+  }
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(GameDataTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults) {
+  const char* bad[] = {"{ not json", R"({"coins": 1e12})", R"({"coins": "many"})",
+                       R"({"removeAds24HrsTimeStart": "yesterday"})", R"({"coins": 4294967346})"};
+  for (const char* text : bad) {
+    fs::remove_all(path + ".corrupt");
+    GameDataManager::ResetInstance();
+    WriteFile(text);
+    log.Clear();
+    EXPECT_EQ(GameDataManager::Instance().gameData.coins, 50) << text;
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << text;
+    EXPECT_EQ(Files::ReadAllText(path + ".corrupt"), text) << "the bad file is kept, not lost";
+    EXPECT_EQ(FileJson()["coins"], 50);
+  }
+}
+
+TEST_F(GameDataTest, TheRemovalStartTimeReadsBackToTheSameInstant) {
+  GameDataManager& m = GameDataManager::Instance();
+  m.gameData.removeAds24Hrs = true;
+  m.gameData.removeAds24HrsTimeStart = DateTime::FromParts(2026, 12, 30, 9, 15, 30, 1234500, DateTimeKind::Local, -300);
+  m.SaveProgress();
+  EXPECT_EQ(FileJson()["removeAds24HrsTimeStart"], "2026-12-30T09:15:30.12345-05:00");
+  GameDataManager::ResetInstance();
+  const GameData& back = GameDataManager::Instance().gameData;
+  EXPECT_TRUE(back.removeAds24Hrs);
+  EXPECT_EQ(back.removeAds24HrsTimeStart.UtcTicks(), m.gameData.removeAds24HrsTimeStart.UtcTicks());
+}
+
+TEST_F(GameDataTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory) {
+  GameDataManager& m = GameDataManager::Instance();
+  m.gameData.coins = 80;
+  m.SaveProgress();
+  fs::create_directory(path + ".tmp");  // the temporary file cannot be created
+  m.gameData.coins = 90;
+  log.Clear();
+  m.SaveProgress();
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  EXPECT_EQ(FileJson()["coins"], 80);
+  EXPECT_EQ(m.gameData.coins, 90);
+  fs::remove_all(path + ".tmp");
+  m.SaveProgress();
+  EXPECT_EQ(FileJson()["coins"], 90) << "the change reaches the file with the next good save";
+}
