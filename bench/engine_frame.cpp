@@ -1,0 +1,56 @@
+// One headless frame with 10,000 updating components, 1,000 running routines and 1,000 running tweens.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+
+namespace {
+class Spinner : public Behaviour {
+ public:
+  float angle = 0;
+  void Update() override { angle += 90.0f * Time::deltaTime(); }
+};
+
+class Pulser : public Behaviour {
+ public:
+  int beats = 0;
+  Routine Pulse() {
+    for (;;) {
+      co_await NextFrame();
+      ++beats;
+    }
+  }
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+  EngineOptions o;
+  o.seed = 7;
+  Engine engine(o);
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 10000; ++i) {
+    GameObject* go = GameObject::Create("unit" + std::to_string(i));
+    go->AddComponent<Spinner>();
+    objects.push_back(go);
+  }
+  for (int i = 0; i < 1000; ++i) {
+    auto* p = objects[static_cast<size_t>(i)]->AddComponent<Pulser>();
+    p->StartCoroutine(p->Pulse());
+  }
+  for (int i = 0; i < 1000; ++i)
+    Tweens::DOMoveX(objects[static_cast<size_t>(i)]->transform(), 10.0f, 2.0f).SetLoops(-1, LoopType::Yoyo);
+  engine.Tick(1.0 / 60.0);  // Start runs here
+  for (auto _ : state) engine.Tick(1.0 / 60.0);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["routines"] = static_cast<double>(engine.routines().Count());
+  state.counters["tweens"] = static_cast<double>(engine.tweens().Count());
+}
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}  // namespace
+
+BENCHMARK_MAIN();

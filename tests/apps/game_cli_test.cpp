@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "game_process.h"
+
+namespace {
+ProcessResult RunGame(const TempDir& data, const std::string& args) {
+  return RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " + ShellQuote(data.path() + "/data") + " " + args);
+}
+
+const char* kEnterBothModes = R"(# boot, enter each mode
+wait-scene MainMenu 20
+press Canvas/ModeSelection/Play2D
+wait-scene MergeGameplay 10
+wait 1
+)";
+}  // namespace
+
+TEST(GameCli, BootsThroughTheSplashesIntoTheModeSelection) {
+  TempDir dir;
+  const ProcessResult r = RunGame(dir, "--seconds 10");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto boot = r.output.find("scene Boot (build 2) loaded");
+  const auto splash = r.output.find("scene Splash (build 3) loaded");
+  const auto menu = r.output.find("scene MainMenu (build 1) loaded");
+  ASSERT_NE(boot, std::string::npos) << r.output;
+  ASSERT_NE(splash, std::string::npos) << r.output;
+  ASSERT_NE(menu, std::string::npos) << r.output;
+  EXPECT_LT(boot, splash);
+  EXPECT_LT(splash, menu);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/GameData.json"));
+}
+
+TEST(GameCli, AScriptEntersEachModeAndTheSameSeedGivesTheSameTrace) {
+  TempDir dir;
+  const std::string script = dir.Write("modes.script", kEnterBothModes);
+  const std::string battle = dir.Write("battle.script", "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play3D\nwait-scene GamePlay 10\nwait 1\n");
+  const ProcessResult first = RunGame(dir, "--seed 5 --script " + ShellQuote(script));
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("press Canvas/ModeSelection/Play2D"), std::string::npos);
+  EXPECT_NE(first.output.find("scene MergeGameplay (build 4) loaded"), std::string::npos) << first.output;
+  const ProcessResult battleRun = RunGame(dir, "--seed 5 --script " + ShellQuote(battle));
+  ASSERT_EQ(battleRun.status, 0) << battleRun.output;
+  EXPECT_NE(battleRun.output.find("scene GamePlay (build 0) loaded"), std::string::npos) << battleRun.output;
+
+  TempDir again;
+  const std::string script2 = again.Write("modes.script", kEnterBothModes);
+  const ProcessResult second = RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " +
+                                          ShellQuote(dir.path() + "/data2") + " --seed 5 --script " + ShellQuote(script2));
+  // The traces differ only where they name the data folder.
+  auto normalized = [](std::string s, const std::string& folder) {
+    for (size_t at; (at = s.find(folder)) != std::string::npos;) s.replace(at, folder.size(), "<data>");
+    return s;
+  };
+  EXPECT_EQ(normalized(first.output, dir.path() + "/data"), normalized(second.output, dir.path() + "/data2"));
+}
+
+TEST(GameCli, BadOptionsAndScriptLinesAreUsageErrors) {
+  TempDir dir;
+  struct Case {
+    std::string script;  // empty: no script
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"", "--frobnicate", "frobnicate"},
+      {"", "--seconds -3", "seconds"},
+      {"", "--clock yesterday", "--clock yesterday"},
+      {"wait 1\nwiat 2\n", "", ":2: unknown command 'wiat'"},
+      {"down 10\n", "", ":1: 'down' takes two numbers"},
+      {"# fine\n\nwait x\n", "", ":3: 'wait' takes one number"},
+      {"focus sideways\n", "", ":1: 'focus' takes 'lost' or 'gained'"},
+  };
+  for (const auto& c : cases) {
+    std::string args = c.args;
+    if (!c.script.empty()) args += " --script " + ShellQuote(dir.Write("bad.script", c.script));
+    const ProcessResult r = RunGame(dir, args);
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << args << "\n" << r.output;
+  }
+}
+
+TEST(GameCli, APressOnAMissingButtonFailsTheRun) {
+  TempDir dir;
+  const ProcessResult r = RunGame(dir, "--script " + ShellQuote(dir.Write("s", "wait 1\npress Canvas/Nope\n")));
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("press Canvas/Nope: no shown button there"), std::string::npos);
+}
