@@ -155,7 +155,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 ws = lossyScale();
   DetachFromParent();
   parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    // A child lives and dies with its parent's scene.
+    if (parent_->owner_->scene() != owner_->scene()) Engine::Get().MoveToScene(owner_, parent_->owner_->scene());
+  }
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -710,23 +714,24 @@ void Engine::ReleaseObject(GameObject* root) {
 
 void Engine::MarkPersistent(GameObject* obj) {
   GameObject* root = obj->transform_.root()->gameObject();
-  Scene* from = root->scene_;
-  if (from == persistent_.get()) return;
-  std::vector<GameObject*> tree;
-  std::vector<Transform*> stack{&root->transform_};
+  MoveToScene(root, persistent_.get());
+}
+
+void Engine::MoveToScene(GameObject* subtreeRoot, Scene* to) {
+  Scene* from = subtreeRoot->scene_;
+  if (from == to) return;
+  std::vector<Transform*> stack{&subtreeRoot->transform_};
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
-    tree.push_back(t->gameObject());
+    GameObject* o = t->gameObject();
     for (Transform* c : t->children_) stack.push_back(c);
-  }
-  for (GameObject* o : tree) {
-    auto& v = from->objects_;
+    auto& v = o->scene_->objects_;
     auto it = std::find_if(v.begin(), v.end(), [o](auto& p) { return p.get() == o; });
     if (it == v.end()) continue;
-    persistent_->objects_.push_back(std::move(*it));
+    to->objects_.push_back(std::move(*it));
     v.erase(it);
-    o->scene_ = persistent_.get();
+    o->scene_ = to;
   }
 }
 

@@ -113,6 +113,7 @@ class Engine {
   void RequestDestroy(Behaviour* c);
   void DestroyNow(GameObject* obj);
   void MarkPersistent(GameObject* obj);
+  void MoveToScene(GameObject* subtreeRoot, Scene* to);
   void RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> op);
   void BeginBuild();
   void EndBuild();

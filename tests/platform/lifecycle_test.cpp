@@ -180,3 +180,17 @@ TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_TRUE(log.Contains("Update of t failed: boom"));
   EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "a.Update"), g_calls.end());
 }
+
+TEST_F(LifecycleTest, AChildMovedUnderAPersistentObjectSurvivesWithIt) {
+  engine->registry().Add("One", [] {});
+  engine->registry().Add("Two", [] {});
+  engine->LoadSceneNow("One");
+  auto* keeper = GameObject::Create("keeper");
+  Objects::DontDestroyOnLoad(keeper);
+  auto* child = GameObject::Create("child");
+  child->transform().SetParent(&keeper->transform());
+  Ref<GameObject> ref(child);
+  engine->LoadSceneNow("Two");
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(keeper->transform().Find("child")->gameObject(), child);
+}
