@@ -148,6 +148,8 @@ Template PurchaseManager::UnlockRandomCharacter(const std::string& path, const s
       Random::Range(0, static_cast<int>(notPurchasedItemList.size())))];
   StoreManager::Buy(id);
   Debug::Log(id);
+  // The coin threshold is not the price: an item the purchase did not make ours is not handed out.
+  if (!StoreManager::IsPurchased(id)) return {};
   return Resources::LoadTemplate(path + id);
 }
 

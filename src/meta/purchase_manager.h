@@ -49,7 +49,8 @@ class PurchaseManager : public Behaviour {
                                                   const std::string& itemId);
   // True when coins reach the threshold and some catalogue product is not owned.
   bool IsCharacterAvailable();
-  // Buys a random unowned catalogue product and returns its template at path + id.
+  // Buys a random unowned catalogue product and returns its template at path + id; an invalid
+  // template when nothing is left to unlock or the coins do not pay the drawn product's price.
   Template UnlockRandomCharacter(const std::string& path, const std::string& key);
   void RestorePurchase();
   void RemoveAd();

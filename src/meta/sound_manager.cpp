@@ -66,6 +66,7 @@ void SoundManager::PlaySound(const Clip& audio, float startTime, float endTime, 
     a->Play();
     a->SetScheduledEndTime(AudioSettings::dspTime() + (endTime - startTime));
   }
+  if (played_.size() >= PLAYED_HISTORY) played_.erase(played_.begin());
   played_.push_back(NameOf(a));
 }
 

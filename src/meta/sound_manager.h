@@ -85,7 +85,9 @@ class SoundManager : public Behaviour {
   // name (appended to an array slot). Returns the player; nullptr, logged, for an unknown name.
   AudioSource* AddClip(const std::string& clipName, const AudioClip& clip, bool loop = false);
 
-  // The clips started through the gate, by slot name (or object name for players outside the slots).
+  // The latest clips started through the gate, oldest first, by slot name (or object name for players
+  // outside the slots); at most PLAYED_HISTORY are kept.
+  static constexpr size_t PLAYED_HISTORY = 256;
   const std::vector<std::string>& played() const { return played_; }
 
  private:

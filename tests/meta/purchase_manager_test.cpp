@@ -165,6 +165,15 @@ TEST_F(PurchaseTest, TheRandomUnlockBuysOneUnownedProduct) {
   EXPECT_TRUE(StoreManager::IsPurchased(t.name()));
   EXPECT_LT(StoreManager::GetBalance(COINS), 1000);
 
+  // Coins above the threshold but below every price: nothing is bought and nothing handed out.
+  PlayerPrefs::SetInt(COINS, 120);
+  for (const char* id : {"char1", "stick1"}) PlayerPrefs::SetInt(id, 1);
+  PlayerPrefs::SetInt("char2", 0);
+  EXPECT_FALSE(manager->UnlockRandomCharacter("Characters/", ""));
+  EXPECT_EQ(manager->notPurchasedItemList, (std::vector<std::string>{"char2"}));
+  EXPECT_FALSE(StoreManager::IsPurchased("char2"));
+  EXPECT_EQ(StoreManager::GetBalance(COINS), 120);
+
   // With everything owned there is nothing to pick: no template, nothing bought.
   for (const char* id : {"char1", "char2", "stick1"}) PlayerPrefs::SetInt(id, 1);
   const int coins = StoreManager::GetBalance(COINS);

@@ -181,3 +181,11 @@ TEST_F(SoundTest, ClipsAreReachedByName) {
   Frames(1);
   SoundManager::Play("celebrate");  // no manager: nothing, no crash
 }
+
+TEST_F(SoundTest, TheRecordOfPlayedClipsKeepsOnlyTheLatest) {
+  for (size_t i = 0; i < SoundManager::PLAYED_HISTORY + 10; ++i) sm->PlaySound(i % 2 ? "button" : "celebrate");
+  sm->PlaySound("menuBG");
+  ASSERT_EQ(sm->played().size(), SoundManager::PLAYED_HISTORY);
+  EXPECT_EQ(sm->played().back(), "menuBG");
+  EXPECT_EQ(sm->played().front(), "button");
+}
