@@ -1,0 +1,695 @@
+#include "platform/physics3d/physics_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/log.h"
+#include "platform/physics3d/collider.h"
+#include "platform/physics3d/collision.h"
+#include "platform/physics3d/rigidbody.h"
+#include "platform/rendering.h"
+
+namespace {
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btTransform MakePose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Contacts deeper than this count as touching (Bullet keeps points a little apart as well).
+constexpr float kTouchDistance = 1e-3f;
+// Casts of unlimited length stop here: Bullet needs an end point.
+constexpr float kLongestRay = 1e5f;
+
+bool SameKey(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vector3(1e-6f))); }
+
+// Runs one hook of one component; a failure ends the hook, not the step.
+template <class F>
+void Guarded(Behaviour& b, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(hook) + " of " + b.name() + " failed: " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(hook) + " of " + b.name() + " failed");
+  }
+}
+}  // namespace
+
+struct PhysicsWorld3D::Impl {
+  struct Body;
+
+  // What every Bullet object points back to; the pair filter reads only this.
+  struct Part {
+    bool isBody = false;
+    int layer = 0;
+    bool trigger = false;
+    bool moved = false;    // a Rigidbody carries it
+    bool dynamic = false;  // a non-kinematic body
+    bool empty = false;    // a body without solid colliders takes part in nothing
+    Body* owner = nullptr;
+  };
+
+  struct Col : Part {
+    Ref<Collider> ref;
+    Collider* raw = nullptr;
+    bool removed = false;
+    bool fresh = true;
+    Body* body = nullptr;     // the body it moves with
+    bool child = false;       // a solid part of that body's shape
+    int childIndex = -1;
+    ColliderShape kind = ColliderShape::Box;
+    Vector3 dims{-1.0f};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // a static or trigger collider stands alone
+    Vector3 lastPos{NAN};
+    Quaternion lastRot{NAN, NAN, NAN, NAN};
+    btTransform local;  // its place in the body's shape
+  };
+
+  struct Body : Part {
+    Ref<Rigidbody> ref;
+    Rigidbody* raw = nullptr;
+    bool removed = false;
+    bool rebuild = true;
+    bool inWorld = false;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Col*> children;
+    // The configuration as applied to Bullet.
+    bool kinematic = false, gravity = true;
+    float mass = 1, drag = 0, angularDrag = 0;
+    int constraints = 0;
+    Vector3 lastPos{NAN};
+    Quaternion lastRot{NAN, NAN, NAN, NAN};
+  };
+
+  struct Filter : btOverlapFilterCallback {
+    const PhysicsWorld3D* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      const Part* a = Of(p0);
+      const Part* b = Of(p1);
+      if (!a || !b || a->empty || b->empty) return false;
+      if (a->owner && a->owner == b->owner) return false;
+      if (!world->LayersCollide(a->layer, b->layer)) return false;
+      if (a->trigger || b->trigger) return a->moved || b->moved;
+      return a->dynamic || b->dynamic;
+    }
+  };
+
+  static const Part* Of(const btBroadphaseProxy* p) {
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    return o ? static_cast<const Part*>(o->getUserPointer()) : nullptr;
+  }
+  static Part* Of(const btCollisionObject* o) { return o ? static_cast<Part*>(o->getUserPointer()) : nullptr; }
+
+  // A pair of colliders that touch, with canonical order by id.
+  struct Touch {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    ContactPoint contact;  // seen from a
+    Vector3 relativeVelocity{0.0f};
+    bool Same(const Touch& o) const { return a.id() == o.a.id() && b.id() == o.b.id(); }
+  };
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  Filter filter;
+  Vector3 appliedGravity{NAN};
+
+  std::vector<std::unique_ptr<Col>> cols;
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::unordered_map<const Collider*, Col*> colOf;
+  std::unordered_map<const Rigidbody*, Body*> bodyOf;
+  bool anyRemoved = false;
+  std::vector<Touch> triggersBefore, collisionsBefore;
+
+  explicit Impl(const PhysicsWorld3D* owner) {
+    filter.world = owner;
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+  }
+
+  ~Impl() {
+    for (auto& b : bodies)
+      if (b->inWorld) world.removeRigidBody(b->body.get());
+    for (auto& c : cols)
+      if (c->object) world.removeCollisionObject(c->object.get());
+  }
+
+  // ---- turning the components' wishes into Bullet objects
+
+  void Sync() {
+    if (anyRemoved) DropRemoved();
+    for (auto& c : cols) ResolveCollider(*c);
+    for (auto& b : bodies) {
+      Rigidbody* rb = b->raw;
+      const int layer = rb->gameObject()->layer();
+      if (rb->isKinematic != b->kinematic || rb->useGravity != b->gravity || rb->mass != b->mass ||
+          rb->drag != b->drag || rb->angularDrag != b->angularDrag || rb->constraints != b->constraints ||
+          layer != b->layer)
+        b->rebuild = true;
+      if (b->rebuild) RebuildBody(*b);
+    }
+    for (auto& b : bodies) SyncBodyPose(*b);
+    for (auto& c : cols)
+      if (c->object) SyncStandalonePose(*c);
+  }
+
+  // Takes a body out of Bullet until it is rebuilt, so no Bullet list holds a child shape that goes away.
+  void Detach(Body& b) {
+    if (b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    b.rebuild = true;
+  }
+
+  void DropRemoved() {
+    anyRemoved = false;
+    for (auto& b : bodies) {
+      if (!b->removed) continue;
+      if (b->inWorld) world.removeRigidBody(b->body.get());
+      b->inWorld = false;
+      for (auto& c : cols)
+        if (c->body == b.get()) {
+          c->body = nullptr;
+          c->fresh = true;  // finds its body again
+        }
+    }
+    for (auto& c : cols) {
+      if (!c->removed) continue;
+      if (c->object) world.removeCollisionObject(c->object.get());
+      if (c->child && c->body) Detach(*c->body);
+    }
+    std::erase_if(bodies, [](const std::unique_ptr<Body>& b) { return b->removed; });
+    std::erase_if(cols, [](const std::unique_ptr<Col>& c) { return c->removed; });
+  }
+
+  static std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const Vector3& d) {
+    switch (kind) {
+      case ColliderShape::Box:
+        return std::make_unique<btBoxShape>(ToBt(glm::max(d * 0.5f, Vector3(1e-4f))));
+      case ColliderShape::Sphere: return std::make_unique<btSphereShape>(std::max(d.x, 1e-4f));
+      case ColliderShape::Capsule: {
+        const float r = std::max(d.x, 1e-4f);
+        const float cylinder = std::max(d.y - 2.0f * r, 0.0f);
+        switch (static_cast<int>(d.z)) {
+          case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
+          case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+          default: return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  void ResolveCollider(Col& c) {
+    Collider* comp = c.raw;
+    Rigidbody* rb = comp->attachedRigidbody();
+    auto it = rb ? bodyOf.find(rb) : bodyOf.end();
+    Body* body = it == bodyOf.end() ? nullptr : it->second;
+    const bool child = body && !comp->isTrigger;
+    const ColliderShape kind = comp->shape();
+    const Vector3 dims = comp->WorldDimensions();
+    const int layer = comp->gameObject()->layer();
+    if (!c.fresh && body == c.body && child == c.child && kind == c.kind && SameKey(dims, c.dims) &&
+        layer == c.layer && comp->isTrigger == c.trigger)
+      return;
+    c.fresh = false;
+    if (c.child && c.body) Detach(*c.body);  // its shape is about to go
+    if (c.object) {
+      world.removeCollisionObject(c.object.get());
+      c.object.reset();
+    }
+    c.body = body;
+    c.child = child;
+    c.kind = kind;
+    c.dims = dims;
+    c.layer = layer;
+    c.trigger = comp->isTrigger;
+    c.moved = body != nullptr;
+    c.owner = body;
+    c.shape = MakeShape(kind, dims);
+    c.lastPos = Vector3(NAN);
+    if (child) {
+      body->rebuild = true;
+      return;
+    }
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    c.object->setUserPointer(static_cast<Part*>(&c));
+    int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    c.object->setCollisionFlags(flags);
+    c.object->setWorldTransform(MakePose(comp->WorldCenter(), comp->transform().rotation()));
+    world.addCollisionObject(c.object.get(), 1, -1);
+    if (body) c.object->forceActivationState(DISABLE_DEACTIVATION);
+  }
+
+  btTransform ChildPose(const Body& b, const Col& c) const {
+    const Transform& bt = b.raw->transform();
+    const btTransform bodyPose = MakePose(bt.position(), bt.rotation());
+    const Transform& ct = c.raw->transform();
+    return bodyPose.inverse() * MakePose(c.raw->WorldCenter(), ct.rotation());
+  }
+
+  void RebuildBody(Body& b) {
+    Rigidbody* rb = b.raw;
+    if (b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    b.children.clear();
+    for (auto& c : cols)
+      if (!c->removed && c->child && c->body == &b) b.children.push_back(c.get());
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    for (size_t i = 0; i < b.children.size(); ++i) {
+      Col* c = b.children[i];
+      c->local = ChildPose(b, *c);
+      c->childIndex = static_cast<int>(i);
+      compound->addChildShape(c->local, c->shape.get());
+    }
+    if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    b.empty = b.children.empty();
+    btCollisionShape* shape = b.empty ? static_cast<btCollisionShape*>(b.placeholder.get()) : compound.get();
+
+    b.kinematic = rb->isKinematic;
+    b.gravity = rb->useGravity;
+    b.mass = rb->mass;
+    b.drag = rb->drag;
+    b.angularDrag = rb->angularDrag;
+    b.constraints = rb->constraints;
+    b.layer = rb->gameObject()->layer();
+    b.isBody = true;
+    b.moved = true;
+    b.dynamic = !b.kinematic;
+    b.owner = &b;
+
+    const btScalar mass = b.kinematic ? 0 : std::max(rb->mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!b.kinematic) shape->calculateLocalInertia(mass, inertia);
+    if (!b.body) {
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+      b.body = std::make_unique<btRigidBody>(info);
+      b.body->setUserPointer(static_cast<Part*>(&b));
+    } else {
+      b.body->setCollisionShape(shape);
+      b.body->setMassProps(mass, inertia);
+    }
+    b.compound = std::move(compound);  // the old shape goes only after the body holds the new one
+
+    int flags = b.body->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.body->setCollisionFlags(flags);
+    const bool falls = b.gravity && !b.kinematic;
+    b.body->setFlags(falls ? b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    const int k = b.constraints;
+    using namespace RigidbodyConstraints;
+    b.body->setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
+    b.body->setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));
+    b.body->setDamping(std::clamp(b.drag, 0.0f, 1.0f), std::clamp(b.angularDrag, 0.0f, 1.0f));
+    const Transform& t = rb->transform();
+    const btTransform pose = MakePose(t.position(), t.rotation());
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.lastPos = t.position();
+    b.lastRot = t.rotation();
+    if (b.kinematic) {
+      b.body->setLinearVelocity(btVector3(0, 0, 0));
+      b.body->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+      b.body->setLinearVelocity(ToBt(rb->velocity_));
+      b.body->setAngularVelocity(ToBt(rb->angularVelocity_));
+    }
+    world.addRigidBody(b.body.get(), 1, -1);
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    b.body->setGravity(falls ? world.getGravity() : btVector3(0, 0, 0));
+    b.inWorld = true;
+    b.rebuild = false;
+  }
+
+  void SyncBodyPose(Body& b) {
+    const Transform& t = b.raw->transform();
+    const Vector3 p = t.position();
+    const Quaternion q = t.rotation();
+    if (p != b.lastPos || q != b.lastRot) {
+      const btTransform pose = MakePose(p, q);
+      b.body->setWorldTransform(pose);
+      if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
+      b.lastPos = p;
+      b.lastRot = q;
+      world.updateSingleAabb(b.body.get());
+    }
+    bool childMoved = false;
+    for (Col* c : b.children) {
+      const btTransform local = ChildPose(b, *c);
+      if (!(local == c->local)) {
+        c->local = local;
+        b.compound->updateChildTransform(c->childIndex, local, false);
+        childMoved = true;
+      }
+    }
+    if (childMoved) {
+      b.compound->recalculateLocalAabb();
+      world.updateSingleAabb(b.body.get());
+    }
+  }
+
+  void SyncStandalonePose(Col& c) {
+    const Vector3 p = c.raw->WorldCenter();
+    const Quaternion q = c.raw->transform().rotation();
+    if (p == c.lastPos && q == c.lastRot) return;
+    c.object->setWorldTransform(MakePose(p, q));
+    c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    c.lastPos = p;
+    c.lastRot = q;
+    world.updateSingleAabb(c.object.get());
+  }
+
+  // ---- the step
+
+  void ApplyPushes() {
+    for (auto& b : bodies) {
+      Rigidbody* rb = b->raw;
+      btRigidBody* body = b->body.get();
+      if (b->kinematic) {
+        rb->pushes_.clear();
+        rb->velocityDirty_ = rb->angularVelocityDirty_ = false;
+        continue;
+      }
+      if (rb->velocityDirty_) body->setLinearVelocity(ToBt(rb->velocity_));
+      if (rb->angularVelocityDirty_) body->setAngularVelocity(ToBt(rb->angularVelocity_));
+      rb->velocityDirty_ = rb->angularVelocityDirty_ = false;
+      for (const auto& push : rb->pushes_) {
+        const btVector3 v = ToBt(push.amount);
+        if (!push.torque) {
+          switch (push.mode) {
+            case ForceMode::Force: body->applyCentralForce(v); break;
+            case ForceMode::Acceleration: body->applyCentralForce(v * body->getMass()); break;
+            case ForceMode::Impulse: body->applyCentralImpulse(v); break;
+            case ForceMode::VelocityChange:
+              body->setLinearVelocity(body->getLinearVelocity() + v * body->getLinearFactor());
+              break;
+          }
+        } else {
+          switch (push.mode) {
+            case ForceMode::Force: body->applyTorque(v); break;
+            case ForceMode::Acceleration: body->applyTorque(v * body->getMass()); break;
+            case ForceMode::Impulse: body->applyTorqueImpulse(v); break;
+            case ForceMode::VelocityChange:
+              body->setAngularVelocity(body->getAngularVelocity() + v * body->getAngularFactor());
+              break;
+          }
+        }
+      }
+      rb->pushes_.clear();
+    }
+  }
+
+  void WriteBack() {
+    for (auto& b : bodies) {
+      Rigidbody* rb = b->raw;
+      if (b->kinematic) continue;
+      const btTransform& pose = b->body->getWorldTransform();
+      Transform& t = rb->transform();
+      t.SetPosition(FromBt(pose.getOrigin()));
+      t.SetRotation(FromBt(pose.getRotation()));
+      b->lastPos = t.position();
+      b->lastRot = t.rotation();
+      rb->velocity_ = FromBt(b->body->getLinearVelocity());
+      rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    }
+  }
+
+  Col* ColliderOf(Part* p, int childIndex) {
+    if (!p) return nullptr;
+    if (!p->isBody) return static_cast<Col*>(p);
+    auto* b = static_cast<Body*>(p);
+    if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[childIndex];
+    return b->children.size() == 1 ? b->children[0] : nullptr;
+  }
+
+  std::vector<Touch> CollectTouches() {
+    std::vector<Touch> out;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      Part* pa = Of(m->getBody0());
+      Part* pb = Of(m->getBody1());
+      for (int k = 0; k < m->getNumContacts(); ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        if (pt.getDistance() > kTouchDistance) continue;
+        Col* ca = ColliderOf(pa, pt.m_index0);
+        Col* cb = ColliderOf(pb, pt.m_index1);
+        if (!ca || !cb || ca == cb || ca->removed || cb->removed) continue;
+        Touch t;
+        const bool swap = ca->raw->Id().index > cb->raw->Id().index;
+        // Bullet's normal on B points from B towards A.
+        Vector3 normalOnA = -FromBt(pt.m_normalWorldOnB);
+        Vector3 pointOnA = FromBt(pt.getPositionWorldOnA());
+        if (swap) {
+          std::swap(ca, cb);
+          normalOnA = -normalOnA;
+          pointOnA = FromBt(pt.getPositionWorldOnB());
+        }
+        t.a = ca->raw;
+        t.b = cb->raw;
+        t.trigger = ca->trigger || cb->trigger;
+        t.contact = {pointOnA, -normalOnA, pt.getDistance()};
+        const Vector3 va = ca->body ? FromBt(ca->body->body->getLinearVelocity()) : Vector3(0.0f);
+        const Vector3 vb = cb->body ? FromBt(cb->body->body->getLinearVelocity()) : Vector3(0.0f);
+        t.relativeVelocity = vb - va;
+        if (std::none_of(out.begin(), out.end(), [&](const Touch& o) { return o.Same(t); })) out.push_back(t);
+      }
+    }
+    return out;
+  }
+
+  // The objects that hear about a contact of collider c: its own and its body's.
+  static std::vector<Ref<Behaviour>> Listeners(Collider* c) {
+    std::vector<Ref<Behaviour>> out;
+    auto add = [&](GameObject* o) {
+      for (auto& comp : o->components()) out.emplace_back(comp.get());
+    };
+    add(c->gameObject());
+    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) add(rb->gameObject());
+    return out;
+  }
+
+  template <class F>
+  static void Tell(Collider* self, const char* hook, F&& f) {
+    for (auto& r : Listeners(self)) {
+      Behaviour* b = r.get();
+      if (b && b->isActiveAndEnabled() && !b->IsDestroying()) Guarded(*b, hook, [&] { f(*b); });
+    }
+  }
+
+  static bool Live(const Ref<Collider>& c) { return c && !c->IsDestroying() && c->isActiveAndEnabled(); }
+
+  void Deliver(const std::vector<Touch>& now) {
+    std::vector<Touch> triggers, collisions;
+    for (const Touch& t : now) (t.trigger ? triggers : collisions).push_back(t);
+    auto seen = [](const std::vector<Touch>& list, const Touch& t) {
+      return std::any_of(list.begin(), list.end(), [&](const Touch& o) { return o.Same(t); });
+    };
+    const std::vector<Touch> before = std::move(triggersBefore);
+    const std::vector<Touch> collidedBefore = std::move(collisionsBefore);
+    triggersBefore = triggers;
+    collisionsBefore = collisions;
+
+    for (const Touch& t : before) {
+      if (seen(triggers, t) || !Live(t.a) || !Live(t.b)) continue;
+      Tell(t.a.get(), "OnTriggerExit", [&](Behaviour& b) { if (t.b) b.OnTriggerExit(*t.b.get()); });
+      Tell(t.b.get(), "OnTriggerExit", [&](Behaviour& b) { if (t.a) b.OnTriggerExit(*t.a.get()); });
+    }
+    for (const Touch& t : triggers) {
+      if (seen(before, t)) continue;
+      if (Live(t.a) && Live(t.b)) Tell(t.a.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.b.get()); });
+      if (Live(t.a) && Live(t.b)) Tell(t.b.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
+    }
+    for (const Touch& t : triggers) {
+      auto stay = [](Collider* self, Collider* other) {
+        Tell(self, "OnTriggerStay", [&](Behaviour& b) {
+          if (auto* l = dynamic_cast<TriggerStayListener*>(&b)) l->OnTriggerStay(*other);
+        });
+      };
+      if (Live(t.a) && Live(t.b)) stay(t.a.get(), t.b.get());
+      if (Live(t.a) && Live(t.b)) stay(t.b.get(), t.a.get());
+    }
+    for (const Touch& t : collisions) {
+      if (seen(collidedBefore, t)) continue;
+      auto collide = [](Collider* self, Collider* other, const ContactPoint& contact, const Vector3& relative) {
+        Collision c;
+        c.collider = other;
+        c.gameObject = other->gameObject();
+        c.rigidbody = other->attachedRigidbody();
+        c.relativeVelocity = relative;
+        c.contact = contact;
+        Tell(self, "OnCollisionEnter", [&](Behaviour& b) { b.OnCollisionEnter(c); });
+      };
+      if (Live(t.a) && Live(t.b)) collide(t.a.get(), t.b.get(), t.contact, t.relativeVelocity);
+      if (Live(t.a) && Live(t.b)) {
+        ContactPoint mirrored{t.contact.point, -t.contact.normal, t.contact.separation};
+        collide(t.b.get(), t.a.get(), mirrored, -t.relativeVelocity);
+      }
+    }
+  }
+
+  void Step(float dt, const Vector3& gravity) {
+    Sync();
+    if (gravity != appliedGravity) {
+      world.setGravity(ToBt(gravity));
+      appliedGravity = gravity;
+      for (auto& b : bodies)
+        if (b->gravity && !b->kinematic) b->body->setGravity(ToBt(gravity));
+    }
+    ApplyPushes();
+    world.stepSimulation(dt, 0);
+    WriteBack();
+    Deliver(CollectTouches());
+  }
+
+  // ---- queries
+
+  struct RayCallback : btCollisionWorld::RayResultCallback {
+    Impl* impl;
+    int mask;
+    bool hitTriggers;
+    Col* best = nullptr;
+    btVector3 normal;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const Part* p = Of(proxy);
+      if (!p || p->empty) return false;
+      if (p->isBody) return true;  // its parts are told apart per hit
+      if (p->trigger && !hitTriggers) return false;
+      return (mask & (1 << p->layer)) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      Part* p = Of(r.m_collisionObject);
+      Col* c = impl->ColliderOf(p, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+      if (!c || c->removed || (mask & (1 << c->layer)) == 0 || (c->trigger && !hitTriggers)) return m_closestHitFraction;
+      if (r.m_hitFraction >= m_closestHitFraction && best) return m_closestHitFraction;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      best = c;
+      normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+  };
+};
+
+PhysicsWorld3D::PhysicsWorld3D() : impl_(std::make_unique<Impl>(this)) { std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), ~0u); }
+
+PhysicsWorld3D::~PhysicsWorld3D() = default;
+
+void PhysicsWorld3D::FixedStep(float dt) { impl_->Step(dt, gravity); }
+
+void PhysicsWorld3D::SceneUnloading() {
+  impl_->triggersBefore.clear();
+  impl_->collisionsBefore.clear();
+}
+
+bool PhysicsWorld3D::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                             int layerMask, QueryTriggerInteraction triggers) {
+  const float len = glm::length(direction);
+  if (len < 1e-6f || !(maxDistance > 0)) return false;
+  impl_->Sync();
+  const float reach = std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay;
+  const Vector3 dir = direction / len;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * reach);
+  Impl::RayCallback cb;
+  cb.impl = impl_.get();
+  cb.mask = layerMask;
+  cb.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                   (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.best) return false;
+  if (hit) {
+    hit->distance = cb.m_closestHitFraction * reach;
+    hit->point = origin + dir * hit->distance;
+    hit->normal = Vec3::Normalized(FromBt(cb.normal));
+    hit->collider = cb.best->raw;
+    hit->rigidbody = cb.best->body ? cb.best->body->raw : nullptr;
+  }
+  return true;
+}
+
+GameObject* PhysicsWorld3D::PickPointerTarget(const Vector2& screenPoint) {
+  if (impl_->cols.empty()) return nullptr;
+  Camera* cam = Camera::main();
+  if (!cam) return nullptr;
+  const Ray ray = cam->ScreenPointToRay(screenPoint);
+  RaycastHit hit;
+  if (!Raycast(ray.origin, ray.direction, &hit, cam->farClipPlane - cam->nearClipPlane, LayerMask::DefaultRaycastLayers,
+               QueryTriggerInteraction::UseGlobal))
+    return nullptr;
+  return hit.collider->gameObject();
+}
+
+void PhysicsWorld3D::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  if (ignore) {
+    layerMatrix_[a] &= ~(1u << b);
+    layerMatrix_[b] &= ~(1u << a);
+  } else {
+    layerMatrix_[a] |= 1u << b;
+    layerMatrix_[b] |= 1u << a;
+  }
+  // Pairs already made keep going until their objects are made again; a change of layer or shape does that.
+}
+
+bool PhysicsWorld3D::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+  return (layerMatrix_[a] >> b) & 1u;
+}
+
+void PhysicsWorld3D::Add(Collider* c) {
+  if (impl_->colOf.count(c)) return;
+  auto e = std::make_unique<Impl::Col>();
+  e->ref = c;
+  e->raw = c;
+  impl_->colOf[c] = e.get();
+  impl_->cols.push_back(std::move(e));
+}
+
+void PhysicsWorld3D::Remove(Collider* c) {
+  auto it = impl_->colOf.find(c);
+  if (it == impl_->colOf.end()) return;
+  it->second->removed = true;
+  impl_->colOf.erase(it);
+  impl_->anyRemoved = true;
+}
+
+void PhysicsWorld3D::Add(Rigidbody* rb) {
+  if (impl_->bodyOf.count(rb)) return;
+  auto e = std::make_unique<Impl::Body>();
+  e->ref = rb;
+  e->raw = rb;
+  impl_->bodyOf[rb] = e.get();
+  impl_->bodies.push_back(std::move(e));
+  // Colliders on and below it now move with it.
+  for (auto& c : impl_->cols)
+    if (!c->removed && c->raw->transform().IsChildOf(&rb->transform())) c->fresh = true;
+}
+
+void PhysicsWorld3D::Remove(Rigidbody* rb) {
+  auto it = impl_->bodyOf.find(rb);
+  if (it == impl_->bodyOf.end()) return;
+  it->second->removed = true;
+  impl_->bodyOf.erase(it);
+  impl_->anyRemoved = true;
+}
+
+int PhysicsWorld3D::colliderCount() const {
+  return static_cast<int>(std::count_if(impl_->cols.begin(), impl_->cols.end(), [](auto& c) { return !c->removed; }));
+}
+
+int PhysicsWorld3D::bodyCount() const {
+  return static_cast<int>(std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](auto& b) { return !b->removed; }));
+}

@@ -1,0 +1,266 @@
+// The 3D physics world: casts, bodies, contacts delivered after the step, pointer picking.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/input.h"
+#include "platform/physics3d/collider.h"
+#include "platform/physics3d/collision.h"
+#include "platform/physics3d/physics.h"
+#include "platform/physics3d/physics_world.h"
+#include "platform/physics3d/rigidbody.h"
+#include "platform/rendering.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class PhysicsTest : public EngineTest {
+ protected:
+  template <class C = BoxCollider>
+  C* Make(const std::string& name, const Vector3& pos, int layer = 0, Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->SetLayer(layer);
+    go->transform().SetPosition(pos);
+    return go->AddComponent<C>();
+  }
+  // Runs frames until at least n physics steps have passed.
+  void Steps(int n) { Frames(static_cast<int>(std::ceil(n * 0.02 / kFrame))); }
+};
+
+// Records the contact hooks it hears, by the other object's name.
+class Ear : public Behaviour, public TriggerStayListener {
+ public:
+  std::vector<std::string> heard;
+  std::function<void(Collider&)> onEnter;
+  void OnTriggerEnter(Collider& other) override {
+    heard.push_back("enter " + other.gameObject()->name());
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerExit(Collider& other) override { heard.push_back("exit " + other.gameObject()->name()); }
+  void OnTriggerStay(Collider& other) override { ++stays; }
+  void OnCollisionEnter(const Collision& c) override { heard.push_back("collide " + c.gameObject->name()); }
+  int stays = 0;
+};
+
+TEST_F(PhysicsTest, RaycastReportsTheNearestColliderOnTheMaskedLayers) {
+  Make("near", {0, 0, 5}, 3);
+  Make("far", {0, 0, 10}, 4);
+  auto* trigger = Make<SphereCollider>("trigger", {0, 0, 2}, 4);
+  trigger->isTrigger = true;
+
+  struct Case {
+    int mask;
+    QueryTriggerInteraction triggers;
+    float maxDistance;
+    const char* expected;  // nullptr: no hit
+  } cases[] = {
+      {LayerMask::Everything, QueryTriggerInteraction::Ignore, Physics::Infinity, "near"},
+      {LayerMask::Of(4), QueryTriggerInteraction::Ignore, Physics::Infinity, "far"},
+      {LayerMask::Of(4), QueryTriggerInteraction::Collide, Physics::Infinity, "trigger"},
+      {LayerMask::Everything, QueryTriggerInteraction::UseGlobal, Physics::Infinity, "trigger"},
+      {LayerMask::Of(3), QueryTriggerInteraction::Collide, 4.0f, nullptr},  // out of reach
+      {LayerMask::Of(7), QueryTriggerInteraction::Collide, Physics::Infinity, nullptr},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    const bool any = Physics::Raycast({0, 0, -1}, {0, 0, 3}, &hit, c.maxDistance, c.mask, c.triggers);
+    if (!c.expected) {
+      EXPECT_FALSE(any) << "mask " << c.mask;
+      continue;
+    }
+    ASSERT_TRUE(any) << c.expected;
+    EXPECT_EQ(hit.gameObject()->name(), c.expected);
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, -1}, {0, 0, 1}, &hit, 100, LayerMask::Of(3)));
+  EXPECT_NEAR(hit.distance, 5.5f, 0.05f);  // the box face at z 4.5
+  EXPECT_NEAR(hit.point.z, 4.5f, 0.05f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, RaycastTellsApartTheCollidersOfOneBody) {
+  GameObject* unit = GameObject::Create("unit");
+  auto* rb = unit->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  auto* low = Make("low", {0, 0, 0}, 8, &unit->transform());
+  auto* high = Make("high", {0, 5, 0}, 9, &unit->transform());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, &hit));
+  EXPECT_EQ(hit.collider, high);
+  EXPECT_EQ(hit.rigidbody, rb);
+  ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, &hit));
+  EXPECT_EQ(hit.collider, low);
+  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, &hit, 100, LayerMask::Of(9)));
+  // Switched off, a collider is gone from casts at once; switched on, it is back.
+  high->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, &hit));
+  high->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast({0, 5, -5}, {0, 0, 1}, &hit));
+  // Moving the kinematic body by its transform moves its colliders for the next cast.
+  unit->transform().SetPosition({10, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, &hit));
+  EXPECT_TRUE(Physics::Raycast({10, 0, -5}, {0, 0, 1}, &hit));
+  // A scaled object casts with its scaled shape.
+  unit->transform().SetLocalScale(Vector3(4.0f));
+  EXPECT_TRUE(Physics::Raycast({11.5f, 0, -5}, {0, 0, 1}, &hit));
+}
+
+TEST_F(PhysicsTest, BodiesFallRestMoveAndObeyTheirSwitches) {
+  auto* ground = Make("ground", {0, -0.5f, 0});
+  ground->size = {50, 1, 50};
+  auto* ball = Make<SphereCollider>("ball", {0, 5, 0});
+  auto* rb = ball->gameObject()->AddComponent<Rigidbody>();
+  Steps(150);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);  // resting on the ground
+  EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 0.05f);
+
+  // No gravity and a set velocity: it glides at that velocity.
+  rb->useGravity = false;
+  rb->SetVelocity({2, 0, 0});
+  Steps(50);
+  EXPECT_NEAR(ball->transform().position().x, 2.0f, 0.05f);
+  EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-3f);
+
+  // Kinematic: velocity and pushes do nothing, the transform rules.
+  rb->SetVelocity({0, 0, 0});
+  rb->isKinematic = true;
+  rb->AddForce({0, 100, 0}, ForceMode::Impulse);
+  Steps(10);
+  const Vector3 held = ball->transform().position();
+  EXPECT_NEAR(held.y, 0.5f, 0.05f);
+  ball->transform().SetPosition({0, 3, 0});
+  Steps(10);
+  EXPECT_NEAR(ball->transform().position().y, 3.0f, 1e-4f);
+
+  // Dynamic again with gravity: an impulse throws it up and it falls back.
+  rb->isKinematic = false;
+  rb->useGravity = true;
+  rb->AddForce({0, 5, 0}, ForceMode::Impulse);
+  Steps(5);
+  EXPECT_GT(ball->transform().position().y, 3.0f);
+  Steps(200);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, FrozenRotationIgnoresTorque) {
+  for (bool frozen : {false, true}) {
+    auto* box = Make("box", {frozen ? 5.0f : 0.0f, 0, 0});
+    auto* rb = box->gameObject()->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    if (frozen) rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->AddTorque({0, 10, 0}, ForceMode::Impulse);
+    Steps(10);
+    const float turned = glm::angle(box->transform().rotation());
+    if (frozen)
+      EXPECT_NEAR(turned, 0.0f, 1e-4f);
+    else
+      EXPECT_GT(turned, 0.1f);
+  }
+}
+
+TEST_F(PhysicsTest, TriggerContactsReachBothSidesAfterTheStep) {
+  auto* wall = Make("wall", {0, 0, 0});
+  auto* wallEar = wall->gameObject()->AddComponent<Ear>();
+  // A kinematic projectile with a trigger, moved by its transform through the wall.
+  auto* shot = Make<SphereCollider>("shot", {-3, 0, 0});
+  shot->isTrigger = true;
+  shot->radius = 0.25f;
+  shot->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* shotEar = shot->gameObject()->AddComponent<Ear>();
+  // A static trigger beside the wall hears nothing: no body on either side.
+  auto* lamp = Make<SphereCollider>("lamp", {0, 0, 0.2f});
+  lamp->isTrigger = true;
+  auto* lampEar = lamp->gameObject()->AddComponent<Ear>();
+
+  Steps(2);
+  EXPECT_TRUE(shotEar->heard.empty());
+  shot->transform().SetPosition({0, 0, 0});
+  Steps(2);
+  shot->transform().SetPosition({3, 0, 0});
+  Steps(3);
+  const std::vector<std::string> wallHeard{"enter shot", "exit shot"};
+  EXPECT_EQ(wallEar->heard, wallHeard);
+  EXPECT_EQ(shotEar->heard, (std::vector<std::string>{"enter wall", "enter lamp", "exit wall", "exit lamp"}));
+  EXPECT_GE(shotEar->stays, 2);
+  EXPECT_EQ(lampEar->heard, (std::vector<std::string>{"enter shot", "exit shot"}));
+  // Layers that ignore each other never meet.
+  Physics::IgnoreLayerCollision(0, 5);
+  shot->gameObject()->SetLayer(5);
+  shot->transform().SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_EQ(wallEar->heard.size(), 2u);
+}
+
+TEST_F(PhysicsTest, HandlersMayDestroyAndSwitchCollidersDuringDelivery) {
+  auto* wall = Make("wall", {0, 0, 0});
+  auto* ear = wall->gameObject()->AddComponent<Ear>();
+  std::vector<Collider*> shots;
+  for (int i = 0; i < 3; ++i) {
+    auto* s = Make<SphereCollider>("shot" + std::to_string(i), {0, 0, 0.1f * i});
+    s->isTrigger = true;
+    s->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+    shots.push_back(s);
+  }
+  ear->onEnter = [&](Collider& other) {
+    Objects::Destroy(other.gameObject());
+    wall->SetEnabled(false);  // the wall goes too: the later contacts of this step are dropped
+  };
+  Steps(1);
+  EXPECT_EQ(ear->heard.size(), 1u);
+  Steps(3);
+  EXPECT_EQ(PhysicsWorld3D::Get().colliderCount(), 2);  // the two shots left
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, &hit, 100, LayerMask::Everything, QueryTriggerInteraction::Ignore));
+}
+
+TEST_F(PhysicsTest, DynamicBodiesCollideAndReport) {
+  auto* ground = Make("ground", {0, -0.5f, 0});
+  ground->size = {50, 1, 50};
+  auto* groundEar = ground->gameObject()->AddComponent<Ear>();
+  auto* crate = Make("crate", {0, 2, 0});
+  crate->gameObject()->AddComponent<Rigidbody>();
+  auto* ear = crate->gameObject()->AddComponent<Ear>();
+  Steps(100);
+  EXPECT_EQ(ear->heard, std::vector<std::string>{"collide ground"});
+  EXPECT_EQ(groundEar->heard, std::vector<std::string>{"collide crate"});
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+}
+
+class Clicks : public Behaviour {
+ public:
+  std::vector<std::string> seen;
+  void OnMouseDown() override { seen.push_back("down"); }
+  void OnMouseDrag() override { seen.push_back("drag"); }
+  void OnMouseUp() override { seen.push_back("up"); }
+};
+
+TEST_F(PhysicsTest, PointerEventsReachTheColliderUnderTheFingerThroughTheMainCamera) {
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->SetTag("MainCamera");
+  camObj->AddComponent<Camera>();
+  camObj->transform().SetPosition({0, 10, -10});
+  camObj->transform().SetEulerAngles({45, 0, 0});
+  auto* unit = Make("unit", {2, 0, 0});
+  auto* clicks = unit->gameObject()->AddComponent<Clicks>();
+  auto* hidden = Make("hidden", {-2, 0, 0}, LayerMask::IGNORE_RAYCAST_LAYER);
+  auto* hiddenClicks = hidden->gameObject()->AddComponent<Clicks>();
+
+  const Camera* cam = Camera::main();
+  const Vector3 onUnit = cam->WorldToScreenPoint({2, 0, 0});
+  const Vector3 onHidden = cam->WorldToScreenPoint({-2, 0, 0});
+  Input::QueuePointer(PointerEvent::Down, {onUnit.x, onUnit.y});
+  Frames(1);
+  Input::QueuePointer(PointerEvent::Move, {100, 100});  // dragging goes on off the collider
+  Frames(2);
+  Input::QueuePointer(PointerEvent::Up, {100, 100});
+  Frames(1);
+  EXPECT_EQ(clicks->seen, (std::vector<std::string>{"down", "drag", "drag", "up"}));
+  Input::QueuePointer(PointerEvent::Down, {onHidden.x, onHidden.y});
+  Frames(1);
+  Input::QueuePointer(PointerEvent::Up, {onHidden.x, onHidden.y});
+  Frames(1);
+  EXPECT_TRUE(hiddenClicks->seen.empty());
+  EXPECT_EQ(clicks->seen.size(), 4u);
+}
+
+}  // namespace
