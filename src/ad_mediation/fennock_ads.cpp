@@ -1,47 +1,499 @@
-// Placeholder service: holds no networks yet and only logs what it is asked.
 #include "ad_mediation/fennock_ads.h"
 
+#include "ad_mediation/adapters/admob_ads_controller.h"
+#include "ad_mediation/adapters/applovin_ads_controller.h"
+#include "ad_mediation/adapters/unity_ads_controller.h"
+#include "ad_mediation/config_document.h"
+#include "ad_mediation/server_communicator.h"
+#include "platform/application.h"
+#include "platform/input.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace FennockStudio {
 namespace {
-int IndexOf(const std::vector<Placement>& ps, PlacementName n) {
-  for (size_t i = 0; i < ps.size(); ++i)
-    if (ps[i].name == n) return static_cast<int>(i);
-  return -1;
+const std::string kError = "<color=red><b>ERROR:</b></color> ";
+const std::string kSuccess = "<color=green><b>SUCCESS:</b></color> ";
+const std::string kWarning = "<color=yellow><b>WARNING:</b></color> ";
+const std::string kBlue = "<color=blue>";
+const std::string kEnd = "</color>";
+
+std::string At(int i) { return " at scene index " + std::to_string(i); }
+std::string Full(const std::exception& e) { return QualifiedName(typeid(e)) + ": " + e.what(); }
+
+void Error(const std::string& s) { Debug::LogError(kError + s); }
+void Success(const std::string& s) { Debug::Log(kSuccess + s); }
+void Warning(const std::string& s) { Debug::LogWarning(kWarning + s); }
+
+// One shown video pays its callback at most once, whatever its network reports.
+FennockAds::RewardCallback PayOnce(FennockAds::RewardCallback cb) {
+  if (!cb) return {};
+  auto paid = std::make_shared<bool>(false);
+  return [paid, cb = std::move(cb)] {
+    if (*paid) return;
+    *paid = true;
+    cb();
+  };
 }
-void Note(const std::string& what, int i) { Debug::Log("FennockAds: " + what + " at scene index " + std::to_string(i)); }
 }  // namespace
 
-void FennockAds::ShowBanner(int i) { if (!stopShowingAds) Note("ShowBanner", i); }
-void FennockAds::ShowBanner(PlacementName n) { if (int i = IndexOf(placements, n); i >= 0) ShowBanner(i); }
-void FennockAds::HideBanner(int i) { Note("HideBanner", i); }
-void FennockAds::HideBanner(PlacementName n) { if (int i = IndexOf(placements, n); i >= 0) HideBanner(i); }
-void FennockAds::DestroyBanner(int i) { Note("DestroyBanner", i); }
-void FennockAds::DestroyBanner(PlacementName n) { if (int i = IndexOf(placements, n); i >= 0) DestroyBanner(i); }
-void FennockAds::LoadInterstitial() {}
-void FennockAds::ShowInterstitial(int i) { if (!stopShowingAds) Note("ShowInterstitial", i); }
-void FennockAds::ShowInterstitial(PlacementName n) { if (int i = IndexOf(placements, n); i >= 0) ShowInterstitial(i); }
-bool FennockAds::IsInterstitialLoaded(int) { return false; }
-bool FennockAds::IsInterstitialLoaded(PlacementName) { return false; }
-void FennockAds::LoadRewardedVideo() {}
-void FennockAds::ShowRewardedVideo(int i, RewardCallback) { Note("ShowRewardedVideo", i); }
-void FennockAds::ShowRewardedVideo(PlacementName n, RewardCallback cb) {
-  if (int i = IndexOf(placements, n); i >= 0) ShowRewardedVideo(i, std::move(cb));
+// ----- lifecycle -----
+
+void FennockAds::OnEnable() {
+  Ref<FennockAds> self(this);
+  auto skip = [self] {
+    if (FennockAds* s = self.get()) s->SkipNextAppOpenAdShowCall();
+  };
+  interstitialShownToken_ = OnInterstitialAdShown.Join(skip);
+  rewardedShownToken_ = OnRewardedAdShown.Join(skip);
 }
-bool FennockAds::IsRewardedVideoLoaded(int) { return false; }
-bool FennockAds::IsRewardedVideoLoaded(PlacementName) { return false; }
-void FennockAds::ShowAppOpenAd() {}
-void FennockAds::ShowMREC(int i) { if (!stopShowingAds) Note("ShowMREC", i); }
-void FennockAds::ShowMREC(PlacementName n) { if (int i = IndexOf(placements, n); i >= 0) ShowMREC(i); }
-void FennockAds::HideMREC(int i) { Note("HideMREC", i); }
-void FennockAds::HideMREC(PlacementName n) { if (int i = IndexOf(placements, n); i >= 0) HideMREC(i); }
-void FennockAds::DestroyMREC(int i) { Note("DestroyMREC", i); }
-void FennockAds::DestroyMREC(PlacementName n) { if (int i = IndexOf(placements, n); i >= 0) DestroyMREC(i); }
+
+void FennockAds::OnDisable() {
+  // Subscriptions leave with the component: a destroyed copy must not be called by the events.
+  if (interstitialShownToken_) OnInterstitialAdShown.Leave(interstitialShownToken_);
+  if (rewardedShownToken_) OnRewardedAdShown.Leave(rewardedShownToken_);
+  interstitialShownToken_ = rewardedShownToken_ = 0;
+}
+
+void FennockAds::Start() {
+  if (isDuplicate() || _instance.get() != this) return;
+  StartUp();
+}
+
+void FennockAds::StartUp() {
+  if (Application::internetReachability() == NetworkReachability::NotReachable) {
+    stopShowingAds = true;
+    return;
+  }
+  if (stopShowingAds) return;
+  const std::string reply = ServerCommunicator::GetNetworkIdsJson(bundleIdentifier, EnumName(platform));
+  try {
+    ConfigDocument::ApplyFetched(reply, config(), Application::version());
+  } catch (const ConfigApplyError& e) {
+    // No adapter until the next start; what was applied before the fault stays.
+    Error("Couldn't apply the back-end configuration, no ad network is started: " + std::string(e.what()));
+    return;
+  }
+  CacheAdNetworks();
+  AssignIds();
+  ApplyRetrySettings();
+  StartCoroutine(InitializeAdNetworks());
+  if (settings.showAppOpenAdAfterEveryInterstitial && interstitialShownToken_) {
+    OnInterstitialAdShown.Leave(interstitialShownToken_);
+    interstitialShownToken_ = 0;
+  }
+  if (PlayerPrefs::GetInt(REMOVE_ADS_KEY) == 1) stopShowingAds = true;
+}
+
+void FennockAds::CacheAdNetworks() {
+  Debug::Log("Trying to caching ad networks");
+  auto add = [this](AdapterClass c) {
+    if (c == AdapterClass::None || Find(c)) return;
+    switch (c) {
+      case AdapterClass::Admob: adNetworks.push_back(std::make_shared<AdmobAdsController>()); break;
+      case AdapterClass::Applovin: adNetworks.push_back(std::make_shared<ApplovinAdsController>()); break;
+      case AdapterClass::Unity: adNetworks.push_back(std::make_shared<UnityAdsController>()); break;
+      case AdapterClass::None: break;
+    }
+  };
+  auto cls = [](auto v) {
+    using E = decltype(v);
+    const int n = static_cast<int>(v);
+    if (n == static_cast<int>(E::Admob)) return AdapterClass::Admob;
+    if constexpr (requires { E::Applovin; })
+      if (n == static_cast<int>(E::Applovin)) return AdapterClass::Applovin;
+    if constexpr (requires { E::Unity; })
+      if (n == static_cast<int>(E::Unity)) return AdapterClass::Unity;
+    return AdapterClass::None;
+  };
+  add(cls(appOpenAd));
+  for (const Placement& p : placements) {
+    add(cls(p.bannerAd));
+    for (auto v : p.interstitialAdSequence) add(cls(v));
+    add(cls(p.failOverInterstitialAd));
+    for (auto v : p.rewardedVideoAdSequence) add(cls(v));
+    add(cls(p.failOverRewardedAd));
+    add(cls(p.mrecAd));
+  }
+}
+
+void FennockAds::AssignIds() {
+  for (auto& a : adNetworks) {
+    if (auto* m = dynamic_cast<AdmobAdsController*>(a.get())) {
+      m->bannerId = adIds.admobBannerId;
+      m->interstitialId = adIds.admobInterstitialId;
+      m->rewardedVideoId = adIds.admobRewardedVideoId;
+      m->appOpenAdId = adIds.admobAppOpenId;
+      m->mrecId = adIds.admobMrecId;
+      m->isTestMode = useTestAds;
+    } else if (auto* u = dynamic_cast<UnityAdsController*>(a.get())) {
+      u->gameId = adIds.unityAdsGameId;
+      u->interstitialPlacementId = adIds.unityAdsInterstitialPlacementId;
+      u->rewardedVideoPlacementId = adIds.unityAdsRewardedPlacementId;
+      u->isTestMode = useTestAds;
+    } else if (auto* l = dynamic_cast<ApplovinAdsController*>(a.get())) {
+      l->SDK_KEY = adIds.applovinSdkKey;
+      l->isTestMode = useTestAds;
+    }
+  }
+}
+
+void FennockAds::ApplyRetrySettings() {
+  for (auto& a : adNetworks) {
+    a->recheckAfterLoadFailed = settings.retryAfterFailingToLoadAd;
+    a->maxRecheckCount = settings.maxRetryCount;
+    a->recheckInterval = settings.retryInterval;
+  }
+}
+
+Routine FennockAds::InitializeAdNetworks() {
+  Debug::Log("Initialization Start... ");
+  const auto networks = adNetworks;
+  for (const auto& a : networks) {
+    Debug::Log("Initializing Network: " + a->TypeName());
+    try {
+      a->Init();
+    } catch (const std::exception& e) {
+      Error("Exception Occured during initializing ad " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+    }
+    co_await WaitForSeconds(0.5f);
+  }
+}
+
+// ----- adapters and placements -----
+
+AdNetworkBase* FennockAds::Find(AdapterClass c) const {
+  for (const auto& a : adNetworks) {
+    AdNetworkBase* p = a.get();
+    if ((c == AdapterClass::Admob && dynamic_cast<AdmobAdsController*>(p)) ||
+        (c == AdapterClass::Applovin && dynamic_cast<ApplovinAdsController*>(p)) ||
+        (c == AdapterClass::Unity && dynamic_cast<UnityAdsController*>(p)))
+      return p;
+  }
+  return nullptr;
+}
+
+AdNetworkBase* FennockAds::AdapterFor(BannerAdNetwork v) const {
+  return v == BannerAdNetwork::Admob ? Find(AdapterClass::Admob) : v == BannerAdNetwork::Applovin ? Find(AdapterClass::Applovin) : nullptr;
+}
+AdNetworkBase* FennockAds::AdapterFor(InterstitialAdNetwork v) const {
+  switch (v) {
+    case InterstitialAdNetwork::Admob: return Find(AdapterClass::Admob);
+    case InterstitialAdNetwork::Applovin: return Find(AdapterClass::Applovin);
+    case InterstitialAdNetwork::Unity: return Find(AdapterClass::Unity);
+    default: return nullptr;
+  }
+}
+AdNetworkBase* FennockAds::AdapterFor(RewardedVideoAdNetwork v) const {
+  switch (v) {
+    case RewardedVideoAdNetwork::Admob: return Find(AdapterClass::Admob);
+    case RewardedVideoAdNetwork::Applovin: return Find(AdapterClass::Applovin);
+    case RewardedVideoAdNetwork::Unity: return Find(AdapterClass::Unity);
+    default: return nullptr;
+  }
+}
+AdNetworkBase* FennockAds::AdapterFor(AppOpenAdNetwork v) const { return v == AppOpenAdNetwork::Admob ? Find(AdapterClass::Admob) : nullptr; }
+AdNetworkBase* FennockAds::AdapterFor(MRECAdNetwork v) const { return v == MRECAdNetwork::Admob ? Find(AdapterClass::Admob) : nullptr; }
+
+bool FennockAds::InRange(int i) const { return i >= 0 && static_cast<size_t>(i) < placements.size(); }
+
+int FennockAds::IndexOf(PlacementName n) const {
+  for (size_t i = 0; i < placements.size(); ++i)
+    if (placements[i].name == n) return static_cast<int>(i);
+  return -1;
+}
+
+// ----- banner -----
+
+void FennockAds::ShowBanner(int i) {
+  if (stopShowingAds || !InRange(i)) return;
+  const Placement p = placements[static_cast<size_t>(i)];
+  AdNetworkBase* a = AdapterFor(p.bannerAd);
+  if (!a) {
+    Error("Couldn't find banner ad network " + kBlue + EnumName(p.bannerAd) + kEnd + At(i));
+    return;
+  }
+  Success("Showing banner ad " + kBlue + a->TypeName() + kEnd + At(i));
+  try {
+    a->ShowBanner(i, p.bannerAdSize, p.bannerAdPosition, p.allowBannerCollabsible);
+  } catch (const std::exception& e) {
+    Error("Exception Occured during showing banner ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+  }
+}
+
+void FennockAds::HideBanner(int i) {
+  if (!InRange(i)) return;
+  const BannerAdNetwork v = placements[static_cast<size_t>(i)].bannerAd;
+  AdNetworkBase* a = AdapterFor(v);
+  if (!a) {
+    Error("Couldn't find banner ad network " + kBlue + EnumName(v) + kEnd + At(i));
+    return;
+  }
+  Success("Hiding banner ad " + kBlue + a->TypeName() + kEnd + At(i));
+  a->HideBanner(i);
+}
+
+void FennockAds::DestroyBanner(int i) {
+  if (!InRange(i)) return;
+  const BannerAdNetwork v = placements[static_cast<size_t>(i)].bannerAd;
+  AdNetworkBase* a = AdapterFor(v);
+  if (!a) {
+    Error("Couldn't find banner ad network " + kBlue + EnumName(v) + kEnd + At(i));
+    return;
+  }
+  Success("Destroying banner ad " + kBlue + a->TypeName() + kEnd + At(i));
+  a->DestroyBanner(i);
+}
+
+// ----- interstitial -----
+
+bool FennockAds::ShowInterstitialStep(AdNetworkBase& a, int i, bool failover) {
+  Success(std::string(failover ? "Showing failover interstitial ad " : "Showing interstitial ad ") + kBlue + a.TypeName() + kEnd + At(i));
+  try {
+    a.ShowInterstitial();
+  } catch (const std::exception& e) {
+    Error("Exception Occured during showing interstitial ad network " + kBlue + a.TypeName() + kEnd + ". Exeption: " + Full(e));
+    return false;
+  }
+  OnInterstitialAdShown.Raise();
+  return true;
+}
+
+void FennockAds::ShowInterstitial(int i) {
+  if (stopShowingAds || !InRange(i)) return;
+  const Placement p = placements[static_cast<size_t>(i)];
+  const auto& seq = p.interstitialAdSequence;
+  // Tries one network of the sequence; true when it had an ad to show.
+  auto tryOne = [&](InterstitialAdNetwork v) {
+    AdNetworkBase* a = AdapterFor(v);
+    if (!a) {
+      Error("Couldn't find interstitial ad network " + kBlue + EnumName(v) + kEnd + At(i));
+      return false;
+    }
+    if (a->IsInterstitialLoaded()) {
+      ShowInterstitialStep(*a, i, false);
+      return true;
+    }
+    Warning("Couldn't load interstitial ad network " + kBlue + a->TypeName() + kEnd + At(i) + ". Trying for another network");
+    return false;
+  };
+  if (adShowMechanism == AdShowMechanism::RoundRobin) {
+    // The counter is shared by every placement; one left beyond a shorter sequence starts it over,
+    // and an empty sequence goes straight to the failover.
+    if (!seq.empty()) {
+      if (roundRobinInterstitialAdIndex < 0 || static_cast<size_t>(roundRobinInterstitialAdIndex) >= seq.size())
+        roundRobinInterstitialAdIndex = 0;
+      const bool handled = tryOne(seq[static_cast<size_t>(roundRobinInterstitialAdIndex)]);
+      if (static_cast<size_t>(++roundRobinInterstitialAdIndex) >= seq.size()) roundRobinInterstitialAdIndex = 0;
+      if (handled) return;
+    }
+  } else {
+    for (InterstitialAdNetwork v : seq)
+      if (tryOne(v)) return;
+  }
+  AdNetworkBase* f = AdapterFor(p.failOverInterstitialAd);
+  if (!f || !f->IsInterstitialLoaded()) return;
+  ShowInterstitialStep(*f, i, true);
+}
+
+bool FennockAds::IsInterstitialLoaded(int i) {
+  if (!InRange(i)) {
+    Error("Scene/Placeholder not found! " + kBlue);
+    return false;
+  }
+  const Placement& p = placements[static_cast<size_t>(i)];
+  for (InterstitialAdNetwork v : p.interstitialAdSequence)
+    if (AdNetworkBase* a = AdapterFor(v); a && a->IsInterstitialLoaded()) return true;
+  AdNetworkBase* f = AdapterFor(p.failOverInterstitialAd);
+  return f && f->IsInterstitialLoaded();
+}
+
+void FennockAds::LoadInterstitial() {
+  const auto networks = adNetworks;
+  for (const auto& a : networks) {
+    try {
+      if (a->IsInterstitialLoaded()) continue;
+      Debug::Log("Loading Interstitial Network: " + a->TypeName());
+      a->LoadInterstitial();
+    } catch (const std::exception& e) {
+      Error("Exception Occured during loading interstitial ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+    }
+  }
+}
+
+// ----- rewarded video -----
+
+bool FennockAds::ShowRewardedStep(AdNetworkBase& a, int i, bool failover, RewardCallback onReward) {
+  Success(std::string(failover ? "Showing failover rewarded video ad " : "Showing rewarded video ad ") + kBlue + a.TypeName() + kEnd + At(i));
+  try {
+    a.ShowRewardedVideo(PayOnce(std::move(onReward)));
+  } catch (const std::exception& e) {
+    Error("Exception Occured during showing rewarded ad network " + kBlue + a.TypeName() + kEnd + ". Exeption: " + Full(e));
+    return false;
+  }
+  OnRewardedAdShown.Raise();
+  return true;
+}
+
+void FennockAds::ShowRewardedVideo(int i, RewardCallback onReward) {
+  if (!InRange(i)) return;
+  const Placement p = placements[static_cast<size_t>(i)];
+  const auto& seq = p.rewardedVideoAdSequence;
+  auto tryOne = [&](RewardedVideoAdNetwork v) {
+    AdNetworkBase* a = AdapterFor(v);
+    if (!a) {
+      Error("Couldn't find rewarded video ad network " + kBlue + EnumName(v) + kEnd + At(i));
+      return false;
+    }
+    if (a->IsRewardedVideoLoaded()) {
+      ShowRewardedStep(*a, i, false, onReward ? onReward : OnRewardedVideoComplete.Snapshot());
+      return true;
+    }
+    Warning("Couldn't load rewarded video ad network " + kBlue + a->TypeName() + kEnd + At(i) + ". Trying for another network");
+    return false;
+  };
+  if (adShowMechanism == AdShowMechanism::RoundRobin) {
+    if (!seq.empty()) {
+      if (roundRobinRewardedVideoAdIndex < 0 || static_cast<size_t>(roundRobinRewardedVideoAdIndex) >= seq.size())
+        roundRobinRewardedVideoAdIndex = 0;
+      const bool handled = tryOne(seq[static_cast<size_t>(roundRobinRewardedVideoAdIndex)]);
+      if (static_cast<size_t>(++roundRobinRewardedVideoAdIndex) >= seq.size()) roundRobinRewardedVideoAdIndex = 0;
+      if (handled) return;
+    }
+  } else {
+    for (RewardedVideoAdNetwork v : seq)
+      if (tryOne(v)) return;
+  }
+  AdNetworkBase* f = AdapterFor(p.failOverRewardedAd);
+  if (!f || !f->IsRewardedVideoLoaded()) return;
+  ShowRewardedStep(*f, i, true, onReward);
+}
+
+bool FennockAds::IsRewardedVideoLoaded(int i) {
+  if (!InRange(i)) {
+    Error("Scene/Placeholder not found! " + kBlue);
+    return false;
+  }
+  const Placement& p = placements[static_cast<size_t>(i)];
+  for (RewardedVideoAdNetwork v : p.rewardedVideoAdSequence)
+    if (AdNetworkBase* a = AdapterFor(v); a && a->IsRewardedVideoLoaded()) return true;
+  AdNetworkBase* f = AdapterFor(p.failOverRewardedAd);
+  return f && f->IsRewardedVideoLoaded();
+}
+
+void FennockAds::LoadRewardedVideo() {
+  const auto networks = adNetworks;
+  for (const auto& a : networks) {
+    try {
+      if (a->IsRewardedVideoLoaded()) continue;
+      Debug::Log("Loading Rewarded Network: " + a->TypeName());
+      a->LoadRewardedVideo();
+    } catch (const std::exception& e) {
+      Error("Exception Occured during loading rewarded ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+    }
+  }
+}
+
+// ----- app-open ad -----
+
+void FennockAds::ShowAppOpenAd() {
+  if (stopShowingAds) return;
+  AdNetworkBase* a = AdapterFor(appOpenAd);
+  if (!a) {
+    Error("Couldn't find app-open ad network " + kBlue + EnumName(appOpenAd) + kEnd);
+    return;
+  }
+  try {
+    if (!a->IsAppOpenAdLoaded()) {
+      Warning("Couldn't load app-open ad network " + kBlue + a->TypeName() + kEnd + ". Trying for another network");
+      return;
+    }
+    Success("Showing app-open ad " + kBlue + a->TypeName() + kEnd);
+    a->ShowAppOpenAd();
+  } catch (const std::exception& e) {
+    Error("Exception Occured during showing app-open ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+  }
+}
+
+// ----- medium rectangle -----
+
+void FennockAds::ShowMREC(int i) {
+  if (stopShowingAds || !InRange(i)) return;
+  const Placement p = placements[static_cast<size_t>(i)];
+  AdNetworkBase* a = AdapterFor(p.mrecAd);
+  if (!a) {
+    Error("Couldn't find MREC ad network " + kBlue + EnumName(p.mrecAd) + kEnd + At(i));
+    return;
+  }
+  Success("Showing MREC ad " + kBlue + a->TypeName() + kEnd + At(i));
+  try {
+    a->ShowMREC(p.mrecAdPosition);
+  } catch (const std::exception& e) {
+    Error("Exception Occured during showing MREC ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+  }
+}
+
+void FennockAds::HideMREC(int i) {
+  if (!InRange(i)) return;
+  const MRECAdNetwork v = placements[static_cast<size_t>(i)].mrecAd;
+  AdNetworkBase* a = AdapterFor(v);
+  if (!a) {
+    Error("Couldn't find MREC ad network " + kBlue + EnumName(v) + kEnd + At(i));
+    return;
+  }
+  Success("Hiding MREC ad " + kBlue + a->TypeName() + kEnd + At(i));
+  a->HideMREC();
+}
+
+void FennockAds::DestroyMREC(int i) {
+  if (!InRange(i)) return;
+  const MRECAdNetwork v = placements[static_cast<size_t>(i)].mrecAd;
+  AdNetworkBase* a = AdapterFor(v);
+  if (!a) {
+    Error("Couldn't find MREC ad network " + kBlue + EnumName(v) + kEnd + At(i));
+    return;
+  }
+  Success("Destroying MREC ad " + kBlue + a->TypeName() + kEnd + At(i));
+  a->DestroyMREC();
+}
+
+// ----- by name -----
+
+void FennockAds::ShowBanner(PlacementName n) { if (int i = IndexOf(n); i >= 0) ShowBanner(i); }
+void FennockAds::HideBanner(PlacementName n) { if (int i = IndexOf(n); i >= 0) HideBanner(i); }
+void FennockAds::DestroyBanner(PlacementName n) { if (int i = IndexOf(n); i >= 0) DestroyBanner(i); }
+void FennockAds::ShowInterstitial(PlacementName n) { if (int i = IndexOf(n); i >= 0) ShowInterstitial(i); }
+bool FennockAds::IsInterstitialLoaded(PlacementName n) { return IsInterstitialLoaded(IndexOf(n)); }
+void FennockAds::ShowRewardedVideo(PlacementName n, RewardCallback cb) {
+  if (int i = IndexOf(n); i >= 0) ShowRewardedVideo(i, std::move(cb));
+}
+bool FennockAds::IsRewardedVideoLoaded(PlacementName n) { return IsRewardedVideoLoaded(IndexOf(n)); }
+void FennockAds::ShowMREC(PlacementName n) { if (int i = IndexOf(n); i >= 0) ShowMREC(i); }
+void FennockAds::HideMREC(PlacementName n) { if (int i = IndexOf(n); i >= 0) HideMREC(i); }
+void FennockAds::DestroyMREC(PlacementName n) { if (int i = IndexOf(n); i >= 0) DestroyMREC(i); }
+
+// ----- switches -----
+
 void FennockAds::HideAllAds() {
   stopShowingAds = true;
-  PlayerPrefs::SetInt("REMOVE_ADS", 1);
+  for (size_t i = 0; i < placements.size(); ++i)
+    if (placements[i].bannerAd != BannerAdNetwork::None) HideBanner(static_cast<int>(i));
+  PlayerPrefs::SetInt(REMOVE_ADS_KEY, 1);
   PlayerPrefs::Save();
 }
-void FennockAds::SkipNextAppOpenAdShowCall() {}
+
+void FennockAds::SkipNextAppOpenAdShowCall() { canShowAppOpenAd = false; }
+
+void FennockAds::OnApplicationFocus(bool hasFocus) {
+  Debug::Log(std::string("App focus state changed to : ") + (hasFocus ? "True" : "False"));
+  if (hasFocus) {
+    if (canShowAppOpenAd) ShowAppOpenAd();
+    canShowAppOpenAd = true;
+  } else if (Input::touchScreenKeyboardVisible()) {
+    canShowAppOpenAd = false;
+  }
+}
+
+std::string FennockAds::SyncApp() { return ServerCommunicator::SyncAppWithServer(ConfigDocument::ToPushDocument(config())); }
+
 }  // namespace FennockStudio

@@ -1,32 +1,44 @@
 // The ad-mediation service: one per process, reached as FennockAds::Instance(). Screens ask it for
-// ads by placement; every call returns at once.
+// ads by placement (index or name); every call returns at once, and a rewarded video pays through
+// the callback its caller passed.
+//
+// At start it fetches the back end's configuration (blocking for at most about 4 s), creates one
+// adapter per network the configuration names, hands them their ids and retry settings and
+// initialises them one after another, 0.5 s of game time apart.
+//
+// A placement index outside the placements behaves like a name no placement carries: show, hide and
+// destroy do nothing, the readiness queries log the placeholder line and answer false.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ad_mediation/ad_config.h"
+#include "ad_mediation/ad_event.h"
+#include "ad_mediation/ad_network_base.h"
 #include "ad_mediation/persistent_singleton.h"
 
 namespace FennockStudio {
 
-class FennockAds : public PersistentSingleton<FennockAds> {
+class FennockAds : public PersistentSingleton<FennockAds>, public MediationConfig {
  public:
   using RewardCallback = std::function<void()>;
 
-  // Configuration, set with the scene; the back end may replace most of it at start-up.
-  std::string appName;
-  std::string bundleIdentifier;
-  std::string appleId;
-  Platform platform = Platform::Google;
-  AdShowMechanism adShowMechanism = AdShowMechanism::Priority;
-  bool stopShowingAds = false;
-  bool useTestAds = true;
-  AppOpenAdNetwork appOpenAd = AppOpenAdNetwork::None;
-  std::vector<Placement> placements;
-  Settings settings;
-  AdIds adIds;
+  // Raised right after an adapter took a request to show an interstitial / a rewarded video.
+  static inline AdEvent OnInterstitialAdShown;
+  static inline AdEvent OnRewardedAdShown;
+  // Never raised here: its listeners become a rewarded video's callback when the caller gives none.
+  static inline AdEvent OnRewardedVideoComplete;
+
+  static constexpr const char* REMOVE_ADS_KEY = "REMOVE_ADS";
+
+  // Runtime state.
+  std::vector<std::shared_ptr<AdNetworkBase>> adNetworks;
+  bool canShowAppOpenAd = false;
+  int roundRobinInterstitialAdIndex = 0;
+  int roundRobinRewardedVideoAdIndex = 0;
 
   void ShowBanner(int index);
   void ShowBanner(PlacementName name);
@@ -53,6 +65,37 @@ class FennockAds : public PersistentSingleton<FennockAds> {
   void DestroyMREC(PlacementName name);
   void HideAllAds();
   void SkipNextAppOpenAdShowCall();
+  // Pushes the configuration to the back end; returns its reply. Throws ServerError.
+  std::string SyncApp();
+
+  // The adapter serving a network value, or nullptr (no adapter class, or none created).
+  AdNetworkBase* AdapterFor(BannerAdNetwork v) const;
+  AdNetworkBase* AdapterFor(InterstitialAdNetwork v) const;
+  AdNetworkBase* AdapterFor(RewardedVideoAdNetwork v) const;
+  AdNetworkBase* AdapterFor(AppOpenAdNetwork v) const;
+  AdNetworkBase* AdapterFor(MRECAdNetwork v) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  bool WantsUpdates() const override { return false; }
+
+ private:
+  enum class AdapterClass { None, Admob, Applovin, Unity };
+  AdNetworkBase* Find(AdapterClass c) const;
+  void StartUp();
+  void CacheAdNetworks();
+  void AssignIds();
+  void ApplyRetrySettings();
+  Routine InitializeAdNetworks();
+  bool InRange(int index) const;
+  int IndexOf(PlacementName name) const;
+  bool ShowInterstitialStep(AdNetworkBase& a, int index, bool failover);
+  bool ShowRewardedStep(AdNetworkBase& a, int index, bool failover, RewardCallback onReward);
+
+  int interstitialShownToken_ = 0;
+  int rewardedShownToken_ = 0;
 };
 
 }  // namespace FennockStudio

@@ -1,12 +1,10 @@
-// Holders for components that exist once. PersistentSingleton: the first T to wake keeps its object
-// across scene loads and later copies remove their objects; Instance finds or makes one on demand.
+// Base of components that must exist once and outlive scene loads. The first T to wake becomes the
+// instance and moves to the persistent scene; a later T (the copy a reloaded scene brings) removes
+// its whole object. Instance finds a T in the loaded scenes, or makes an object with a new T.
 #pragma once
 
-#include <string>
-#include <typeinfo>
-
+#include "ad_mediation/type_name.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 
 namespace FennockStudio {
 
@@ -18,9 +16,9 @@ class PersistentSingleton : public Behaviour {
       if (T* found = Objects::FindObjectOfType<T>()) {
         _instance = found;
       } else {
-        GameObject* go = GameObject::Create(std::string(typeid(T).name()));
-        go->AddComponent<T>();  // its Awake registers it
-        if (!_instance) _instance = go->GetComponent<T>();
+        GameObject* go = GameObject::Create(QualifiedName<T>());
+        T* made = go->AddComponent<T>();  // its Awake registers it when the object is live
+        if (!_instance) _instance = made;
       }
     }
     return _instance.get();
@@ -44,20 +42,6 @@ class PersistentSingleton : public Behaviour {
 
  private:
   bool isDuplicate_ = false;
-};
-
-template <class T>
-class Singleton : public Behaviour {
- public:
-  static T* Instance() {
-    if (!instance) instance = Objects::FindObjectOfType<T>();
-    if (!instance)
-      Debug::Log("An instance of " + std::string(typeid(T).name()) + " is needed in the scene, but there is none.");
-    return instance.get();
-  }
-
- protected:
-  static inline Ref<T> instance;
 };
 
 }  // namespace FennockStudio

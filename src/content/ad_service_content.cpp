@@ -1,6 +1,11 @@
-// The ad service as the integrator configured it for this game.
+// The ad service as the integrator configured it for this game: data/ad_config.json (or the file the
+// setting AD_CONFIG names), in the same shape the service pushes to its back end.
+#include "ad_mediation/config_document.h"
 #include "ad_mediation/fennock_ads.h"
 #include "content/scenes.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/settings.h"
 
 namespace content {
 
@@ -8,14 +13,12 @@ void AddAdService() {
   using namespace FennockStudio;
   GameObject* go = GameObject::Create("FennockAds");
   auto* ads = go->AddComponent<FennockAds>();
-  ads->appName = "Merge Game";
-  ads->bundleIdentifier = "com.fennockstudio.mergegame";
-  ads->platform = Platform::Google;
-  for (PlacementName n : {PlacementName::Splash, PlacementName::MainMenu, PlacementName::LevelSelection,
-                          PlacementName::Gameplay}) {
-    Placement p;
-    p.name = n;
-    ads->placements.push_back(p);
+  const std::string path = AppSettings::Get("AD_CONFIG", Assets::Path("ad_config.json"));
+  try {
+    ads->config() = ConfigDocument::FromPushDocument(Files::ReadAllText(path));
+  } catch (const std::exception& e) {
+    // The service still runs, with nothing configured: every placement request is a miss.
+    Debug::LogError("The ad configuration " + path + " can't be used: " + e.what());
   }
 }
 

@@ -1,0 +1,77 @@
+// The contract between the mediation service and one ad network's adapter. The service creates at
+// most one adapter per class, sets its identifiers, test flag and retry settings, calls Init once and
+// then asks it to load, report and show. A banner id names one banner of the adapter (the service
+// passes the placement index). A format the network does not serve throws AdNotImplementedError.
+// Readiness queries never load. Every SDK callback reaches an adapter on the main thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "ad_mediation/ad_config.h"
+
+namespace FennockStudio {
+
+class AdNotImplementedError : public std::logic_error {
+ public:
+  AdNotImplementedError() : std::logic_error("The method or operation is not implemented.") {}
+};
+
+class AdNetworkBase : public std::enable_shared_from_this<AdNetworkBase> {
+ public:
+  virtual ~AdNetworkBase() = default;
+
+  bool recheckAfterLoadFailed = false;
+  int maxRecheckCount = 3;
+  float recheckInterval = 1;
+
+  // "FennockStudio.AdmobAdsController"
+  std::string TypeName() const;
+
+  virtual void Init() = 0;
+  virtual void ShowBanner(int id) = 0;
+  virtual void ShowBanner(int id, BannerAdSize size, AdPosition position, bool isCollabsible) = 0;
+  virtual void HideBanner(int id) = 0;
+  virtual void DestroyBanner(int id) = 0;
+  virtual void LoadInterstitial() = 0;
+  virtual void ShowInterstitial() = 0;
+  virtual bool IsInterstitialLoaded() = 0;
+  virtual void LoadRewardedVideo() = 0;
+  // Shows without a reward callback: nobody is paid for this video.
+  virtual void ShowRewardedVideo() = 0;
+  // onVideoComplete runs at most once, when the network reports the reward earned.
+  virtual void ShowRewardedVideo(std::function<void()> onVideoComplete) = 0;
+  virtual bool IsRewardedVideoLoaded() = 0;
+  virtual bool IsAppOpenAdLoaded() = 0;
+  virtual void ShowAppOpenAd() = 0;
+  virtual void ShowMREC(AdPosition position) = 0;
+  virtual void HideMREC() = 0;
+  virtual void DestroyMREC() = 0;
+  virtual void RecordImpression();
+
+  // SDK callbacks that reached an adapter off the main thread since start (should stay 0).
+  static int offThreadCallbacks() { return offThread_.load(); }
+
+ protected:
+  std::function<void()> OnRewarded;
+
+  // Adds one failure to a format's counter, up to maxRecheckCount, when counting is on.
+  void CountFailure(int& counter) const;
+  // Every SDK callback starts with this: the owner-thread check.
+  static void OnSdkCallback();
+  // A reward callback that runs at most once however often the network reports the reward.
+  static std::function<void()> Once(std::function<void()> fn);
+
+  template <class T>
+  std::weak_ptr<T> WeakSelf() {
+    return std::static_pointer_cast<T>(shared_from_this());
+  }
+
+ private:
+  static inline std::atomic<int> offThread_{0};
+};
+
+}  // namespace FennockStudio

@@ -1,0 +1,25 @@
+// The lighter holder: Instance finds a T in the loaded scenes and says so in the log when there is
+// none. It never creates one, never keeps one across scene loads and never removes copies.
+#pragma once
+
+#include "ad_mediation/type_name.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace FennockStudio {
+
+template <class T>
+class Singleton : public Behaviour {
+ public:
+  static T* Instance() {
+    if (!instance) instance = Objects::FindObjectOfType<T>();
+    if (!instance)
+      Debug::Log("An instance of " + QualifiedName<T>() + " is needed in the scene, but there is none.");
+    return instance.get();
+  }
+
+ protected:
+  static inline Ref<T> instance;
+};
+
+}  // namespace FennockStudio
