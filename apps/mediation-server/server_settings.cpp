@@ -1,0 +1,56 @@
+#include "server_settings.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace mediation {
+
+void ServerSettings::LoadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(path + " is not JSON: " + e.what());
+  }
+  if (!j.is_object()) throw std::runtime_error(path + " must hold a JSON object");
+  auto str = [&](const char* key, std::string& field) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_string()) throw std::runtime_error(std::string("'") + key + "' must be a text");
+    field = j[key].get<std::string>();
+  };
+  str("host", host);
+  str("database", database);
+  str("cert_file", certFile);
+  str("key_file", keyFile);
+  str("push_token", pushToken);
+  if (j.contains("port")) {
+    if (!j["port"].is_number_integer() || j["port"].get<long long>() < 0 || j["port"].get<long long>() > 65535)
+      throw std::runtime_error("'port' must be an integer from 0 to 65535");
+    port = j["port"].get<int>();
+  }
+  if (j.contains("max_body_bytes")) {
+    if (!j["max_body_bytes"].is_number_unsigned() || j["max_body_bytes"].get<unsigned long long>() == 0)
+      throw std::runtime_error("'max_body_bytes' must be a positive integer");
+    maxBodyBytes = j["max_body_bytes"].get<size_t>();
+  }
+}
+
+bool ServerSettings::IsLoopback(const std::string& h) {
+  if (h == "localhost" || h == "::1") return true;
+  if (h.rfind("127.", 0) != 0) return false;
+  int dots = 0;
+  for (char c : h) {
+    if (c == '.') ++dots;
+    else if (c < '0' || c > '9') return false;
+  }
+  return dots == 3;
+}
+
+}  // namespace mediation
