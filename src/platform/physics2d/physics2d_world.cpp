@@ -1,0 +1,556 @@
+#include "platform/physics2d/physics2d_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/collision2d.h"
+#include "platform/physics2d/rigidbody2d.h"
+#include "platform/rendering.h"
+
+namespace {
+// Shapes of a transform scaled below this keep the size of this scale: Box2D cannot build a
+// polygon of (almost) no area, and an object growing in from scale 0 still needs a shape.
+constexpr float MIN_SHAPE_SCALE = 0.1f;
+// Box2D welds polygon points closer than half its linear slop.
+constexpr float MIN_POINT_DISTANCE = 0.003f;
+
+uint64_t KeyOf(const Object& o) { return (static_cast<uint64_t>(o.Id().index) << 32) | o.Id().generation; }
+
+Vector3 ShapeScale(const Vector3& s) {
+  auto clamp = [](float v) { return std::fabs(v) < MIN_SHAPE_SCALE ? (v < 0 ? -MIN_SHAPE_SCALE : MIN_SHAPE_SCALE) : v; };
+  return {clamp(s.x), clamp(s.y), s.z};
+}
+
+float ZAngleRadians(const Quaternion& q) { return Quat::EulerAngles(q).z * Mathf::Deg2Rad; }
+
+bool Live(const Collider2D* c) { return c && c->isActiveAndEnabled(); }
+bool Live(const Rigidbody2D* rb) { return rb && rb->isActiveAndEnabled(); }
+
+b2BodyType WantedType(const Rigidbody2D* rb) {
+  if (!Live(rb)) return b2_staticBody;
+  return rb->isKinematic() ? b2_kinematicBody : b2_dynamicBody;
+}
+
+// Drops points that Box2D would weld; false when fewer than three remain or the piece has no area.
+bool CleanPolygon(std::vector<Vector2>& pts) {
+  std::vector<Vector2> kept;
+  for (const Vector2& p : pts) {
+    if (!kept.empty() && glm::length(p - kept.back()) < MIN_POINT_DISTANCE) continue;
+    kept.push_back(p);
+  }
+  while (kept.size() > 1 && glm::length(kept.front() - kept.back()) < MIN_POINT_DISTANCE) kept.pop_back();
+  if (kept.size() < 3 || kept.size() > b2_maxPolygonVertices) return false;
+  float area = 0;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const Vector2& a = kept[i];
+    const Vector2& b = kept[(i + 1) % kept.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  if (std::fabs(area) * 0.5f < 1e-6f) return false;
+  pts = std::move(kept);
+  return true;
+}
+
+void CallGuarded(Behaviour& b, const char* hook, const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(hook) + " of " + b.name() + " failed: " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(hook) + " of " + b.name() + " failed");
+  }
+}
+}  // namespace
+
+// Collects contacts during the step; no game code runs inside Box2D.
+class Physics2DWorld::Listener : public b2ContactListener {
+ public:
+  explicit Listener(Physics2DWorld& w) : world_(w) {}
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    auto* ca = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
+    auto* cb = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
+    if (!ca || !cb) return;
+    ContactEvent e{Ref<Collider2D>(ca), Ref<Collider2D>(cb), fa->IsSensor() || fb->IsSensor(), {}, {}, {}, {}, 0};
+    if (!e.trigger) {
+      b2WorldManifold wm;
+      contact->GetWorldManifold(&wm);
+      e.points = contact->GetManifold()->pointCount;
+      if (e.points > 0) e.point = {wm.points[0].x, wm.points[0].y};
+      e.normal = {wm.normal.x, wm.normal.y};
+    } else {
+      const b2Vec2 c = fa->GetBody()->GetPosition();
+      e.point = {c.x, c.y};
+    }
+    const b2Vec2 p(e.point.x, e.point.y);
+    const b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(p);
+    const b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(p);
+    e.velocityA = {va.x, va.y};
+    e.velocityB = {vb.x, vb.y};
+    world_.events_.push_back(std::move(e));
+  }
+
+ private:
+  Physics2DWorld& world_;
+};
+
+Physics2DWorld::Physics2DWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+  world_->SetContactListener(listener_.get());
+}
+
+Physics2DWorld::~Physics2DWorld() {
+  // Components that outlive the world (they should not) must not reach back into it.
+  for (auto& rec : bodies_) {
+    if (Rigidbody2D* rb = rec->rigidbody.get()) rb->body_ = nullptr;
+    for (auto& c : rec->colliders)
+      if (Collider2D* col = c.get()) col->body_ = nullptr;
+  }
+  world_->SetContactListener(nullptr);
+}
+
+Vector2 Physics2DWorld::gravity() const {
+  const b2Vec2 g = world_->GetGravity();
+  return {g.x, g.y};
+}
+
+void Physics2DWorld::SetGravity(const Vector2& g) { world_->SetGravity(b2Vec2(g.x, g.y)); }
+
+int Physics2DWorld::bodyCount() const { return world_->GetBodyCount(); }
+int Physics2DWorld::contactCount() const { return world_->GetContactCount(); }
+
+// ---------------------------------------------------------------------------------------------------
+// Records and reconciliation
+
+Physics2DBody& Physics2DWorld::RecordFor(GameObject& obj) {
+  const uint64_t key = KeyOf(obj);
+  if (auto it = byObject_.find(key); it != byObject_.end() && !it->second->released) return *it->second;
+  auto rec = std::make_unique<Physics2DBody>();
+  rec->object = &obj;
+  Physics2DBody* raw = rec.get();
+  bodies_.push_back(std::move(rec));
+  byObject_[key] = raw;
+  return *raw;
+}
+
+void Physics2DWorld::Attach(Rigidbody2D& rb) {
+  Physics2DBody& rec = RecordFor(*rb.gameObject());
+  rec.rigidbody = &rb;
+  rb.body_ = &rec;
+  Changed(rec);
+}
+
+void Physics2DWorld::Detach(Rigidbody2D& rb) {
+  Physics2DBody* rec = rb.body_;
+  if (!rec) return;
+  if (rec->rigidbody.id() == rb.Id()) rec->rigidbody.reset();
+  rb.body_ = nullptr;
+  Changed(*rec);
+}
+
+void Physics2DWorld::Attach(Collider2D& c) {
+  if (c.serial_ == 0) c.serial_ = nextSerial_++;
+  Physics2DBody& rec = RecordFor(*c.gameObject());
+  rec.colliders.emplace_back(&c);
+  c.body_ = &rec;
+  Changed(rec);
+}
+
+void Physics2DWorld::Detach(Collider2D& c) {
+  Physics2DBody* rec = c.body_;
+  if (!rec) return;
+  auto& v = rec->colliders;
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const Ref<Collider2D>& r) { return r.id() == c.Id(); }), v.end());
+  c.body_ = nullptr;
+  if (!stepping_) {
+    // The collider may be freed right after this; its pieces go now, not at the next reconcile.
+    for (size_t i = 0; i < rec->built.size(); ++i)
+      if (rec->built[i].collider == &c) {
+        DestroyFixtures(*rec, i);
+        break;
+      }
+  }
+  Changed(*rec);
+}
+
+void Physics2DWorld::Changed(Physics2DBody& rec) {
+  if (rec.released) return;
+  if (stepping_) {
+    if (!rec.queued) {
+      rec.queued = true;
+      queued_.push_back(&rec);
+    }
+    return;
+  }
+  Reconcile(rec);
+}
+
+void Physics2DWorld::DestroyFixtures(Physics2DBody& rec, size_t i) {
+  if (rec.body)
+    for (b2Fixture* f : rec.built[i].fixtures) rec.body->DestroyFixture(f);
+  rec.built.erase(rec.built.begin() + static_cast<long>(i));
+}
+
+void Physics2DWorld::BuildFixtures(Physics2DBody& rec, Collider2D& c, const Vector3& scale) {
+  Physics2DBody::Built entry{&c, {}, c.isTrigger_, scale};
+  std::vector<ColliderShape> shapes;
+  c.Geometry(ShapeScale(scale), shapes);
+  for (ColliderShape& s : shapes) {
+    b2FixtureDef def;
+    def.density = c.density;
+    def.friction = c.friction;
+    def.restitution = c.bounciness;
+    def.isSensor = c.isTrigger_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    if (s.circle) {
+      b2CircleShape circle;
+      circle.m_p.Set(s.center.x, s.center.y);
+      circle.m_radius = std::max(s.radius, MIN_POINT_DISTANCE);
+      def.shape = &circle;
+      entry.fixtures.push_back(rec.body->CreateFixture(&def));
+    } else {
+      if (!CleanPolygon(s.points)) {
+        Debug::LogWarning("A polygon piece of " + c.name() + " has no area and is left out");
+        continue;
+      }
+      b2Vec2 pts[b2_maxPolygonVertices];
+      for (size_t i = 0; i < s.points.size(); ++i) pts[i].Set(s.points[i].x, s.points[i].y);
+      b2PolygonShape poly;
+      poly.Set(pts, static_cast<int32>(s.points.size()));
+      def.shape = &poly;
+      entry.fixtures.push_back(rec.body->CreateFixture(&def));
+    }
+  }
+  rec.built.push_back(std::move(entry));
+}
+
+void Physics2DWorld::Reconcile(Physics2DBody& rec) {
+  GameObject* obj = rec.object.get();
+  Rigidbody2D* rb = rec.rigidbody.get();
+  auto& cols = rec.colliders;
+  cols.erase(std::remove_if(cols.begin(), cols.end(), [](const Ref<Collider2D>& r) { return !r; }), cols.end());
+  std::vector<Collider2D*> live;
+  for (auto& r : cols)
+    if (Live(r.get())) live.push_back(r.get());
+  // Pieces of colliders that left (or were switched off) go first.
+  for (size_t i = rec.built.size(); i-- > 0;)
+    if (std::find(live.begin(), live.end(), rec.built[i].collider) == live.end()) DestroyFixtures(rec, i);
+
+  const bool wanted = obj && (Live(rb) || !live.empty());
+  if (!wanted) {
+    while (!rec.built.empty()) DestroyFixtures(rec, rec.built.size() - 1);
+    if (rec.body) world_->DestroyBody(rec.body);
+    rec.body = nullptr;
+    if (!obj || (cols.empty() && !rb)) {
+      rec.released = true;
+      if (obj) byObject_.erase(KeyOf(*obj));
+      else
+        std::erase_if(byObject_, [&](const auto& kv) { return kv.second == &rec; });
+      needsCompact_ = true;
+    }
+    return;
+  }
+
+  const b2BodyType type = WantedType(rb);
+  Transform& t = obj->transform();
+  if (!rec.body) {
+    b2BodyDef def;
+    def.type = type;
+    const Vector3 p = t.position();
+    def.position.Set(p.x, p.y);
+    def.angle = ZAngleRadians(t.rotation());
+    rec.body = world_->CreateBody(&def);
+    rec.syncedPosition = p;
+    rec.syncedRotation = t.rotation();
+    rec.syncedScale = t.lossyScale();
+    rec.bodyPosition = {def.position.x, def.position.y};
+    rec.bodyAngle = def.angle;
+  } else if (rec.body->GetType() != type) {
+    rec.body->SetType(type);  // drops the body's contacts: those still touching begin anew
+  }
+  if (Live(rb)) {
+    b2Body* b = rec.body;
+    b->SetGravityScale(rb->gravityScale_);
+    b->SetLinearDamping(rb->drag_);
+    b->SetAngularDamping(rb->angularDrag_);
+    b->SetFixedRotation(rb->freezeRotation_);
+    if (rb->velocityPending_) {
+      b->SetLinearVelocity(b2Vec2(rb->velocity_.x, rb->velocity_.y));
+      b->SetAngularVelocity(rb->angularVelocity_ * Mathf::Deg2Rad);
+      rb->velocityPending_ = false;
+    }
+  }
+
+  const Vector3 scale = t.lossyScale();
+  for (Collider2D* c : live) {
+    auto it = std::find_if(rec.built.begin(), rec.built.end(), [c](const auto& b) { return b.collider == c; });
+    if (it != rec.built.end() && (it->trigger != c->isTrigger_ || c->refreshPending_))
+      DestroyFixtures(rec, static_cast<size_t>(it - rec.built.begin()));
+    else if (it != rec.built.end())
+      continue;
+    c->refreshPending_ = false;
+    BuildFixtures(rec, *c, scale);
+  }
+  rec.syncedScale = scale;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The step
+
+void Physics2DWorld::SyncFromTransforms() {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Physics2DBody& rec = *bodies_[i];
+    if (rec.released) continue;
+    GameObject* obj = rec.object.get();
+    // A removed rigid body or collider whose component is on its way out stops acting at once.
+    bool stale = !obj || (rec.body && rec.body->GetType() != WantedType(rec.rigidbody.get()));
+    for (size_t k = 0; !stale && k < rec.colliders.size(); ++k) stale = !Live(rec.colliders[k].get());
+    if (stale) Reconcile(rec);
+    if (rec.released || !rec.body) continue;
+    Transform& t = obj->transform();
+    const Vector3 pos = t.position();
+    const Quaternion rot = t.rotation();
+    if (pos != rec.syncedPosition || rot != rec.syncedRotation) {
+      const float angle = ZAngleRadians(rot);
+      rec.body->SetTransform(b2Vec2(pos.x, pos.y), angle);
+      if (rec.body->GetType() == b2_dynamicBody) rec.body->SetAwake(true);
+      rec.syncedPosition = pos;
+      rec.syncedRotation = rot;
+      rec.bodyPosition = {pos.x, pos.y};
+      rec.bodyAngle = angle;
+    }
+    const Vector3 scale = t.lossyScale();
+    if (scale != rec.syncedScale) {
+      // Reshape in place where the pieces match, so contacts held through a grow or shrink go on.
+      for (auto& b : rec.built) {
+        std::vector<ColliderShape> shapes;
+        b.collider->Geometry(ShapeScale(scale), shapes);
+        bool same = shapes.size() == b.fixtures.size();
+        for (size_t k = 0; same && k < shapes.size(); ++k) {
+          b2Shape* s = b.fixtures[k]->GetShape();
+          if (shapes[k].circle != (s->GetType() == b2Shape::e_circle)) same = false;
+          else if (!shapes[k].circle && !CleanPolygon(shapes[k].points)) same = false;
+        }
+        if (!same) {
+          b.collider->refreshPending_ = true;
+          continue;
+        }
+        for (size_t k = 0; k < shapes.size(); ++k) {
+          b2Shape* s = b.fixtures[k]->GetShape();
+          if (shapes[k].circle) {
+            auto* c = static_cast<b2CircleShape*>(s);
+            c->m_p.Set(shapes[k].center.x, shapes[k].center.y);
+            c->m_radius = std::max(shapes[k].radius, MIN_POINT_DISTANCE);
+          } else {
+            b2Vec2 pts[b2_maxPolygonVertices];
+            for (size_t j = 0; j < shapes[k].points.size(); ++j) pts[j].Set(shapes[k].points[j].x, shapes[k].points[j].y);
+            static_cast<b2PolygonShape*>(s)->Set(pts, static_cast<int32>(shapes[k].points.size()));
+          }
+        }
+        b.scale = scale;
+      }
+      rec.syncedScale = scale;
+      rec.body->ResetMassData();
+      rec.body->SetTransform(rec.body->GetPosition(), rec.body->GetAngle());  // refreshes the broad phase
+      if (rec.body->GetType() == b2_dynamicBody) rec.body->SetAwake(true);
+      bool rebuild = false;
+      for (auto& r : rec.colliders)
+        if (Collider2D* c = r.get(); c && c->refreshPending_) rebuild = true;
+      if (rebuild) Reconcile(rec);
+    }
+  }
+}
+
+void Physics2DWorld::SyncToTransforms() {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Physics2DBody& rec = *bodies_[i];
+    if (rec.released || !rec.body || rec.body->GetType() == b2_staticBody || !rec.body->IsAwake()) continue;
+    const b2Vec2 p = rec.body->GetPosition();
+    const float angle = rec.body->GetAngle();
+    if (p.x == rec.bodyPosition.x && p.y == rec.bodyPosition.y && angle == rec.bodyAngle) continue;
+    GameObject* obj = rec.object.get();
+    if (!obj) continue;
+    Transform& t = obj->transform();
+    t.SetPosition({p.x, p.y, t.position().z});
+    t.SetRotation(Quat::AngleAxis(angle * Mathf::Rad2Deg, Vec3::forward));
+    rec.syncedPosition = t.position();
+    rec.syncedRotation = t.rotation();
+    rec.bodyPosition = {p.x, p.y};
+    rec.bodyAngle = angle;
+  }
+}
+
+void Physics2DWorld::Deliver(const ContactEvent& e) {
+  Collider2D* a = e.a.get();
+  Collider2D* b = e.b.get();
+  if (!a || !b) return;
+  const bool aFirst = a->serial_ < b->serial_;
+  Collider2D* first = aFirst ? a : b;
+  Collider2D* second = aFirst ? b : a;
+  auto deliverTo = [&](Collider2D* self, Collider2D* other) {
+    Ref<Collider2D> selfRef(self), otherRef(other);
+    if (!selfRef || !otherRef) return;
+    GameObject* go = self->gameObject();
+    if (go->IsDestroying() || !self->isActiveAndEnabled()) return;
+    Ref<GameObject> goRef(go);
+    Collision2D col;
+    if (!e.trigger) {
+      const bool selfIsA = self == a;
+      col.collider = other;
+      col.otherCollider = self;
+      col.rigidbody = other->attachedRigidbody();
+      col.gameObject = other->gameObject();
+      col.point = e.point;
+      col.normal = selfIsA ? e.normal : -e.normal;
+      col.relativeVelocity = selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+      col.contactCount = e.points;
+    }
+    for (size_t i = 0; goRef && otherRef && i < go->components().size(); ++i) {
+      Behaviour* beh = go->components()[i].get();
+      if (!beh->isActiveAndEnabled()) continue;
+      if (e.trigger)
+        CallGuarded(*beh, "OnTriggerEnter2D", [&] { beh->OnTriggerEnter2D(*other); });
+      else
+        CallGuarded(*beh, "OnCollisionEnter2D", [&] { beh->OnCollisionEnter2D(col); });
+    }
+  };
+  deliverTo(first, second);
+  deliverTo(second, first);
+}
+
+void Physics2DWorld::ApplyQueued() {
+  while (!queued_.empty()) {
+    std::vector<Physics2DBody*> batch;
+    batch.swap(queued_);
+    for (Physics2DBody* rec : batch) {
+      rec->queued = false;
+      if (!rec->released) Reconcile(*rec);
+    }
+  }
+}
+
+void Physics2DWorld::Compact() {
+  if (!needsCompact_ || stepping_ || !queued_.empty()) return;
+  needsCompact_ = false;
+  std::erase_if(bodies_, [](const std::unique_ptr<Physics2DBody>& r) { return r->released; });
+}
+
+void Physics2DWorld::FixedStep(float dt) {
+  if (bodies_.empty()) return;
+  SyncFromTransforms();
+  stepping_ = true;
+  events_.clear();
+  world_->Step(dt, velocityIterations, positionIterations);
+  SyncToTransforms();
+  std::vector<ContactEvent> events;
+  events.swap(events_);
+  for (const ContactEvent& e : events) Deliver(e);
+  stepping_ = false;
+  ApplyQueued();
+  Compact();
+}
+
+void Physics2DWorld::StepWorldOnly(float dt) {
+  world_->SetContactListener(nullptr);
+  world_->Step(dt, velocityIterations, positionIterations);
+  world_->SetContactListener(listener_.get());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+bool OnLayers(const Collider2D* c, int layerMask) {
+  const int layer = c->gameObject()->layer();
+  return layer < 0 || layer > 31 || (layerMask & (1 << layer)) != 0;
+}
+
+class PointQuery : public b2QueryCallback {
+ public:
+  PointQuery(b2Vec2 p, int mask, bool triggers) : p_(p), mask_(mask), triggers_(triggers) {}
+  bool ReportFixture(b2Fixture* f) override {
+    auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    if (!Live(c) || (f->IsSensor() && !triggers_) || !OnLayers(c, mask_) || !f->TestPoint(p_)) return true;
+    // The oldest collider wins, whatever the tree's order.
+    if (!best || c->serial() < best->serial()) best = c;
+    return true;
+  }
+  Collider2D* best = nullptr;
+
+ private:
+  b2Vec2 p_;
+  int mask_;
+  bool triggers_;
+};
+
+class RayQuery : public b2RayCastCallback {
+ public:
+  RayQuery(int mask, bool triggers) : mask_(mask), triggers_(triggers) {}
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    if (!Live(c) || (f->IsSensor() && !triggers_) || !OnLayers(c, mask_)) return -1.0f;
+    hit = c;
+    this->point = point;
+    this->normal = normal;
+    this->fraction = fraction;
+    return fraction;
+  }
+  Collider2D* hit = nullptr;
+  b2Vec2 point, normal;
+  float fraction = 1;
+
+ private:
+  int mask_;
+  bool triggers_;
+};
+}  // namespace
+
+Collider2D* Physics2DWorld::OverlapPoint(const Vector2& point, int layerMask) {
+  const b2Vec2 p(point.x, point.y);
+  b2AABB box;
+  box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+  box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+  PointQuery q(p, layerMask, queriesHitTriggers);
+  world_->QueryAABB(&q, box);
+  return q.best;
+}
+
+RaycastHit2D Physics2DWorld::Raycast(const Vector2& origin, const Vector2& direction, float distance, int layerMask) {
+  RaycastHit2D hit;
+  const float len = glm::length(direction);
+  if (len < 1e-6f || !(distance >= 0)) return hit;
+  const Vector2 dir = direction / len;
+  const float reach = std::isinf(distance) ? Physics2D::MAX_RAY_LENGTH : std::min(distance, Physics2D::MAX_RAY_LENGTH);
+  if (queriesStartInColliders)
+    if (Collider2D* inside = OverlapPoint(origin, layerMask)) {
+      hit.collider = inside;
+      hit.point = origin;
+      hit.normal = -dir;
+      return hit;
+    }
+  if (reach <= 0) return hit;
+  RayQuery q(layerMask, queriesHitTriggers);
+  const b2Vec2 p1(origin.x, origin.y);
+  const b2Vec2 p2(origin.x + dir.x * reach, origin.y + dir.y * reach);
+  world_->RayCast(&q, p1, p2);
+  if (!q.hit) return hit;
+  hit.collider = q.hit;
+  hit.point = {q.point.x, q.point.y};
+  hit.normal = {q.normal.x, q.normal.y};
+  hit.fraction = q.fraction;
+  hit.distance = q.fraction * reach;
+  return hit;
+}
+
+GameObject* Physics2DWorld::PickPointerTarget(const Vector2& screenPoint) {
+  Camera* cam = Camera::main();
+  if (!cam || bodies_.empty()) return nullptr;
+  const Vector3 w = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
+  Collider2D* c = OverlapPoint({w.x, w.y}, Physics2D::AllLayers);
+  return c ? c->gameObject() : nullptr;
+}

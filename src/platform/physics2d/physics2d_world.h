@@ -1,0 +1,117 @@
+// The engine's 2D physics world on Box2D, as an engine service. Each fixed step it
+//   1. moves the bodies whose transforms the game moved (teleport) and rebuilds shapes whose scale
+//      changed,
+//   2. steps Box2D, collecting every contact that began,
+//   3. writes the moved bodies back to their transforms,
+//   4. delivers the collected contacts: OnCollisionEnter2D between solid shapes, OnTriggerEnter2D
+//      when either shape is a trigger, to both objects, the older collider's object first;
+//      a contact whose collider is gone, or whose object is being destroyed, is skipped,
+//   5. applies the body changes (creation, removal, kinematic or trigger switches) that were asked
+//      for during steps 2 to 4.
+// Outside a step every change applies at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics2d/physics2d.h"
+
+class Collider2D;
+class Rigidbody2D;
+class b2World;
+class b2Body;
+class b2Fixture;
+
+// The world's record of one object that has a rigid body or colliders.
+struct Physics2DBody {
+  Ref<GameObject> object;
+  Ref<Rigidbody2D> rigidbody;
+  std::vector<Ref<Collider2D>> colliders;
+  b2Body* body = nullptr;
+  // Per collider, the Box2D pieces built for it and how (to see when they must be rebuilt).
+  struct Built {
+    Collider2D* collider;
+    std::vector<b2Fixture*> fixtures;
+    bool trigger;
+    Vector3 scale;
+  };
+  std::vector<Built> built;
+  // Where the body was last put or left, to tell game moves from physics moves.
+  Vector3 syncedPosition{0.0f};
+  Quaternion syncedRotation{1, 0, 0, 0};
+  Vector3 syncedScale{1.0f};
+  Vector2 bodyPosition{0.0f};  // the Box2D pose at the last sync, to see what the step moved
+  float bodyAngle = 0;
+  bool queued = false;
+  bool released = false;
+};
+
+class Physics2DWorld : public EngineService {
+ public:
+  Physics2DWorld();
+  ~Physics2DWorld() override;
+
+  void FixedStep(float dt) override;
+  GameObject* PickPointerTarget(const Vector2& screenPoint) override;
+
+  Vector2 gravity() const;
+  void SetGravity(const Vector2& g);
+  int velocityIterations = 8;
+  int positionIterations = 3;
+  bool queriesHitTriggers = true;
+  bool queriesStartInColliders = true;
+
+  RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance, int layerMask);
+  Collider2D* OverlapPoint(const Vector2& point, int layerMask);
+
+  // True from the start of a step until its contacts are delivered: changes asked for meanwhile wait.
+  bool stepping() const { return stepping_; }
+  int bodyCount() const;
+  int contactCount() const;
+  // Steps the Box2D world alone: no transform sync, no contact delivery (the benchmark's baseline).
+  void StepWorldOnly(float dt);
+
+  // Called by the components.
+  void Attach(Rigidbody2D& rb);
+  void Detach(Rigidbody2D& rb);
+  void Attach(Collider2D& c);
+  void Detach(Collider2D& c);
+  // Brings the record's Box2D body in line with its components, now or after the step.
+  void Changed(Physics2DBody& rec);
+  b2Body* BodyOf(const Physics2DBody* rec) const { return rec ? rec->body : nullptr; }
+
+ private:
+  struct ContactEvent {
+    Ref<Collider2D> a, b;
+    bool trigger;
+    Vector2 point, normal;  // normal from a towards b
+    Vector2 velocityA, velocityB;
+    int points;
+  };
+  class Listener;
+
+  Physics2DBody& RecordFor(GameObject& obj);
+  void Reconcile(Physics2DBody& rec);
+  void DestroyFixtures(Physics2DBody& rec, size_t builtIndex);
+  void BuildFixtures(Physics2DBody& rec, Collider2D& c, const Vector3& scale);
+  void SyncFromTransforms();
+  void SyncToTransforms();
+  void Deliver(const ContactEvent& e);
+  void ApplyQueued();
+  void Compact();
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  std::vector<std::unique_ptr<Physics2DBody>> bodies_;  // creation order
+  std::unordered_map<uint64_t, Physics2DBody*> byObject_;  // by object id
+  std::vector<Physics2DBody*> queued_;
+  std::vector<ContactEvent> events_;
+  uint64_t nextSerial_ = 1;
+  bool stepping_ = false;
+  bool needsCompact_ = false;
+  friend class Rigidbody2D;
+  friend class Collider2D;
+};

@@ -1,0 +1,23 @@
+// A convex outline collider. Outlines of more than 8 points are split into fan pieces.
+#pragma once
+
+#include <vector>
+
+#include "platform/physics2d/collider2d.h"
+
+class PolygonCollider2D : public Collider2D {
+ public:
+  // Local outline around the object's origin (before offset and scale); a unit box by default.
+  const std::vector<Vector2>& points() const { return points_; }
+  void SetPath(std::vector<Vector2> outline);
+
+  static std::vector<Vector2> Box(float width, float height, const Vector2& center = Vector2(0.0f));
+  // A regular polygon around the origin, its first corner on the right.
+  static std::vector<Vector2> RegularPolygon(int sides, float radius);
+
+  void Geometry(const Vector3& scale, std::vector<ColliderShape>& out) const override;
+  Bounds bounds() const override;
+
+ private:
+  std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+};
