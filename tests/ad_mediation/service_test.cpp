@@ -1,0 +1,302 @@
+// The mediation service over the simulated networks: which network a request reaches, the lines it
+// logs, the switches and the focus rules.
+#include "ad_mediation/adapters/admob_ads_controller.h"
+#include "ad_mediation/adapters/applovin_ads_controller.h"
+#include "ad_mediation/adapters/unity_ads_controller.h"
+#include <filesystem>
+
+#include "ad_test_support.h"
+#include "platform/application.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+
+using namespace FennockStudio;
+using namespace adtest;
+
+namespace {
+const std::string kAdmob = "FennockStudio.AdmobAdsController";
+const std::string kUnity = "FennockStudio.UnityAdsController";
+const std::string kApplovin = "FennockStudio.ApplovinAdsController";
+
+int ShownCount(const std::string& network, SimFormat f) {
+  int n = 0;
+  for (const ShownAd& s : AdSimulation::Get().shown()) n += s.network == network && s.format == f;
+  return n;
+}
+}  // namespace
+
+TEST_F(AdServiceTest, StartUpCreatesOneAdapterPerClassInOrderOfFirstMentionAndHandsOverIdsAndRetrySettings) {
+  MediationConfig c = AllNetworks();
+  c.useTestAds = false;
+  c.adIds.admobInterstitialId = "ca-app-pub-1/inter";
+  c.settings = {false, true, 5, 2.5f};
+  FennockAds* ads = StartService(c);
+  ASSERT_EQ(ads->adNetworks.size(), 3u);
+  EXPECT_EQ(ads->adNetworks[0]->TypeName(), kAdmob);  // the app-open network comes first
+  EXPECT_EQ(ads->adNetworks[1]->TypeName(), kUnity);
+  EXPECT_EQ(ads->adNetworks[2]->TypeName(), kApplovin);
+  auto* admob = dynamic_cast<AdmobAdsController*>(ads->adNetworks[0].get());
+  EXPECT_EQ(admob->interstitialId, "ca-app-pub-1/inter");
+  EXPECT_FALSE(admob->isTestMode);
+  EXPECT_EQ(dynamic_cast<UnityAdsController*>(ads->adNetworks[1].get())->gameId, "1234");
+  EXPECT_EQ(dynamic_cast<ApplovinAdsController*>(ads->adNetworks[2].get())->SDK_KEY, "key");
+  for (auto& a : ads->adNetworks) {
+    EXPECT_TRUE(a->recheckAfterLoadFailed);
+    EXPECT_EQ(a->maxRecheckCount, 5);
+    EXPECT_EQ(a->recheckInterval, 2.5f);
+  }
+  EXPECT_TRUE(log.Contains("ERROR: Couldn't download the json. "));
+  EXPECT_EQ(log.Count("Initializing Network: "), 3);
+  // The init calls are half a second of game time apart.
+  EXPECT_TRUE(log.Contains("Initializing Network: " + kApplovin));
+}
+
+TEST_F(AdServiceTest, TheIdsRuleTestModeUsesTheNetworksTestUnitsOtherwiseTheConfiguredOnes) {
+  for (bool test : {true, false}) {
+    MakeEngine();
+    MediationConfig c = AllNetworks();
+    c.useTestAds = test;
+    c.adIds.admobInterstitialId = "ca-app-pub-1/inter";
+    c.placements[0].interstitialAdSequence = {InterstitialAdNetwork::Admob};
+    FennockAds* ads = StartService(c);
+    ads->ShowInterstitial(0);
+    Settle();
+    ASSERT_FALSE(Sim().shown().empty()) << test;
+    const ShownAd& s = Sim().shown().front();
+    EXPECT_EQ(s.unit, test ? AdmobAdsController::TEST_INTERSTITIAL_ID : "ca-app-pub-1/inter");
+    EXPECT_EQ(s.testMode, test);
+  }
+}
+
+TEST_F(AdServiceTest, PriorityWalkSkipsANetworkWithNothingLoadedAndLeavesTheFailoverAlone) {
+  Sim().network("unity").format(SimFormat::Interstitial).fill = 0;
+  FennockAds* ads = StartService(AllNetworks());
+  int shownEvents = 0;
+  const int token = FennockAds::OnInterstitialAdShown.Join([&] { ++shownEvents; });
+  log.Clear();
+  ads->ShowInterstitial(PlacementName::Gameplay);
+  FennockAds::OnInterstitialAdShown.Leave(token);
+  EXPECT_EQ(log.Count("<color=yellow><b>WARNING:</b></color> Couldn't load interstitial ad network <color=blue>" + kUnity +
+                      "</color> at scene index 0. Trying for another network"),
+            1);
+  EXPECT_EQ(log.Count("<color=green><b>SUCCESS:</b></color> Showing interstitial ad <color=blue>" + kAdmob +
+                      "</color> at scene index 0"),
+            1);
+  EXPECT_FALSE(log.Contains("failover"));
+  EXPECT_EQ(shownEvents, 1);
+  Settle();
+  EXPECT_EQ(ShownCount("admob", SimFormat::Interstitial), 1);
+  EXPECT_EQ(ShownCount("applovin", SimFormat::Interstitial), 0);
+}
+
+TEST_F(AdServiceTest, RoundRobinAlternatesWhetherOrNotEachShowedAndAMissTriesTheFailoverInTheSameRequest) {
+  MediationConfig c = AllNetworks();
+  c.adShowMechanism = AdShowMechanism::RoundRobin;
+  c.placements[0].interstitialAdSequence = {InterstitialAdNetwork::Admob, InterstitialAdNetwork::Applovin};
+  c.placements[0].failOverInterstitialAd = InterstitialAdNetwork::Unity;
+  Sim().network("applovin").format(SimFormat::Interstitial).fill = 0;
+  FennockAds* ads = StartService(c);
+  std::vector<std::string> served;
+  for (int k = 0; k < 4; ++k) {
+    log.Clear();
+    ads->ShowInterstitial(0);
+    if (log.Contains("Showing failover interstitial ad <color=blue>" + kUnity)) served.push_back("unity(failover)");
+    else if (log.Contains("Showing interstitial ad <color=blue>" + kAdmob)) served.push_back("admob");
+    else served.push_back("none");
+    Settle();
+  }
+  EXPECT_EQ(served, (std::vector<std::string>{"admob", "unity(failover)", "admob", "unity(failover)"}));
+}
+
+TEST_F(AdServiceTest, RoundRobinCountersStayInRangeOnAShorterOrEmptySequence) {
+  MediationConfig c = AllNetworks();
+  c.adShowMechanism = AdShowMechanism::RoundRobin;
+  c.placements.push_back(MakePlacement(PlacementName::MainMenu, {}, InterstitialAdNetwork::Admob, {RewardedVideoAdNetwork::Admob},
+                                       RewardedVideoAdNetwork::None));
+  c.placements[0].rewardedVideoAdSequence = {RewardedVideoAdNetwork::Unity, RewardedVideoAdNetwork::Unity, RewardedVideoAdNetwork::Admob};
+  FennockAds* ads = StartService(c);
+  ads->LoadRewardedVideo();
+  RunFor(1);
+  ads->roundRobinRewardedVideoAdIndex = 2;  // left by placement 0's longer sequence
+  ads->ShowRewardedVideo(1);               // a one-entry sequence: starts it over at 0
+  EXPECT_TRUE(log.Contains("Showing rewarded video ad <color=blue>" + kAdmob + "</color> at scene index 1"));
+  EXPECT_EQ(ads->roundRobinRewardedVideoAdIndex, 0);
+  Settle();
+  ads->roundRobinInterstitialAdIndex = 1;
+  log.Clear();
+  ads->ShowInterstitial(1);  // empty sequence: the failover at once, the counter untouched
+  EXPECT_TRUE(log.Contains("Showing failover interstitial ad <color=blue>" + kAdmob + "</color> at scene index 1"));
+  EXPECT_EQ(ads->roundRobinInterstitialAdIndex, 1);
+}
+
+TEST_F(AdServiceTest, ANetworkWithoutAdapterGetsTheNotFoundLineAndTheWalkGoesOn) {
+  MediationConfig c = AllNetworks();
+  c.placements[0].interstitialAdSequence = {InterstitialAdNetwork::Facebook, InterstitialAdNetwork::Admob};
+  c.placements[0].rewardedVideoAdSequence = {static_cast<RewardedVideoAdNetwork>(42), RewardedVideoAdNetwork::Admob};
+  FennockAds* ads = StartService(c);
+  ads->LoadRewardedVideo();
+  RunFor(1);
+  ads->ShowInterstitial(0);
+  EXPECT_TRUE(log.Contains("<color=red><b>ERROR:</b></color> Couldn't find interstitial ad network <color=blue>Facebook</color> at scene index 0"));
+  EXPECT_TRUE(log.Contains("Showing interstitial ad <color=blue>" + kAdmob));
+  Settle();
+  ads->ShowRewardedVideo(0);
+  // A value with no member name reads as its number.
+  EXPECT_TRUE(log.Contains("Couldn't find rewarded video ad network <color=blue>42</color> at scene index 0"));
+  EXPECT_TRUE(log.Contains("Showing rewarded video ad <color=blue>" + kAdmob));
+}
+
+TEST_F(AdServiceTest, ARewardedVideoWithoutCallbackPaysTheCompleteListenersOfThatMomentOrNobody) {
+  MediationConfig c = AllNetworks();
+  c.placements[0].rewardedVideoAdSequence = {RewardedVideoAdNetwork::Admob};
+  FennockAds* ads = StartService(c);
+  int shown = 0, listenerPaid = 0, latePaid = 0;
+  const int s = FennockAds::OnRewardedAdShown.Join([&] { ++shown; });
+  ads->LoadRewardedVideo();
+  RunFor(1);
+  ads->ShowRewardedVideo(0);  // nobody listens: the video shows and pays nobody
+  Settle();
+  EXPECT_EQ(shown, 1);
+  RunFor(1);
+  const int l = FennockAds::OnRewardedVideoComplete.Join([&] { ++listenerPaid; });
+  ads->ShowRewardedVideo(0);
+  const int late = FennockAds::OnRewardedVideoComplete.Join([&] { ++latePaid; });  // after the request
+  Settle();
+  FennockAds::OnRewardedVideoComplete.Leave(l);
+  FennockAds::OnRewardedVideoComplete.Leave(late);
+  FennockAds::OnRewardedAdShown.Leave(s);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(listenerPaid, 1);
+  EXPECT_EQ(latePaid, 0);
+  EXPECT_EQ(ShownCount("admob", SimFormat::Rewarded), 2);
+}
+
+TEST_F(AdServiceTest, MissesByNameAndByIndexAreSilentForShowsAndLogThePlaceholderLineForQueries) {
+  FennockAds* ads = StartService(AllNetworks());
+  for (int index : {-1, 1, 7}) {
+    log.Clear();
+    ads->ShowBanner(index);
+    ads->HideBanner(index);
+    ads->DestroyBanner(index);
+    ads->ShowInterstitial(index);
+    ads->ShowRewardedVideo(index, [] { FAIL(); });
+    ads->ShowMREC(index);
+    ads->HideMREC(index);
+    ads->DestroyMREC(index);
+    EXPECT_TRUE(log.lines().empty()) << index;
+    EXPECT_FALSE(ads->IsInterstitialLoaded(index));
+    EXPECT_FALSE(ads->IsRewardedVideoLoaded(index));
+    EXPECT_EQ(log.Count("<color=red><b>ERROR:</b></color> Scene/Placeholder not found! <color=blue>"), 2) << index;
+  }
+  log.Clear();
+  ads->ShowBanner(PlacementName::ExtraScene3);
+  ads->ShowInterstitial(PlacementName::ExtraScene3);
+  ads->DestroyMREC(PlacementName::ExtraScene3);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FALSE(ads->IsRewardedVideoLoaded(PlacementName::ExtraScene3));
+  EXPECT_EQ(log.Count("Scene/Placeholder not found!"), 1);
+}
+
+TEST_F(AdServiceTest, AServiceMadeOnDemandHasNoPlacementsAndIndexZeroIsAMiss) {
+  FennockAds* ads = FennockAds::Instance();
+  ASSERT_NE(ads, nullptr);
+  RunFor(1);
+  EXPECT_TRUE(ads->placements.empty());
+  ads->ShowRewardedVideo(0, [] { FAIL(); });
+  EXPECT_FALSE(ads->IsRewardedVideoLoaded(0));
+  EXPECT_EQ(FennockAds::Instance(), ads);
+}
+
+TEST_F(AdServiceTest, TwoPlacementsWithTheSameNameNameLookupsReachTheFirst) {
+  MediationConfig c = AllNetworks();
+  c.placements.push_back(c.placements[0]);
+  c.placements[1].bannerAd = BannerAdNetwork::Applovin;
+  FennockAds* ads = StartService(c);
+  ads->ShowBanner(PlacementName::Gameplay);
+  EXPECT_TRUE(log.Contains("Showing banner ad <color=blue>" + kAdmob + "</color> at scene index 0"));
+  EXPECT_FALSE(log.Contains("at scene index 1"));
+}
+
+TEST_F(AdServiceTest, AfterHideAllAdsOnlyRewardedVideosShowAlsoAfterARestart) {
+  const std::string dir = engine->dataDir() + "-keep";
+  for (int run = 0; run < 2; ++run) {
+    MakeEngine(dir);
+    FennockAds* ads = StartService(AllNetworks());
+    ads->ShowBanner(0);
+    RunFor(1);
+    if (run == 0) {
+      EXPECT_EQ(Sim().ViewsOnScreen().size(), 1u);
+      ads->HideAllAds();
+      EXPECT_TRUE(log.Contains("Hiding banner ad <color=blue>" + kAdmob + "</color> at scene index 0"));
+      EXPECT_TRUE(Sim().ViewsOnScreen().empty());
+    }
+    EXPECT_TRUE(ads->stopShowingAds) << run;
+    log.Clear();
+    ads->ShowBanner(0);
+    ads->ShowInterstitial(0);
+    ads->ShowMREC(0);
+    ads->ShowAppOpenAd();
+    EXPECT_TRUE(log.lines().empty()) << run;
+    ads->LoadRewardedVideo();
+    RunFor(1);
+    bool paid = false;
+    ads->ShowRewardedVideo(0, [&] { paid = true; });
+    Settle();
+    EXPECT_TRUE(paid) << run;
+    EXPECT_EQ(ShownCount("admob", SimFormat::Interstitial) + ShownCount("unity", SimFormat::Interstitial), 0);
+  }
+  engine.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(AdServiceTest, NoReachabilityAtStartStopsAdsAndCreatesNoAdapter) {
+  Application::SetInternetReachability(NetworkReachability::NotReachable);
+  FennockAds* ads = StartService(AllNetworks());
+  EXPECT_TRUE(ads->stopShowingAds);
+  EXPECT_TRUE(ads->adNetworks.empty());
+  EXPECT_FALSE(log.Contains("Couldn't download the json"));
+  ads->ShowRewardedVideo(0);
+  EXPECT_TRUE(log.Contains("Couldn't find rewarded video ad network <color=blue>Unity</color> at scene index 0"));
+  EXPECT_FALSE(ads->IsRewardedVideoLoaded(0));
+}
+
+TEST_F(AdServiceTest, FocusRulesOfTheAppOpenAd) {
+  struct Case {
+    const char* what;
+    bool appOpenAfterInterstitial;
+    std::function<void(FennockAds&)> meanwhile;  // between the first return and the next absence
+    bool appOpenShown;
+  } cases[] = {
+      {"first return after launch", false, nullptr, false},
+      {"background and back", false, [](FennockAds&) {}, true},
+      {"interstitial shown and closed", false, [](FennockAds& a) { a.ShowInterstitial(0); }, false},
+      {"interstitial with the setting", true, [](FennockAds& a) { a.ShowInterstitial(0); }, true},
+      {"rewarded video", true, [](FennockAds& a) { a.ShowRewardedVideo(0); }, false},
+      {"purchase dialog", false, [](FennockAds& a) { a.SkipNextAppOpenAdShowCall(); }, false},
+  };
+  for (const Case& c : cases) {
+    MakeEngine();
+    MediationConfig cfg = AllNetworks();
+    cfg.settings.showAppOpenAdAfterEveryInterstitial = c.appOpenAfterInterstitial;
+    cfg.placements[0].interstitialAdSequence = {InterstitialAdNetwork::Admob};
+    cfg.placements[0].rewardedVideoAdSequence = {RewardedVideoAdNetwork::Admob};
+    Sim().fullScreenTakesFocus = false;  // the test plays the app's focus changes itself
+    FennockAds* ads = StartService(cfg);
+    ads->LoadRewardedVideo();
+    RunFor(1);
+    Application::SetFocus(false);
+    log.Clear();
+    Application::SetFocus(true);
+    if (c.meanwhile) {
+      EXPECT_FALSE(log.Contains("Showing app-open ad")) << c.what;
+      c.meanwhile(*ads);
+      Settle();
+      Application::SetFocus(false);
+      log.Clear();
+      Application::SetFocus(true);
+    }
+    EXPECT_TRUE(log.Contains("App focus state changed to : True")) << c.what;
+    EXPECT_EQ(log.Contains("Showing app-open ad <color=blue>" + kAdmob), c.appOpenShown) << c.what;
+  }
+}
