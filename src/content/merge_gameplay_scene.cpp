@@ -1,20 +1,163 @@
-// The fruit-drop scene (placeholder until the mode is built).
+// The fruit-drop scene: the box, the cloud with its drop point, the aiming line, the board and the
+// drop control, the score labels, the fail panel and the bulk-spawn offer.
+//
+// Screen layout (pixels, 1080 x 1920, origin bottom left; the camera shows 8 world units of height):
+//   world x = (px / 540 - 1) * 2.25, world y = (py / 960 - 1) * 4. The box's inside spans
+//   px 156 to 924; the cloud reaches px 228 to 852. Press, hold and release anywhere in the box
+//   area (py 200 to 1650) to aim and drop.
+// Buttons: Canvas/FailPanel/ReviveCoins, Canvas/FailPanel/ReviveVideo, Canvas/FailPanel/PlayAgain,
+//   Canvas/FailPanel/Menu, Canvas/SpawnInGroupPanel/Watch, Canvas/SpawnInGroupPanel/Close.
+#include "content/fruit_drop_data.h"
 #include "content/scenes.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "content/ui_factory.h"
+#include "fruit_drop/input_manager.h"
+#include "fruit_drop/merge_manager.h"
+#include "fruit_drop/ui_manger_fm.h"
+#include "platform/effects.h"
+#include "platform/physics2d/polygon_collider2d.h"
+#include "platform/rendering.h"
 
 namespace content {
 namespace {
-class MergeGameplayPlaceholder : public Behaviour {
- public:
-  void Start() override { Debug::Log("MergeGameplay scene started"); }
-  bool WantsUpdates() const override { return false; }
-};
+constexpr Rect kFull{0, 0, 1080, 1920};
+
+GameObject* StaticBox(const std::string& name, Transform* parent, Vector2 center, Vector2 size, const std::string& sprite) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform().SetPosition({center.x, center.y, 0});
+  go->AddComponent<PolygonCollider2D>()->SetPath(PolygonCollider2D::Box(size.x, size.y));
+  go->AddComponent<SpriteRenderer>()->sprite = Sprite{sprite, {size.x * 100.0f, size.y * 100.0f}};
+  return go;
+}
+
+void BuildBox(const FruitBoardData& d, InputManager& input) {
+  GameObject* box = GameObject::Create("Box");
+  const float t = d.thickness;
+  const float height = d.wallTop - d.boxFloor;
+  const float midY = (d.wallTop + d.boxFloor) * 0.5f;
+  StaticBox("LeftWall", &box->transform(), {d.boxLeft - t * 0.5f, midY}, {t, height + t}, "box_wall");
+  StaticBox("RightWall", &box->transform(), {d.boxRight + t * 0.5f, midY}, {t, height + t}, "box_wall");
+  StaticBox("Floor", &box->transform(), {(d.boxLeft + d.boxRight) * 0.5f, d.boxFloor - t * 0.5f},
+            {d.boxRight - d.boxLeft + 2 * t, t}, "box_floor");
+  // The border picture marks the inside of the box; its bounds limit the cloud.
+  GameObject* border = GameObject::Create("Border", &box->transform());
+  border->transform().SetPosition({(d.boxLeft + d.boxRight) * 0.5f, (d.boxFloor + d.failPosY) * 0.5f, 0});
+  auto* borderSprite = border->AddComponent<SpriteRenderer>();
+  borderSprite->sprite = Sprite{"box_border", {(d.boxRight - d.boxLeft) * 100.0f, (d.failPosY - d.boxFloor) * 100.0f}};
+  input.borderSprite = borderSprite;
+}
+
+void BuildCloud(const FruitBoardData& d, InputManager& input) {
+  GameObject* cloud = GameObject::Create("Cloud");
+  cloud->transform().SetPosition({0, d.cloudY, 0});
+  auto* sprite = cloud->AddComponent<SpriteRenderer>();
+  sprite->sprite = Sprite{"cloud", {120, 70}};
+  sprite->sortingOrder = 3;
+  GameObject* point = GameObject::Create("DropPoint", &cloud->transform());
+  point->transform().SetLocalPosition({0, d.dropPointOffset, 0});
+  input.cloud = cloud;
+  input.cloudSpawnPoint = point;
+  GameObject* line = GameObject::Create("AimLine");
+  auto* lr = line->AddComponent<LineRenderer>();
+  lr->width = 0.03f;
+  lr->SetPosition(0, {0, d.cloudY + d.dropPointOffset, 0});
+  lr->SetPosition(1, {0, d.boxFloor, 0});
+  input.lineRenderer = lr;
+}
+
+void BuildFailPanel(Transform* canvas, MergeManager& board) {
+  GameObject* panel = MakeWidget("FailPanel", canvas, kFull, true);
+  MakeImage("Background", &panel->transform(), kFull, "fail_background");
+  MakeLabel("Title", &panel->transform(), {240, 1400, 600, 140}, "Game Over");
+  MakeLabel("ScoreCaption", &panel->transform(), {240, 1280, 300, 80}, "Score");
+  board.failScoreText = MakeLabel("Score", &panel->transform(), {540, 1280, 300, 80}, "0");
+  MakeLabel("BestCaption", &panel->transform(), {240, 1180, 300, 80}, "Best");
+  board.highScoreText.push_back(MakeLabel("Best", &panel->transform(), {540, 1180, 300, 80}, "0"));
+  MakeButton("ReviveCoins", &panel->transform(), {190, 900, 700, 160}, "Revive (100 coins)",
+             Call(&board, &MergeManager::ReviveWithCoins));
+  MakeButton("ReviveVideo", &panel->transform(), {190, 700, 700, 160}, "Revive (watch a video)",
+             Call(&board, &MergeManager::ReviveWithAds));
+  MakeButton("PlayAgain", &panel->transform(), {190, 500, 700, 160}, "Play Again", Call(&board, &MergeManager::PlayAgain));
+  MakeButton("Menu", &panel->transform(), {190, 300, 700, 160}, "Menu", Call(&board, &MergeManager::MainMenu));
+  panel->SetActive(false);
+  board.failPanel = panel;
+}
+
+GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
+  GameObject* panel = MakeWidget("SpawnInGroupPanel", canvas, kFull, true);
+  MakeImage("Background", &panel->transform(), kFull, "offer_background");
+  MakeLabel("Offer", &panel->transform(), {140, 1200, 800, 200}, "Watch a video for 40 free fruits?");
+  MakeButton("Watch", &panel->transform(), {190, 800, 700, 160}, "Watch", Call(&input, &InputManager::SpawnInGroupOnAd));
+  MakeButton("Close", &panel->transform(), {190, 560, 700, 160}, "No, thanks", [ref = Ref<GameObject>(panel)] {
+    if (GameObject* p = ref.get()) p->SetActive(false);
+  });
+  panel->SetActive(false);
+  return panel;
+}
 }  // namespace
 
 void BuildMergeGameplayScene() {
+  const FruitBoardData d = LoadFruitBoard();
+  const std::vector<FruitSkinData> skins = LoadFruitSkins();
+
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  auto* c = cam->AddComponent<Camera>();
+  c->orthographic = true;
+  c->orthographicSize = d.orthographicSize;
+  cam->transform().SetPosition({0, 0, -10});
+
+  GameObject* boardObj = GameObject::Create("MergeManager");
+  auto* board = boardObj->AddComponent<MergeManager>();
+  board->audioSource = boardObj->AddComponent<AudioSource>();
+  board->mergeSound = AudioClip{"merge", 0.4f};
+  board->menuSceneName = d.menuSceneName;
+  board->warningPosY = d.warningPosY;
+  board->failPosY = d.failPosY;
+  board->warningDuration = d.warningDuration;
+  board->failDuration = d.failDuration;
+  const Template vfx = MakeMergeEffectTemplate();
+  size_t fewestKinds = skins.front().fruits.size();
+  for (const FruitSkinData& s : skins) {
+    FruitsSkin skin{s.name, {}, {}};
+    for (size_t i = 0; i < s.fruits.size(); ++i) {
+      skin.fruitsList.push_back(MakeFruitTemplate(s.fruits[i], static_cast<int>(i) + 1, d.fruitCorners, vfx));
+      const float px = s.fruits[i].radius * 200.0f;
+      skin.fruitsSprites.push_back(Sprite{s.fruits[i].sprite, {px, px}});
+    }
+    fewestKinds = std::min(fewestKinds, s.fruits.size());
+    board->fruitsSkins.push_back(std::move(skin));
+  }
+  // The drop range never reaches past the smallest skin's list.
+  board->maxSpawnId = std::min(d.maxSpawnId, static_cast<int>(fewestKinds));
+
+  GameObject* inputObj = GameObject::Create("InputManager");
+  auto* input = inputObj->AddComponent<InputManager>();
+  input->speed = d.speed;
+  input->inputDelay = d.inputDelay;
+  input->borderOffsetLeft = d.borderOffsetLeft;
+  input->borderOffsetRight = d.borderOffsetRight;
+  board->inputManager = input;
+
+  BuildBox(d, *input);
+  BuildCloud(d, *input);
+  GameObject* failLine = GameObject::Create("FailLine");
+  failLine->transform().SetPosition({(d.boxLeft + d.boxRight) * 0.5f, d.failPosY, 0});
+  failLine->AddComponent<SpriteRenderer>()->sprite = Sprite{"fail_line", {(d.boxRight - d.boxLeft) * 100.0f, 4}};
+  failLine->SetActive(false);
+  board->failLine = failLine;
+
+  GameObject* canvas = MakeCanvas("Canvas");
+  auto* ui = canvas->AddComponent<UIMangerFM>();
+  MakeLabel("ScoreCaption", &canvas->transform(), {40, 1820, 200, 80}, "Score");
+  board->scoreText = MakeLabel("Score", &canvas->transform(), {240, 1820, 250, 80}, "0");
+  MakeLabel("BestCaption", &canvas->transform(), {560, 1820, 200, 80}, "Best");
+  board->highScoreText.push_back(MakeLabel("Best", &canvas->transform(), {760, 1820, 250, 80}, "0"));
+  MakeLabel("NextCaption", &canvas->transform(), {880, 1700, 160, 60}, "Next");
+  input->nextImage = MakeImage("Next", &canvas->transform(), {900, 1580, 120, 120}, "");
+  BuildFailPanel(&canvas->transform(), *board);
+  ui->spawnInGroupPanel = BuildSpawnInGroupPanel(&canvas->transform(), *input);
+
   AddToaster();
-  GameObject::Create("MergeGameplay")->AddComponent<MergeGameplayPlaceholder>();
 }
 
 }  // namespace content

@@ -1,0 +1,164 @@
+#include "content/fruit_drop_data.h"
+
+#include <cstdio>
+
+#include "fruit_drop/destroy_par.h"
+#include "fruit_drop/fruit.h"
+#include "platform/effects.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/physics2d/polygon_collider2d.h"
+#include "platform/physics2d/rigidbody2d.h"
+#include "platform/rendering.h"
+
+namespace content {
+namespace {
+constexpr int MIN_FRUIT_KINDS = 3;  // the bulk spawn draws ids 1 to 3
+
+Json ReadData(const std::string& name) { return JsonText::Parse(Files::ReadAllText(Assets::Path(name))); }
+
+const Json& Object(const Json& parent, const char* key) {
+  static const Json empty = Json::object();
+  if (!parent.contains(key)) return empty;
+  const Json& v = parent[key];
+  if (!v.is_object()) throw JsonError(std::string(key) + " must be an object");
+  return v;
+}
+
+Color ParseColor(const std::string& hex) {
+  unsigned r = 0, g = 0, b = 0;
+  if (hex.size() != 7 || hex[0] != '#' || std::sscanf(hex.c_str() + 1, "%2x%2x%2x", &r, &g, &b) != 3)
+    throw JsonError("colour " + hex + " must be written #RRGGBB");
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+}
+
+void Validate(const FruitBoardData& d) {
+  if (!(d.boxLeft < d.boxRight) || !(d.boxFloor < d.wallTop) || d.thickness <= 0)
+    throw JsonError("the box needs left < right, floor < wallTop and a positive thickness");
+  if (d.maxSpawnId < 1) throw JsonError("maxSpawnId must be 1 or more");
+  if (d.fruitCorners < 3) throw JsonError("fruitCorners must be 3 or more");
+  if (d.orthographicSize <= 0 || d.speed <= 0 || d.inputDelay < 0)
+    throw JsonError("orthographicSize and speed must be positive, inputDelay 0 or more");
+}
+}  // namespace
+
+FruitBoardData LoadFruitBoard() {
+  const std::string file = "fruit_drop/board.json";
+  try {
+    const Json j = ReadData(file);
+    if (!j.is_object()) throw JsonError("the board must be a JSON object");
+    FruitBoardData d;
+    JsonRead::Float(Object(j, "camera"), "orthographicSize", d.orthographicSize);
+    const Json& box = Object(j, "box");
+    JsonRead::Float(box, "left", d.boxLeft);
+    JsonRead::Float(box, "right", d.boxRight);
+    JsonRead::Float(box, "floor", d.boxFloor);
+    JsonRead::Float(box, "wallTop", d.wallTop);
+    JsonRead::Float(box, "thickness", d.thickness);
+    const Json& cloud = Object(j, "cloud");
+    JsonRead::Float(cloud, "y", d.cloudY);
+    JsonRead::Float(cloud, "dropPointOffset", d.dropPointOffset);
+    JsonRead::Float(cloud, "speed", d.speed);
+    JsonRead::Float(cloud, "inputDelay", d.inputDelay);
+    JsonRead::Float(cloud, "borderOffsetLeft", d.borderOffsetLeft);
+    JsonRead::Float(cloud, "borderOffsetRight", d.borderOffsetRight);
+    JsonRead::Float(j, "warningPosY", d.warningPosY);
+    JsonRead::Float(j, "failPosY", d.failPosY);
+    JsonRead::Float(j, "warningDuration", d.warningDuration);
+    JsonRead::Float(j, "failDuration", d.failDuration);
+    JsonRead::Int32(j, "maxSpawnId", d.maxSpawnId);
+    JsonRead::String(j, "menuSceneName", d.menuSceneName);
+    JsonRead::Int32(j, "fruitCorners", d.fruitCorners);
+    Validate(d);
+    return d;
+  } catch (const std::exception& e) {
+    Debug::LogError("The fruit board data " + file + " cannot be used (" + e.what() + "); built-in values apply");
+    return {};
+  }
+}
+
+FruitSkinData DefaultFruitSkin() {
+  static const struct {
+    const char* name;
+    float radius;
+    Color color;
+  } kinds[] = {
+      {"Cherry", 0.16f, {0.84f, 0.15f, 0.24f}},    {"Strawberry", 0.20f, {0.96f, 0.38f, 0.21f}},
+      {"Grape", 0.25f, {0.48f, 0.18f, 0.56f}},     {"Tangerine", 0.29f, {0.98f, 0.63f, 0.25f}},
+      {"Orange", 0.34f, {0.97f, 0.50f, 0.0f}},     {"Apple", 0.40f, {0.76f, 0.07f, 0.12f}},
+      {"Pear", 0.47f, {0.77f, 0.85f, 0.43f}},      {"Peach", 0.55f, {1.0f, 0.71f, 0.64f}},
+      {"Pineapple", 0.64f, {0.96f, 0.83f, 0.37f}}, {"Melon", 0.74f, {0.56f, 0.75f, 0.43f}},
+      {"Watermelon", 0.86f, {0.16f, 0.62f, 0.56f}},
+  };
+  FruitSkinData skin{"Fruits", {}};
+  for (const auto& k : kinds) {
+    std::string sprite = std::string("fruit_") + k.name;
+    for (char& c : sprite) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    skin.fruits.push_back({k.name, k.radius, k.color, sprite});
+  }
+  return skin;
+}
+
+std::vector<FruitSkinData> LoadFruitSkins() {
+  const std::string file = "fruit_drop/skins.json";
+  try {
+    const Json j = ReadData(file);
+    if (!j.is_object() || !j.contains("skins") || !j["skins"].is_array() || j["skins"].empty())
+      throw JsonError("skins must be a non-empty array");
+    std::vector<FruitSkinData> skins;
+    for (const Json& s : j["skins"]) {
+      if (!s.is_object()) throw JsonError("each skin must be an object");
+      FruitSkinData skin;
+      JsonRead::String(s, "name", skin.name);
+      if (!s.contains("fruits") || !s["fruits"].is_array()) throw JsonError("skin " + skin.name + " needs a fruits array");
+      for (const Json& f : s["fruits"]) {
+        if (!f.is_object()) throw JsonError("each fruit must be an object");
+        FruitKindData k;
+        JsonRead::String(f, "name", k.name);
+        JsonRead::Float(f, "radius", k.radius);
+        std::string color = "#FFFFFF";
+        JsonRead::String(f, "color", color);
+        k.color = ParseColor(color);
+        JsonRead::String(f, "sprite", k.sprite);
+        if (k.radius <= 0) throw JsonError("fruit " + k.name + " needs a positive radius");
+        skin.fruits.push_back(std::move(k));
+      }
+      if (skin.fruits.size() < MIN_FRUIT_KINDS)
+        throw JsonError("skin " + skin.name + " needs at least " + std::to_string(MIN_FRUIT_KINDS) + " fruits");
+      skins.push_back(std::move(skin));
+    }
+    return skins;
+  } catch (const std::exception& e) {
+    Debug::LogError("The fruit skins " + file + " cannot be used (" + e.what() + "); the built-in skin applies");
+    return {DefaultFruitSkin()};
+  }
+}
+
+Template MakeMergeEffectTemplate() {
+  return Template("MergeEffect", [](GameObject& root) {
+    auto* ps = root.AddComponent<ParticleSystem>();
+    ps->duration = 0.5f;
+    root.AddComponent<DestroyPar>();
+    ps->Play();
+  });
+}
+
+Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const Template& vfx) {
+  return Template(kind.name, [kind, id, corners, vfx](GameObject& root) {
+    root.SetTag(Fruit::TAG);
+    auto* sprite = root.AddComponent<SpriteRenderer>();
+    const float pixels = kind.radius * 200.0f;  // 100 pixels per unit
+    sprite->sprite = Sprite{kind.sprite, {pixels, pixels}};
+    sprite->sortingOrder = 2;
+    root.AddComponent<Rigidbody2D>()->SetKinematic(true);
+    auto* coll = root.AddComponent<PolygonCollider2D>();
+    coll->SetPath(PolygonCollider2D::RegularPolygon(corners, kind.radius));
+    coll->SetTrigger(true);
+    auto* fruit = root.AddComponent<Fruit>(id);
+    fruit->vfx = vfx;
+    fruit->fruitColor = kind.color;
+  });
+}
+
+}  // namespace content

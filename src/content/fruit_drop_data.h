@@ -1,0 +1,53 @@
+// The fruit-drop scene's editor data, read from data/fruit_drop/: the box and its heights, the drop
+// control's values (board.json), and the fruit skins (skins.json). A file that cannot be read is
+// logged and the built-in values below are used, so the scene always builds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+namespace content {
+
+struct FruitBoardData {
+  float orthographicSize = 4.0f;
+  // The box, world units: inner walls, floor top, wall top, thickness of walls and floor.
+  float boxLeft = -1.6f, boxRight = 1.6f, boxFloor = -3.0f, wallTop = 4.5f, thickness = 0.4f;
+  float cloudY = 3.1f;
+  float dropPointOffset = -0.45f;  // below the cloud
+  float speed = 8.0f;
+  float inputDelay = 0.1f;
+  float borderOffsetLeft = 0.3f, borderOffsetRight = 0.3f;
+  float warningPosY = 1.4f, failPosY = 2.0f;
+  float warningDuration = 1.0f, failDuration = 2.0f;
+  int maxSpawnId = 5;
+  std::string menuSceneName = "MainMenu";
+  int fruitCorners = 12;  // corners of each fruit's outline
+};
+
+struct FruitKindData {
+  std::string name;
+  float radius = 0.2f;
+  Color color = Color::White();
+  std::string sprite;
+};
+
+struct FruitSkinData {
+  std::string name;
+  std::vector<FruitKindData> fruits;  // by id: index 0 is id 1
+};
+
+FruitBoardData LoadFruitBoard();
+std::vector<FruitSkinData> LoadFruitSkins();
+// The built-in skin: eleven fruits of growing size.
+FruitSkinData DefaultFruitSkin();
+
+// A fruit template: sprite, kinematic body and trigger outline (as held on the drop point), tag
+// "Fruit" and the Fruit component of the given id.
+Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const Template& vfx);
+// The merge effect: particles that remove themselves.
+Template MakeMergeEffectTemplate();
+
+}  // namespace content

@@ -1,0 +1,100 @@
+// The fruit-drop board: the fruits in play, the score and the drop range, and the fail logic. Every
+// frame it looks for resting fruits above the warning and fail heights; a pile that stays above the
+// fail height for failDuration seconds loses the game, which the player may revive (coins or a
+// rewarded video), play again or leave.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+class Fruit;
+class InputManager;
+
+// The armed power-up; nothing is armed while Cenceled.
+enum class Operation { Cenceled = 0, Destroy = 1, Upgrade = 2, DestroyGroup = 3 };
+
+// One look of the fruits: the template at index i is the fruit of id i + 1.
+struct FruitsSkin {
+  std::string name;
+  std::vector<Template> fruitsList;
+  std::vector<Sprite> fruitsSprites;  // each template's picture, by the same index (the next-fruit preview)
+};
+
+class MergeManager : public Behaviour {
+ public:
+  static inline Ref<MergeManager> Instance;
+  static constexpr int32_t REVIVE_COINS = 100;
+  static constexpr float RESTING_SPEED = 0.1f;  // units per second; faster fruits never count
+  static constexpr const char* MAIN_MENU_SCENE = "MainMenu";
+  static constexpr const char* NO_COINS_TEXT = "You don't have enough coins right now. Try again!";
+  static constexpr const char* NO_VIDEO_TEXT = "Video not available right now. Try again!";
+
+  // Scene settings.
+  std::string menuSceneName;
+  Ref<GameObject> failPanel;
+  Ref<GameObject> failLine;
+  Ref<Text> failScoreText;
+  std::vector<Ref<Text>> highScoreText;
+  Ref<Text> scoreText;
+  Ref<GameObject> timelyInterstitial;
+  Ref<AudioSource> audioSource;
+  AudioClip mergeSound;
+  int32_t maxSpawnId = 1;
+  float warningPosY = 0;
+  float failPosY = 0;
+  float failDuration = 2;
+  float warningDuration = 1;
+  std::vector<FruitsSkin> fruitsSkins;
+  Ref<InputManager> inputManager;
+  Template bombObj;
+
+  // Run-time state.
+  std::vector<Ref<Fruit>> spawnedFruits;  // every fruit in play, the held fruit included
+  int32_t spawnId = 1;
+  int32_t score = 0;
+  float failCounter = 0;
+  float warningCounter = 0;
+  bool hasFailed = false;
+  bool canShowFailLine = false;
+  bool canFail = false;
+  Operation operation = Operation::Cenceled;
+
+  // The active skin's templates, read anew on every use. A saved skin index outside the list uses
+  // the first skin.
+  const std::vector<Template>& Fruits() const;
+  Sprite FruitSprite(int32_t index) const;
+  int32_t SpawnId() const { return spawnId; }
+
+  // Creates the fruit that follows kind prevId at a position, as a merge does: grows the drop range
+  // by one kind at most, scores 2 x prevId. Nothing is made (nullptr) past the end of the templates.
+  Fruit* SpawnFruit(int32_t prevId, const Vector3& position);
+  void UpdateHightScore();
+  void ReviveWithCoins();
+  void ReviveWithAds();
+  void PlayAgain();
+  void MainMenu();
+
+  void Add(Fruit* fruit);
+  void Remove(const Fruit* fruit);
+  bool Contains(const Fruit* fruit) const;
+  // Fruits in play that still exist.
+  std::vector<Fruit*> LiveFruits() const;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void CheckBoard();
+  void PowerUpStep();
+  Routine FailRoutine();
+  void Revive(const std::string& how);
+  void ShowScore();
+  void PlayMergeSound();
+
+  mutable bool warnedSkin_ = false;
+};
