@@ -1,17 +1,150 @@
-// The merge-battle scene (placeholder until the mode is built).
+// The merge-battle scene "GamePlay": the battle's controllers, the unit table and the levels from the
+// editor data, the starting army, the camera and its fight position, the ground, the store and sound
+// manager, the ad service, and the main-menu stand-in with the unit cards.
+#include <memory>
+
+#include "battle/battle_pages.h"
+#include "battle/camera_controller.h"
+#include "battle/controller.h"
+#include "battle/game_controller.h"
+#include "battle/grid_view.h"
+#include "battle/layers.h"
+#include "battle/level_controller.h"
+#include "battle/marge_controller.h"
+#include "battle/particle_controller.h"
+#include "battle/player_controller.h"
+#include "content/battle_content.h"
 #include "content/scenes.h"
-#include "platform/engine.h"
+#include "meta/loader_service.h"
+#include "meta/purchase_manager.h"
+#include "meta/sound_manager.h"
+#include "meta/store_manager.h"
+#include "platform/application.h"
+#include "platform/effects.h"
+#include "platform/json.h"
 #include "platform/log.h"
+#include "platform/physics3d/collider.h"
+#include "platform/rendering.h"
 
 namespace content {
 namespace {
-class GamePlayPlaceholder : public Behaviour {
- public:
-  void Start() override { Debug::Log("GamePlay scene started"); }
-  bool WantsUpdates() const override { return false; }
-};
+using namespace content::battle;
+
+GameObject* Pose(const char* name, const CameraPose& pose) {
+  GameObject* go = GameObject::Create(name);
+  go->transform().SetPosition(pose.position);
+  go->transform().SetEulerAngles(pose.euler);
+  return go;
+}
+
+AudioSource* Music(const char* name, Transform* parent, const std::string& clip) {
+  GameObject* go = GameObject::Create(name, parent);
+  auto* a = go->AddComponent<AudioSource>();
+  a->clip = AudioClip{clip, 60.0f};
+  a->loop = true;
+  a->playOnAwake = true;  // the fight's sounds play on their own
+  return a;
+}
+
+void AddStore(Transform* canvas) {
+  GameObject* storeObj = GameObject::Create("StoreManager");
+  auto* store = storeObj->AddComponent<StoreManager>();
+  store->currencies = {{StoreManager::DEFAULT_VIRTUAL_CURENCY}};
+  // Collectible items only: unit kinds are counted, never bought as products.
+  for (auto [id, price] : {std::pair{"char0", 0}, {"char1", 500}, {"char2", 1000}, {"stick0", 0}, {"stick1", 500}})
+    store->nonConsumableProducts.push_back({id, CurrencyType::VIRTUAL, price, StoreManager::DEFAULT_VIRTUAL_CURENCY});
+  store->nonConsumableProducts.push_back({Application::identifier() + StoreManager::DEFAULT_REMOVE_AD,
+                                          CurrencyType::VIRTUAL, 5000, StoreManager::DEFAULT_VIRTUAL_CURENCY});
+  storeObj->AddComponent<PurchaseManager>();
+  auto* loader = GameObject::Create("LoaderService")->AddComponent<LoaderService>();
+  GameObject* spinner = GameObject::Create("Loader", canvas);
+  spinner->SetActive(false);
+  loader->loader = spinner;
+}
+
+void AddSounds(const BattleData& data) {
+  auto* sm = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+  for (const auto& [slot, clip] : data.scene.sounds) {
+    const bool music = slot == "menuBG" || slot == "gameplayBG";
+    sm->AddClip(slot, AudioClip{clip, music ? 60.0f : 1.0f}, music);
+  }
+}
+
+void BuildBattle(std::shared_ptr<const BattleData> data) {
+  auto* directory = GameObject::Create("Controller")->AddComponent<Controller>();
+
+  auto* marge = GameObject::Create("MargeController")->AddComponent<MargeController>();
+  for (const UnitKindData& kind : data->units) {
+    margeGen line{kind.id, {}};
+    for (int g = 0; g < static_cast<int>(kind.generations.size()); ++g) line.unityGenList.push_back(UnitTemplate(data, kind.id, g));
+    marge->unitList.push_back(std::move(line));
+  }
+  auto* particles = GameObject::Create("ParticleController")->AddComponent<ParticleController>();
+
+  GameObject* levelObj = GameObject::Create("LevelController");
+  auto* level = levelObj->AddComponent<LevelController>();
+  for (size_t i = 0; i < data->levels.size(); ++i)
+    level->levels.push_back({LevelTemplate(data, i), Sprite{data->levels[i].image, {512, 512}}});
+  const auto clip = [&](const char* key) {
+    auto it = data->scene.levelSounds.find(key);
+    return it == data->scene.levelSounds.end() ? std::string(key) : it->second;
+  };
+  level->fightSound = Music("FightSound", &levelObj->transform(), clip("fight"));
+  level->fightSound1 = Music("FightSound1", &levelObj->transform(), clip("fight1"));
+
+  GameObject* playerObj = GameObject::Create("PlayerController");
+  auto* player = playerObj->AddComponent<PlayerController>();
+  player->mainPlayerHolder = GameObject::Create("MainPlayerHolder", &playerObj->transform());
+  player->playerWeaponMat = Material{"player_weapon", Color(0.2f, 0.5f, 1.0f)};
+  player->opponentWeaponMat = Material{"opponent_weapon", Color(1.0f, 0.3f, 0.2f)};
+  GameObject* starting = GameObject::Create("StartingArmy", &playerObj->transform());
+  for (const StartingUnit& u : data->startingArmy) {
+    GameObject* unit = GameObject::Create(u.id, &starting->transform());
+    unit->transform().SetPosition(data->grid.CellPosition(data->grid.IndexOf(u.cell)));
+    player->defaultMainPlayerList.emplace_back(BuildUnit(*unit, *data->Kind(u.id), u.gen, true));
+    unit->SetActive(false);
+  }
+
+  auto* game = GameObject::Create("GameController")->AddComponent<GameController>();
+
+  GameObject* camObj = Pose("Main Camera", data->scene.camera);
+  camObj->SetTag("MainCamera");
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->fieldOfView = data->scene.camera.fieldOfView;
+  auto* rig = camObj->AddComponent<CameraController>();
+  rig->mainCam = cam;
+  rig->playTimeCameraPos = Pose("PlayTimeCameraPos", data->scene.fightCamera);
+  rig->camSetTime = data->scene.camSetTime;
+
+  GameObject* ground = GameObject::Create("Ground");
+  ground->SetLayer(LAYERS::GROUND_LAYER);
+  ground->transform().SetPosition(data->scene.groundCenter);
+  ground->AddComponent<BoxCollider>()->size = data->scene.groundSize;
+  ground->AddComponent<Renderer>()->localSize = data->scene.groundSize;
+
+  directory->gameController = game;
+  directory->cameraController = rig;
+  directory->levelController = level;
+  directory->playerController = player;
+  directory->margeController = marge;
+  directory->particleController = particles;
+
+  AddSounds(*data);
+  AddAdService();
+  BattlePages* pages = BuildBattleMenu(*data, game);
+  AddStore(&pages->gameObject()->transform());
+}
 }  // namespace
 
-void BuildGamePlayScene() { GameObject::Create("GamePlay")->AddComponent<GamePlayPlaceholder>(); }
+void BuildGamePlayScene() {
+  std::shared_ptr<const BattleData> data;
+  try {
+    data = std::make_shared<const BattleData>(LoadBattleData());
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("The battle's editor data cannot be read: ") + e.what());
+    return;
+  }
+  BuildBattle(data);
+}
 
 }  // namespace content

@@ -1,0 +1,16 @@
+// The camera's move to its fight position when the fight starts.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/rendering.h"
+
+class CameraController : public Behaviour {
+ public:
+  Ref<Camera> mainCam;
+  Ref<GameObject> playTimeCameraPos;  // the position and orientation the camera takes for the fight
+  float camSetTime = 1.0f;            // seconds
+
+  // Moves and turns the camera to playTimeCameraPos over camSetTime with the default easing.
+  void SetPlaytimeCameraPos();
+  bool WantsUpdates() const override { return false; }
+};

@@ -1,0 +1,148 @@
+#include "battle/grid_view.h"
+
+#include "battle/battle_pages.h"
+#include "battle/common_view.h"
+#include "battle/controller.h"
+#include "battle/level_controller.h"
+#include "battle/marge_controller.h"
+#include "battle/player_controller.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+
+void GridView::Awake() {
+  if (!gridMesh) gridMesh = GetComponent<Renderer>();
+  SetLook(nonSelectedMat);
+  ShowGlow(false);
+}
+
+void GridView::Start() {
+  const std::string& cell = gameObject()->name();
+  if (!PlayerPrefs::HasKey(IdKey(cell))) return;
+  const std::string id = PlayerPrefs::GetString(IdKey(cell));
+  const int gen = PlayerPrefs::GetInt(GenKey(cell));
+  Debug::Log("Restoring " + id + " generation " + std::to_string(gen) + " on " + cell);
+  if (PlayerController* pc = Controller::Player()) pc->SpawnUnitInPlayerGrid(this, id, gen, false);
+}
+
+bool GridView::IsFree() const { return !currentStandingPlayer; }
+
+bool GridView::IsOwnedByAnother(const CommonView* unit) const {
+  return currentStandingPlayer && currentStandingPlayer.get() != unit;
+}
+
+void GridView::SetLook(const Material& m) {
+  if (Renderer* r = gridMesh.get()) r->material = m;
+}
+
+void GridView::ShowGlow(bool on) {
+  if (GameObject* g = selectionGlow.get()) {
+    if (on)
+      if (auto* r = g->GetComponent<Renderer>()) r->material = yellowMat;
+    g->SetActive(on);
+  }
+}
+
+GridView* GridView::UpdateGridSelection(bool isMaySelected, CommonView* selectedBy) {
+  if (isMaySelected) {
+    if (IsFree()) {
+      SetLook(selectedMat);
+      return this;
+    }
+    if (currentStandingPlayer.get() == selectedBy) {
+      SetLook(selectedMat);
+      return nullptr;
+    }
+    if (CheckForMarge(selectedBy)) {
+      isCanBeMarged = true;
+      SetLook(margeSelectedMat);
+      ShowGlow(true);
+      return this;
+    }
+    SetLook(nonSelectedMat);
+    ShowGlow(false);
+    return nullptr;
+  }
+  if (selectedBy && currentStandingPlayer.get() == selectedBy) {
+    currentStandingPlayer.reset();
+    UpdateGridData(false, selectedBy);
+  }
+  isCanBeMarged = false;
+  SetLook(nonSelectedMat);
+  ShowGlow(false);
+  return nullptr;
+}
+
+bool GridView::CheckForMarge(CommonView* selectedBy) const {
+  CommonView* standing = currentStandingPlayer.get();
+  if (!standing || !selectedBy || standing == selectedBy) return false;
+  const auto& a = standing->GetThisUnitData();
+  const auto& b = selectedBy->GetThisUnitData();
+  if (a.unitID != b.unitID || a.unitCurrentGeneration != b.unitCurrentGeneration) return false;
+  MargeController* mc = Controller::Marge();
+  const margeGen* kind = mc ? mc->GetThisUnit(a.unitID) : nullptr;
+  return kind && a.unitCurrentGeneration < kind->generationCount() - 1;
+}
+
+GridView* GridView::DoMarge(CommonView* selectedBy) {
+  CommonView* standing = currentStandingPlayer.get();
+  MargeController* mc = Controller::Marge();
+  PlayerController* pc = Controller::Player();
+  if (!standing || !selectedBy || !mc || !pc) return nullptr;
+  const std::string id = standing->GetThisUnitData().unitID;
+  const int g = standing->GetThisUnitData().unitCurrentGeneration;
+  BattlePages* pages = BattlePages::Instance.get();
+  if (pages && (id == "archar" || id == "sword")) pages->ShowMergeUI(id, g + 1);
+  const margeGen* kind = mc->GetThisUnit(id);
+  if (!kind || g >= kind->generationCount() - 1) return nullptr;
+
+  pc->RemoveThisPlayer(standing);
+  Objects::Destroy(standing->gameObject());
+  pc->RemoveThisPlayer(selectedBy);
+  Objects::Destroy(selectedBy->gameObject());
+
+  currentStandingPlayer.reset();
+  UpdateGridData(false, standing);
+  isCanBeMarged = false;
+  if (ParticleSystem* p = margeParticle.get()) p->Play();
+  if (AudioSource* s = mergeSound.get()) s->Play();
+
+  const Vector3 at = transform().position();
+  GameObject* merged = kind->unityGenList[static_cast<size_t>(g + 1)].Instantiate({at.x, 0, at.z}, Quat::identity);
+  if (merged) {
+    Transform& t = merged->transform();
+    const Vector3 full = t.localScale();
+    t.SetLocalScale(full * 0.7f);
+    Tweens::DOScale(t, full, 0.6f).SetEase(Ease::OutBack, 10.0f);
+    if (auto* cv = merged->GetComponent<CommonView>()) pc->mainPlayerCommonView.emplace_back(cv);
+  }
+  if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 5 && pages) pages->DoNextStep(nullptr);
+  return this;
+}
+
+bool GridView::SetAsSetteled(CommonView* cView) {
+  if (!cView) return false;
+  if (IsOwnedByAnother(cView)) {
+    Debug::LogWarning("Cell " + gameObject()->name() + " is taken; " + cView->GetThisUnitData().unitID +
+                      " does not settle on it");
+    return false;
+  }
+  SetLook(nonSelectedMat);
+  ShowGlow(false);
+  currentStandingPlayer = cView;
+  UpdateGridData(true, cView);
+  if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 3 && gameObject()->name() == "Quad (12)")
+    if (BattlePages* pages = BattlePages::Instance.get()) pages->DoNextStep(nullptr);
+  return true;
+}
+
+void GridView::UpdateGridData(bool isSave, CommonView* cView) {
+  const std::string& cell = gameObject()->name();
+  if (isSave && cView) {
+    PlayerPrefs::SetString(IdKey(cell), cView->GetThisUnitData().unitID);
+    PlayerPrefs::SetInt(GenKey(cell), cView->GetThisUnitData().unitCurrentGeneration);
+  } else {
+    PlayerPrefs::DeleteKey(IdKey(cell));
+    PlayerPrefs::DeleteKey(GenKey(cell));
+  }
+}

@@ -1,0 +1,58 @@
+// One cell of the player's grid. Its object name ("Quad (12)") is the key under which the unit
+// standing on it is saved: "id_" + name holds the unit kind, "gen_" + name its generation, present
+// only while the cell holds a unit. A cell is free or owned by one unit.
+#pragma once
+
+#include <string>
+
+#include "platform/effects.h"
+#include "platform/engine.h"
+#include "platform/rendering.h"
+
+class CommonView;
+
+class GridView : public Behaviour {
+ public:
+  Material nonSelectedMat;     // idle
+  Material selectedMat;        // a possible drop target
+  Material margeSelectedMat;   // a possible merge target
+  Ref<Renderer> gridMesh;      // found at creation
+  Ref<CommonView> currentStandingPlayer;
+  bool isCanBeMarged = false;  // the merge target of the unit being dragged
+  Ref<ParticleSystem> newSpawnParticle;
+  Ref<ParticleSystem> margeParticle;
+  Ref<GameObject> selectionGlow;  // an object with its own renderer
+  Material yellowMat;             // the glow's material while the cell is a merge target
+  Ref<AudioSource> mergeSound;
+  Ref<AudioSource> spawnSound;
+
+  static std::string IdKey(const std::string& cellName) { return "id_" + cellName; }
+  static std::string GenKey(const std::string& cellName) { return "gen_" + cellName; }
+
+  void Awake() override;
+  // Restores the unit saved on this cell.
+  void Start() override;
+  bool WantsUpdates() const override { return false; }
+
+  // Highlights (true) or releases (false) the cell for the dragged unit selectedBy. Highlighting
+  // answers the cell when selectedBy may go there (it is free, or it can merge); releasing frees the
+  // cell when selectedBy owned it. See the source for the exact looks.
+  GridView* UpdateGridSelection(bool isMaySelected, CommonView* selectedBy);
+  // The cell holds another unit of the same kind and generation as selectedBy, below the last one.
+  bool CheckForMarge(CommonView* selectedBy) const;
+  // Merges selectedBy into the cell's unit: both go, one unit of the next generation comes. Answers the
+  // cell, or nothing when there was nothing to merge.
+  GridView* DoMarge(CommonView* selectedBy);
+  // cView takes the cell and it is saved. A cell owned by another unit is never taken: then nothing
+  // changes and the answer is false.
+  bool SetAsSetteled(CommonView* cView);
+  // Saves (true) or deletes (false) the cell's keys.
+  void UpdateGridData(bool isSave, CommonView* cView);
+
+  bool IsFree() const;
+  bool IsOwnedByAnother(const CommonView* unit) const;
+
+ private:
+  void SetLook(const Material& m);
+  void ShowGlow(bool on);
+};

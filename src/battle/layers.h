@@ -1,0 +1,8 @@
+// The physics layers of the battle scene.
+#pragma once
+
+struct LAYERS {
+  static constexpr int GROUND_LAYER = 6;
+  static constexpr int PLAYER_LAYER = 8;  // every unit, of both sides
+  static constexpr int GRID_LAYER = 9;    // the cells of the player's grid
+};

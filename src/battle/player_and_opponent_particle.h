@@ -1,0 +1,9 @@
+// The templates of one hit effect, for each side; weapons and projectiles take their own side's.
+#pragma once
+
+#include "platform/scene.h"
+
+struct PlayerAndOpponentParticle {
+  Template playerParticle;
+  Template opponentParticle;
+};
