@@ -139,7 +139,10 @@ int main(int argc, char** argv) {
   } else {
     server = std::make_unique<httplib::Server>();
   }
+  const size_t threads = static_cast<size_t>(s.threads);
+  server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server->set_payload_max_length(s.maxBodyBytes);
+  server->set_tcp_nodelay(true);  // small replies: no waiting on delayed acknowledgements
   server->set_read_timeout(10, 0);
   server->set_write_timeout(10, 0);
   server->set_logger([](const httplib::Request& req, const httplib::Response& res) {

@@ -35,6 +35,11 @@ void ServerSettings::LoadFile(const std::string& path) {
       throw std::runtime_error("'port' must be an integer from 0 to 65535");
     port = j["port"].get<int>();
   }
+  if (j.contains("threads")) {
+    if (!j["threads"].is_number_integer() || j["threads"].get<long long>() < 1 || j["threads"].get<long long>() > 1024)
+      throw std::runtime_error("'threads' must be an integer from 1 to 1024");
+    threads = j["threads"].get<int>();
+  }
   if (j.contains("max_body_bytes")) {
     if (!j["max_body_bytes"].is_number_unsigned() || j["max_body_bytes"].get<unsigned long long>() == 0)
       throw std::runtime_error("'max_body_bytes' must be a positive integer");

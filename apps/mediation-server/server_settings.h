@@ -17,6 +17,7 @@ struct ServerSettings {
   std::string keyFile;
   std::string pushToken;
   size_t maxBodyBytes = 256 * 1024;
+  int threads = 32;  // requests served at once
 
   bool tls() const { return !certFile.empty() && !keyFile.empty(); }
   // Reads the file's members over the defaults; throws std::runtime_error naming the fault.
