@@ -300,3 +300,19 @@ TEST_F(AdServiceTest, FocusRulesOfTheAppOpenAd) {
     EXPECT_EQ(log.Contains("Showing app-open ad <color=blue>" + kAdmob), c.appOpenShown) << c.what;
   }
 }
+
+TEST_F(AdServiceTest, ACopyThatASceneBringsRunsNoStartUpAndLeavesTheShownEventsWithItsObject) {
+  FennockAds* first = StartService(AllNetworks(), 0.1);
+  GameObject* copy = GameObject::Create("FennockAds");
+  copy->AddComponent<FennockAds>()->config() = AllNetworks();
+  RunFor(1);
+  EXPECT_EQ(FennockAds::Instance(), first);
+  EXPECT_EQ(log.Count("Trying to caching ad networks"), 1);
+  EXPECT_EQ(FennockAds::OnInterstitialAdShown.size(), 1u);
+  EXPECT_EQ(FennockAds::OnRewardedAdShown.size(), 1u);
+  Objects::Destroy(first->gameObject());
+  Frames(1);
+  EXPECT_TRUE(FennockAds::OnInterstitialAdShown.empty());
+  EXPECT_TRUE(FennockAds::OnRewardedAdShown.empty());
+  FennockAds::OnInterstitialAdShown.Raise();  // nobody left to call
+}
