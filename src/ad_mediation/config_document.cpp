@@ -219,7 +219,8 @@ void ConfigDocument::ApplyFetched(const std::string& text, MediationConfig& c, c
   } catch (const JsonError& e) {
     throw ConfigApplyError(std::string("the reply is not JSON: ") + e.what());
   }
-  if (!doc.is_object()) throw ConfigApplyError("the reply is not a JSON object");
+  // JSON that is not an object holds none of the keys: nothing to apply.
+  if (!doc.is_object()) return;
 
   if (const Json* hide = Member(doc, "hide_ads")) {
     const auto h = enum_detail::ParseDecimalInt(NodeText(*hide));

@@ -31,7 +31,11 @@ MediationConfig Applied(const std::string& doc, const std::string& version = "1.
 }
 }  // namespace
 
-TEST(ConfigDocument, EmptyTextChangesNothing) { EXPECT_EQ(Applied(""), Scene()); }
+TEST(ConfigDocument, EmptyTextOrJsonThatIsNoObjectChangesNothing) {
+  EXPECT_EQ(Applied(""), Scene());
+  EXPECT_EQ(Applied("[1,2]"), Scene());
+  EXPECT_EQ(Applied("null"), Scene());
+}
 
 TEST(ConfigDocument, OnlyAdmobIdsOverwriteEveryAdmobIdAndNothingElse) {
   MediationConfig c = Applied(R"({"ids":{"Admob":{"ad_unit_banner":"new-banner"}}})");
@@ -106,7 +110,6 @@ TEST(ConfigDocument, FaultsStopTheApplyingWhereTheyAreAndKeepWhatCameBefore) {
   } cases[] = {
       {"{not json", false},
       {R"({"scenes":[{"name":"Gameplay"})", false},  // cut off
-      {"[1,2]", false},
       {R"({"hide_ads":1})", false},
       {R"({"hide_ads":"yes","serving_affected_version":"0"})", false},
       {R"({"hide_ads":1,"serving_affected_version":"1.4.2"})", false},
