@@ -19,6 +19,8 @@ inline constexpr const char* CARDS_PATH = "Canvas/UnitCards";  // + "/" + unit i
 inline constexpr const char* PLAY_PATH = "Canvas/Play";
 inline constexpr const char* COINS_PATH = "Canvas/Coins";
 
+// Builds the whole battle scene from its data (the "GamePlay" scene reads the data files first).
+void BuildBattleScene(std::shared_ptr<const BattleData> data);
 // Builds one unit of a kind and generation on root: its physics, its hub and input, its look.
 CommonView* BuildUnit(GameObject& root, const UnitKindData& kind, int gen, bool isPlayer);
 // The template of a player's unit, as the unit table holds it.

@@ -137,6 +137,7 @@ void ReadScene(const Json& doc, BattleData& d) {
   const Json& ground = Member(doc, "ground", where);
   d.scene.groundCenter = Vec(ground, "center", where + " ground");
   d.scene.groundSize = Vec(ground, "size", where + " ground");
+  JsonRead::Int32(doc, "debugLevel", d.scene.debugLevel);
   const Json& sounds = Member(doc, "sounds", where);
   if (!sounds.is_object()) throw JsonError(where + ": \"sounds\" is not an object");
   for (auto it = sounds.begin(); it != sounds.end(); ++it) {

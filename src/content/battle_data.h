@@ -69,6 +69,7 @@ struct SceneData {
   Vector3 groundCenter{0.0f}, groundSize{1.0f};
   std::vector<std::pair<std::string, std::string>> sounds;  // sound manager slot -> clip name
   std::map<std::string, std::string> levelSounds;
+  int debugLevel = -1;  // the level controller's debugLevel: -1, or the index every visit plays
 };
 
 struct BattleData {

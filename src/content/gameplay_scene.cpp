@@ -70,7 +70,9 @@ void AddSounds(const BattleData& data) {
   }
 }
 
-void BuildBattle(std::shared_ptr<const BattleData> data) {
+}  // namespace
+
+void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   auto* directory = GameObject::Create("Controller")->AddComponent<Controller>();
 
   auto* marge = GameObject::Create("MargeController")->AddComponent<MargeController>();
@@ -83,6 +85,7 @@ void BuildBattle(std::shared_ptr<const BattleData> data) {
 
   GameObject* levelObj = GameObject::Create("LevelController");
   auto* level = levelObj->AddComponent<LevelController>();
+  level->debugLevel = data->scene.debugLevel;
   for (size_t i = 0; i < data->levels.size(); ++i)
     level->levels.push_back({LevelTemplate(data, i), Sprite{data->levels[i].image, {512, 512}}});
   const auto clip = [&](const char* key) {
@@ -134,17 +137,16 @@ void BuildBattle(std::shared_ptr<const BattleData> data) {
   BattlePages* pages = BuildBattleMenu(*data, game);
   AddStore(&pages->gameObject()->transform());
 }
-}  // namespace
 
 void BuildGamePlayScene() {
-  std::shared_ptr<const BattleData> data;
+  std::shared_ptr<const battle::BattleData> data;
   try {
-    data = std::make_shared<const BattleData>(LoadBattleData());
+    data = std::make_shared<const battle::BattleData>(battle::LoadBattleData());
   } catch (const std::exception& e) {
     Debug::LogError(std::string("The battle's editor data cannot be read: ") + e.what());
     return;
   }
-  BuildBattle(data);
+  battle::BuildBattleScene(data);
 }
 
 }  // namespace content
