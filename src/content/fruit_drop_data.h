@@ -24,7 +24,7 @@ struct FruitBoardData {
   float warningDuration = 1.0f, failDuration = 2.0f;
   int maxSpawnId = 5;
   std::string menuSceneName = "MainMenu";
-  int fruitCorners = 12;  // corners of each fruit's outline
+  int fruitCorners = 8;  // corners of each fruit's outline: 8 is one Box2D polygon
 };
 
 struct FruitKindData {

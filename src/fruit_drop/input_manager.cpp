@@ -75,6 +75,7 @@ void InputManager::Update() {
     canDrop = false;
     return;
   }
+  // Asked once a frame: the test walks every widget, and nothing below changes the interface.
   if (EventSystem::IsPointerOverGameObject()) return;
   inputTimer += Time::deltaTime();
   Transform* cloudT = cloud ? &cloud->transform() : nullptr;
@@ -94,8 +95,8 @@ void InputManager::Update() {
     }
     if (cloudT) cloudT->SetPosition(Vec3::Lerp(cloudT->position(), mousePos, Mathf::Clamp01(speed * Time::deltaTime())));
   }
-  if (Input::GetMouseButtonUp(0) && !EventSystem::IsPointerOverGameObject() && canSpawn && canDrop &&
-      inputTimer >= inputDelay) {
+  // Not over an interface element: the early return above already made sure of it this frame.
+  if (Input::GetMouseButtonUp(0) && canSpawn && canDrop && inputTimer >= inputDelay) {
     // Right after a drop the current fruit is the dropped one, which may be merging or gone by now.
     if (Fruit* held = HeldFruit()) {
       canSpawn = false;

@@ -50,11 +50,10 @@ TEST_F(FruitBoardTest, FruitsOfEverySizeThrownFromTheTopNeverPassThroughTheWalls
       RunFor(1.0);
       for (Fruit* g : board().LiveFruits()) {
         if (g->isOnSpawnPoint) continue;
-        const Vector3 p = g->transform().position();
-        const float r = Radius(g->Id());
-        EXPECT_GT(p.x, kLeft + r - 0.05f) << th.what << ": fruit " << g->Id() << " sunk into the left wall";
-        EXPECT_LT(p.x, kRight - r + 0.05f) << th.what << ": fruit " << g->Id() << " sunk into the right wall";
-        EXPECT_GT(p.y, kFloor + r - 0.05f) << th.what << ": fruit " << g->Id() << " sunk into the floor";
+        const Bounds b = g->coll->bounds();
+        EXPECT_GT(b.min().x, kLeft - 0.03f) << th.what << ": fruit " << g->Id() << " sunk into the left wall";
+        EXPECT_LT(b.max().x, kRight + 0.03f) << th.what << ": fruit " << g->Id() << " sunk into the right wall";
+        EXPECT_GT(b.min().y, kFloor - 0.03f) << th.what << ": fruit " << g->Id() << " sunk into the floor";
       }
       // Empty the box for the next round.
       for (Fruit* g : board().LiveFruits())

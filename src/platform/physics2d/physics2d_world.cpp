@@ -121,6 +121,9 @@ Vector2 Physics2DWorld::gravity() const {
 
 void Physics2DWorld::SetGravity(const Vector2& g) { world_->SetGravity(b2Vec2(g.x, g.y)); }
 
+bool Physics2DWorld::allowSleeping() const { return world_->GetAllowSleeping(); }
+void Physics2DWorld::SetAllowSleeping(bool allow) { world_->SetAllowSleeping(allow); }
+
 int Physics2DWorld::bodyCount() const { return world_->GetBodyCount(); }
 int Physics2DWorld::contactCount() const { return world_->GetContactCount(); }
 

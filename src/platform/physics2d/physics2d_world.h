@@ -61,6 +61,9 @@ class Physics2DWorld : public EngineService {
   void SetGravity(const Vector2& g);
   int velocityIterations = 8;
   int positionIterations = 3;
+  // Bodies at rest fall asleep and cost almost nothing until something touches them.
+  bool allowSleeping() const;
+  void SetAllowSleeping(bool allow);
   bool queriesHitTriggers = true;
   bool queriesStartInColliders = true;
 

@@ -10,6 +10,7 @@ constexpr size_t MAX_PIECE_POINTS = 8;  // Box2D's limit per convex polygon
 
 void PolygonCollider2D::SetPath(std::vector<Vector2> outline) {
   points_ = std::move(outline);
+  cacheValid_ = false;
   Refresh();
 }
 
@@ -51,11 +52,19 @@ Bounds PolygonCollider2D::bounds() const {
   const Quaternion r = t.rotation();
   const Vector3 origin = t.position();
   if (points_.empty()) return {origin, Vector3(0.0f)};
+  if (cacheValid_ && origin == cachedPosition_ && r == cachedRotation_ && scale == cachedScale_ && offset == cachedOffset_)
+    return cachedBounds_;
   Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (const Vector2& p : points_) {
     const Vector3 w = origin + r * Vector3((p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y, 0.0f);
     lo = glm::min(lo, Vector2(w.x, w.y));
     hi = glm::max(hi, Vector2(w.x, w.y));
   }
-  return {Vector3((lo + hi) * 0.5f, origin.z), Vector3(hi - lo, 0.0f)};
+  cachedBounds_ = {Vector3((lo + hi) * 0.5f, origin.z), Vector3(hi - lo, 0.0f)};
+  cachedPosition_ = origin;
+  cachedRotation_ = r;
+  cachedScale_ = scale;
+  cachedOffset_ = offset;
+  cacheValid_ = true;
+  return cachedBounds_;
 }

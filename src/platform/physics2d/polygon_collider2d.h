@@ -20,4 +20,10 @@ class PolygonCollider2D : public Collider2D {
 
  private:
   std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  // The last bounds and the placement they were made for: resting shapes are asked every frame.
+  mutable Bounds cachedBounds_;
+  mutable Vector3 cachedPosition_{0.0f}, cachedScale_{0.0f};
+  mutable Quaternion cachedRotation_{0, 0, 0, 0};
+  mutable Vector2 cachedOffset_{0.0f};
+  mutable bool cacheValid_ = false;
 };
