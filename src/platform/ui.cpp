@@ -7,7 +7,16 @@
 void UIEvent::Invoke() {
   // An action may change the list (a dialog rewiring its buttons); run the list as it was.
   const auto copy = listeners_;
-  for (const auto& fn : copy) fn();
+  for (const auto& fn : copy) {
+    // A click is an engine hook: an action that fails ends itself, not the game.
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("A click action failed: ") + e.what());
+    } catch (...) {
+      Debug::LogError("A click action failed");
+    }
+  }
 }
 
 bool UIRect::Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }

@@ -1,3 +1,4 @@
+#include "ad_mediation/fennock_ads.h"
 #include "content/scenes.h"
 #include "platform/application.h"
 #include "platform/prefs.h"
@@ -105,4 +106,20 @@ TEST_F(StartScreensTest, MenuLinksAndRemoveAds) {
   EXPECT_EQ(Application::openedUrls()[1], MainMenu::RATE_US_LINK);
   GameObject::Find("Canvas/ModeSelection/RemoveAds")->GetComponent<Button>()->Press();
   EXPECT_EQ(PlayerPrefs::GetInt("REMOVE_ADS"), 1);
+}
+
+TEST_F(StartScreensTest, ASplashNeverAsksForTheAppOpenAdWhenAPlacementIsNamedExtraScene2) {
+  for (bool withExtraScene2 : {false, true}) {
+    engine->LoadSceneNow("Splash");
+    auto* ads = FennockStudio::FennockAds::Instance();
+    if (withExtraScene2) {
+      FennockStudio::Placement p;
+      p.name = FennockStudio::PlacementName::ExtraScene2;
+      ads->placements.push_back(p);
+    }
+    log.Clear();
+    EXPECT_NEAR(SecondsUntilSceneChange(), 3.0, 0.05);
+    EXPECT_TRUE(log.Contains("Showing banner ad")) << withExtraScene2;
+    EXPECT_EQ(log.Contains("app-open ad"), !withExtraScene2) << withExtraScene2;
+  }
 }
