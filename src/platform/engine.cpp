@@ -474,20 +474,14 @@ const std::string& Template::name() const {
 }
 
 GameObject* Template::Instantiate(Transform* parent) const {
-  if (!impl_) {
-    Debug::LogError("The template to copy is missing");
-    return nullptr;
-  }
-  Engine& e = Engine::Get();
-  e.BeginBuild();
-  GameObject* root = GameObject::Create(impl_->name + "(Clone)");
-  impl_->build(*root);
-  if (parent) root->transform().SetParent(parent, false);
-  e.EndBuild();
-  return root;
+  return Copy(parent, nullptr, nullptr);
 }
 
 GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
+  return Copy(parent, &position, &rotation);
+}
+
+GameObject* Template::Copy(Transform* parent, const Vector3* position, const Quaternion* rotation) const {
   if (!impl_) {
     Debug::LogError("The template to copy is missing");
     return nullptr;
@@ -497,8 +491,8 @@ GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rot
   GameObject* root = GameObject::Create(impl_->name + "(Clone)");
   impl_->build(*root);
   if (parent) root->transform().SetParent(parent, false);
-  root->transform().SetPosition(position);
-  root->transform().SetRotation(rotation);
+  if (position) root->transform().SetPosition(*position);
+  if (rotation) root->transform().SetRotation(*rotation);
   e.EndBuild();
   return root;
 }

@@ -94,6 +94,7 @@ class Template {
   GameObject* Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) const;
 
  private:
+  GameObject* Copy(Transform* parent, const Vector3* position, const Quaternion* rotation) const;
   struct Impl {
     std::string name;
     Build build;
