@@ -187,6 +187,9 @@ void MergeManager::ReviveWithAds() {
 void MergeManager::Revive(const std::string& how) {
   canFail = false;
   hasFailed = false;
+  // A paid revive gets the whole fail time to clear the pile; with the old timer a fruit still
+  // resting above the line would end the game again in the next frame.
+  failCounter = 0;
   std::vector<Fruit*> small;
   for (Fruit* f : LiveFruits())
     if (f->Id() <= 2 && !f->isOnSpawnPoint && !f->HasCollided) small.push_back(f);

@@ -61,15 +61,20 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
       if (w.size() != 2 || !numbers(1, 1, n) || n[0] < 0) return fail("'wait' takes one number of seconds, 0 or more");
       s.kind = ScriptStep::Kind::Wait;
       s.seconds = n[0];
-    } else if (cmd == "wait-scene") {
-      if (w.size() < 2 || w.size() > 3) return fail("'wait-scene' takes a scene name and an optional timeout");
-      s.kind = ScriptStep::Kind::WaitScene;
-      s.text = w[1];
+    } else if (cmd == "wait-scene" || cmd == "wait-object") {
+      // An object path may hold spaces ("Quad (0)"): a last word that is a number is the timeout.
+      if (w.size() < 2) return fail("'" + cmd + "' takes a name and an optional timeout");
+      s.kind = cmd == "wait-scene" ? ScriptStep::Kind::WaitScene : ScriptStep::Kind::WaitObject;
       s.seconds = 30;
-      if (w.size() == 3) {
-        if (!numbers(2, 1, n) || n[0] <= 0) return fail("the timeout of 'wait-scene' must be a positive number");
-        s.seconds = n[0];
+      size_t words = w.size();
+      double timeout;
+      if (words > 2 && ParseNumber(w.back(), timeout)) {
+        if (timeout <= 0) return fail("the timeout of '" + cmd + "' must be a positive number");
+        s.seconds = timeout;
+        --words;
       }
+      for (size_t i = 1; i < words; ++i) s.text += (i > 1 ? " " : "") + w[i];
+      if (cmd == "wait-scene" && words != 2) return fail("'wait-scene' takes a scene name and an optional timeout");
     } else if (cmd == "down" || cmd == "move" || cmd == "up") {
       if (w.size() != 3 || !numbers(1, 2, n)) return fail("'" + cmd + "' takes two numbers: x y");
       s.kind = cmd == "down" ? ScriptStep::Kind::Down : cmd == "move" ? ScriptStep::Kind::Move : ScriptStep::Kind::Up;
@@ -170,11 +175,15 @@ int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<doub
     if (!alive) break;
     switch (s.kind) {
       case ScriptStep::Kind::Wait: alive = RunFor(s.seconds); break;
-      case ScriptStep::Kind::WaitScene: {
+      case ScriptStep::Kind::WaitScene:
+      case ScriptStep::Kind::WaitObject: {
+        const bool scene = s.kind == ScriptStep::Kind::WaitScene;
+        auto reached = [&] { return scene ? engine_.activeScene().name() == s.text : GameObject::Find(s.text) != nullptr; };
         const double until = elapsed_ + s.seconds;
-        while (alive && engine_.activeScene().name() != s.text && elapsed_ < until) alive = Frame();
-        if (engine_.activeScene().name() != s.text) {
-          Trace("line " + std::to_string(s.line) + ": scene " + s.text + " did not load in time");
+        while (alive && !reached() && elapsed_ < until) alive = Frame();
+        if (!reached()) {
+          Trace("line " + std::to_string(s.line) + ": " + (scene ? "scene " : "object ") + s.text +
+                (scene ? " did not load in time" : " was not shown in time"));
           ++failures;
         }
         break;

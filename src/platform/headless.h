@@ -4,6 +4,7 @@
 // Script lines (blank lines and lines starting with '#' are skipped):
 //   wait SECONDS               run the game for that long
 //   wait-scene NAME [TIMEOUT]  run until scene NAME is active (default timeout 30 s)
+//   wait-object PATH [TIMEOUT] run until the object at PATH is shown (default timeout 30 s)
 //   down X Y | move X Y | up X Y   pointer events in screen pixels (origin bottom left)
 //   drag X1 Y1 X2 Y2 [SECONDS] press at the first point, move to the second over the time, release
 //   press PATH                 press the button at an object path ("Canvas/ModeSelection/Play2D")
@@ -22,7 +23,7 @@
 class Engine;
 
 struct ScriptStep {
-  enum class Kind { Wait, WaitScene, Down, Move, Up, Drag, Press, Back, FocusLost, FocusGained, Echo, Quit };
+  enum class Kind { Wait, WaitScene, WaitObject, Down, Move, Up, Drag, Press, Back, FocusLost, FocusGained, Echo, Quit };
   Kind kind;
   int line = 0;
   double seconds = 0;

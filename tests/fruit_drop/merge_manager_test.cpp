@@ -204,6 +204,18 @@ TEST_F(ReviveTest, CoinsReviveRemovesEveryFruitOfIdOneAndTwoButTheHeldAndMerging
   EXPECT_FALSE(board().hasFailed) << "nothing rests above the line any more";
 }
 
+TEST_F(ReviveTest, ARevivedPileStillAboveTheLineGetsTheWholeFailTimeAgain) {
+  Data().coins = 100;
+  LoadBoard();
+  Lose();
+  Floating(3, kFailY + 0.2f, 0.8f);  // stays above the line through the revive
+  ASSERT_TRUE(ButtonAt("Canvas/FailPanel/ReviveCoins")->Press());
+  RunFor(board().failDuration - 0.3);
+  EXPECT_FALSE(board().hasFailed) << "the coins bought a full fail time";
+  RunFor(0.6);
+  EXPECT_TRUE(board().hasFailed);
+}
+
 TEST_F(ReviveTest, TooFewCoinsOrNoVideoOnlyShowATheirToast) {
   Data().coins = 99;
   LoadBoard();
