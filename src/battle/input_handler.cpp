@@ -71,8 +71,9 @@ bool InputHandler::CanDrag() const {
   return isInGenUpdateMode && unit && unit->isThisMainPlayer && !(lc && lc->startFight);
 }
 
-Vector3 InputHandler::FingerPoint() const {
-  const Camera* cam = Camera::main();
+Vector3 InputHandler::FingerPoint() {
+  Camera* cam = camera_.get();
+  if (!cam || !cam->isActiveAndEnabled()) camera_ = cam = Camera::main();
   if (!cam) return transform().position();
   const Vector3 finger = Input::mousePosition();
   const float depth = Vec3::Distance(transform().position(), cam->transform().position());

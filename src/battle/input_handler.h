@@ -52,5 +52,6 @@ class InputHandler : public Behaviour {
   GridView* ProbeCell() const;
   // Makes sel the target, releasing the previous one.
   void Target(GridView* sel);
-  Vector3 FingerPoint() const;
+  Vector3 FingerPoint();
+  Ref<Camera> camera_;  // the main camera, looked up again once it is gone or switched off
 };

@@ -24,6 +24,7 @@
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/physics3d/collider.h"
+#include "platform/physics3d/physics.h"
 #include "platform/rendering.h"
 
 namespace content {
@@ -73,6 +74,8 @@ void AddSounds(const BattleData& data) {
 }  // namespace
 
 void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
+  // Units and cells meet only through the drag's probe; their overlaps would be contacts nobody hears.
+  Physics::IgnoreLayerCollision(LAYERS::PLAYER_LAYER, LAYERS::GRID_LAYER);
   auto* directory = GameObject::Create("Controller")->AddComponent<Controller>();
 
   auto* marge = GameObject::Create("MargeController")->AddComponent<MargeController>();

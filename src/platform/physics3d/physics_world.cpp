@@ -68,6 +68,9 @@ struct PhysicsWorld3D::Impl {
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
     btTransform local;  // its place in the body's shape
+    // What the body it moves with was found from: the registrations and the object's parent chain.
+    uint64_t resolvedEpoch = 0;
+    size_t chain = 0;
   };
 
   struct Body : Part {
@@ -129,6 +132,9 @@ struct PhysicsWorld3D::Impl {
   std::unordered_map<const Collider*, Col*> colOf;
   std::unordered_map<const Rigidbody*, Body*> bodyOf;
   bool anyRemoved = false;
+  // Raised by every registration and removal: a collider's body is looked up again only after one,
+  // or after its object moved in the tree.
+  uint64_t epoch = 1;
   std::vector<Touch> triggersBefore, collisionsBefore;
 
   explicit Impl(const PhysicsWorld3D* owner) {
@@ -208,11 +214,24 @@ struct PhysicsWorld3D::Impl {
     return nullptr;
   }
 
+  static size_t ChainOf(const Collider* comp) {
+    size_t h = 0;
+    for (const Transform* t = &comp->transform(); t; t = t->parent())
+      h = h * 1000003u ^ reinterpret_cast<uintptr_t>(t) ^ (t->gameObject()->activeInHierarchy() ? 1u : 0u);
+    return h;
+  }
+
   void ResolveCollider(Col& c) {
     Collider* comp = c.raw;
-    Rigidbody* rb = comp->attachedRigidbody();
-    auto it = rb ? bodyOf.find(rb) : bodyOf.end();
-    Body* body = it == bodyOf.end() ? nullptr : it->second;
+    Body* body = c.body;
+    const size_t chain = ChainOf(comp);
+    if (c.fresh || c.resolvedEpoch != epoch || c.chain != chain) {
+      Rigidbody* rb = comp->attachedRigidbody();
+      auto it = rb ? bodyOf.find(rb) : bodyOf.end();
+      body = it == bodyOf.end() ? nullptr : it->second;
+      c.resolvedEpoch = epoch;
+      c.chain = chain;
+    }
     const bool child = body && !comp->isTrigger;
     const ColliderShape kind = comp->shape();
     const Vector3 dims = comp->WorldDimensions();
@@ -656,6 +675,7 @@ void PhysicsWorld3D::Add(Collider* c) {
   e->raw = c;
   impl_->colOf[c] = e.get();
   impl_->cols.push_back(std::move(e));
+  ++impl_->epoch;
 }
 
 void PhysicsWorld3D::Remove(Collider* c) {
@@ -664,6 +684,7 @@ void PhysicsWorld3D::Remove(Collider* c) {
   it->second->removed = true;
   impl_->colOf.erase(it);
   impl_->anyRemoved = true;
+  ++impl_->epoch;
 }
 
 void PhysicsWorld3D::Add(Rigidbody* rb) {
@@ -673,6 +694,7 @@ void PhysicsWorld3D::Add(Rigidbody* rb) {
   e->raw = rb;
   impl_->bodyOf[rb] = e.get();
   impl_->bodies.push_back(std::move(e));
+  ++impl_->epoch;
   // Colliders on and below it now move with it.
   for (auto& c : impl_->cols)
     if (!c->removed && c->raw->transform().IsChildOf(&rb->transform())) c->fresh = true;
@@ -684,6 +706,7 @@ void PhysicsWorld3D::Remove(Rigidbody* rb) {
   it->second->removed = true;
   impl_->bodyOf.erase(it);
   impl_->anyRemoved = true;
+  ++impl_->epoch;
 }
 
 int PhysicsWorld3D::colliderCount() const {
