@@ -38,20 +38,9 @@ std::string MakeTempDir() {
 // ---------------------------------------------------------------------------------------------------
 // Object registry
 
-namespace {
-struct Slot {
-  Object* ptr = nullptr;
-  uint32_t generation = 1;
-};
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);  // index 0 is never used
-  return slots;
-}
-std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
-}
-}  // namespace
+using object_detail::Slot;
+static std::vector<Slot>& Slots() { return object_detail::slots; }
+static std::vector<uint32_t>& FreeSlots() { return object_detail::freeSlots; }
 
 Object::Object() {
   auto& slots = Slots();
@@ -76,14 +65,6 @@ Object::~Object() {
     FreeSlots().push_back(id_.index);
   }
 }
-
-bool Object::IsAlive(ObjectId id) {
-  const auto& slots = Slots();
-  return id.index != 0 && id.index < slots.size() && slots[id.index].generation == id.generation &&
-         slots[id.index].ptr != nullptr;
-}
-
-Object* Object::Resolve(ObjectId id) { return IsAlive(id) ? Slots()[id.index].ptr : nullptr; }
 
 // Releases the slot early, so that handles read empty before the memory goes.
 static void ReleaseSlot(Object* o) {

@@ -41,6 +41,23 @@ class Object {
 };
 
 // Weak handle to an Object (a GameObject or a component). Reads as empty once its target is destroyed.
+namespace object_detail {
+struct Slot {
+  Object* ptr = nullptr;
+  uint32_t generation = 1;
+};
+// Every handle check reads this table, so it is a plain inline variable (no guarded static).
+inline std::vector<Slot> slots(1);  // index 0 is never used
+inline std::vector<uint32_t> freeSlots;
+}  // namespace object_detail
+
+inline bool Object::IsAlive(ObjectId id) {
+  const auto& s = object_detail::slots;
+  return id.index != 0 && id.index < s.size() && s[id.index].generation == id.generation && s[id.index].ptr;
+}
+
+inline Object* Object::Resolve(ObjectId id) { return IsAlive(id) ? object_detail::slots[id.index].ptr : nullptr; }
+
 template <class T>
 class Ref {
  public:

@@ -21,6 +21,9 @@ void UIEvent::Invoke() {
 
 bool UIRect::Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 
+void UIRect::OnEnable() { shown_.push_back(this); }
+void UIRect::OnDisable() { std::erase(shown_, this); }
+
 bool Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return false;
   if (auto* group = gameObject()->GetComponentInParent<CanvasGroup>(); group && !group->interactable) return false;
@@ -54,7 +57,7 @@ void ShowHideAnimation::PlayBackwards() {
 }
 
 bool EventSystem::IsPointOverUI(const Vector2& p) {
-  for (UIRect* r : Objects::FindObjectsOfType<UIRect>()) {
+  for (UIRect* r : UIRect::Shown()) {
     if (!r->raycastTarget || !r->isActiveAndEnabled() || !r->Contains(p)) continue;
     if (auto* g = r->gameObject()->GetComponentInParent<CanvasGroup>(); g && !g->blocksRaycasts) continue;
     return true;

@@ -38,6 +38,13 @@ class UIRect : public Behaviour {
   bool raycastTarget = true;
   bool Contains(const Vector2& screen) const;
   bool WantsUpdates() const override { return false; }
+  // The pointer test runs every frame: it walks only the rectangles that are shown.
+  void OnEnable() override;
+  void OnDisable() override;
+  static const std::vector<UIRect*>& Shown() { return shown_; }
+
+ private:
+  static inline std::vector<UIRect*> shown_;
 };
 
 class Image : public Behaviour {
