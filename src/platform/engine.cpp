@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/application.h"
+#include "platform/hook_guard.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -15,18 +16,6 @@
 
 namespace {
 Engine* g_engine = nullptr;
-
-// Runs one component hook; an exception ends the hook, not the game.
-template <class F>
-void Guarded(Behaviour& b, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(hook) + " of " + b.name() + " failed: " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string(hook) + " of " + b.name() + " failed");
-  }
-}
 
 std::string MakeTempDir() {
   std::string templ = (std::filesystem::temp_directory_path() / "merge-game-XXXXXX").string();
@@ -226,11 +215,11 @@ void Behaviour::SetEnabled(bool on) {
   Engine& e = Engine::Get();
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
-    Guarded(*this, "OnEnable", [&] { OnEnable(); });
+    RunHook(*this, "OnEnable", [&] { OnEnable(); });
     if (!started_) e.Register(this);  // queues Start
   } else if (!on && enabledCalled_) {
     enabledCalled_ = false;
-    Guarded(*this, "OnDisable", [&] { OnDisable(); });
+    RunHook(*this, "OnDisable", [&] { OnDisable(); });
   }
 }
 
@@ -278,10 +267,10 @@ void GameObject::Attach(std::unique_ptr<Behaviour> c) {
   components_.push_back(std::move(c));
   if (building_ || !activeInHierarchy_) return;  // wakes with its object
   b->awoken_ = true;
-  Guarded(*b, "Awake", [&] { b->Awake(); });
+  RunHook(*b, "Awake", [&] { b->Awake(); });
   if (b->enabled_ && activeInHierarchy_ && !b->destroying_) {
     b->enabledCalled_ = true;
-    Guarded(*b, "OnEnable", [&] { b->OnEnable(); });
+    RunHook(*b, "OnEnable", [&] { b->OnEnable(); });
   }
   Engine::Get().Register(b);
 }
@@ -305,18 +294,18 @@ void GameObject::RefreshActive(bool parentActive) {
       if (now) {
         if (!b->awoken_) {
           b->awoken_ = true;
-          Guarded(*b, "Awake", [&] { b->Awake(); });
+          RunHook(*b, "Awake", [&] { b->Awake(); });
           e.Register(b);
         }
         if (b->enabled_ && !b->enabledCalled_ && activeInHierarchy_) {
           b->enabledCalled_ = true;
-          Guarded(*b, "OnEnable", [&] { b->OnEnable(); });
+          RunHook(*b, "OnEnable", [&] { b->OnEnable(); });
           if (!b->started_) e.Register(b);
         }
       } else {
         if (b->enabledCalled_) {
           b->enabledCalled_ = false;
-          Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+          RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
         }
         b->StopAllCoroutines();
       }
@@ -332,7 +321,7 @@ bool GameObject::SendMessage(const std::string& message) {
   for (size_t i = 0; i < components_.size(); ++i) {
     Behaviour* b = components_[i].get();
     if (b->destroying_) continue;
-    Guarded(*b, "SendMessage", [&] { handled = b->OnMessage(message) || handled; });
+    RunHook(*b, "SendMessage", [&] { handled = b->OnMessage(message) || handled; });
   }
   return handled;
 }
@@ -602,12 +591,12 @@ void Engine::Activate(GameObject* o) {
     if (b->destroying_) continue;
     if (!b->awoken_) {
       b->awoken_ = true;
-      Guarded(*b, "Awake", [&] { b->Awake(); });
+      RunHook(*b, "Awake", [&] { b->Awake(); });
       Register(b);
     }
     if (b->enabled_ && !b->enabledCalled_ && o->activeInHierarchy_ && !b->destroying_) {
       b->enabledCalled_ = true;
-      Guarded(*b, "OnEnable", [&] { b->OnEnable(); });
+      RunHook(*b, "OnEnable", [&] { b->OnEnable(); });
       if (!b->started_) Register(b);
     }
   }
@@ -671,9 +660,9 @@ void Engine::ReleaseObject(GameObject* root) {
       Behaviour* b = o->components_[i].get();
       if (b->enabledCalled_) {
         b->enabledCalled_ = false;
-        Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+        RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
       }
-      if (b->awoken_) Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+      if (b->awoken_) RunHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
       b->StopAllCoroutines();
       Unregister(b);
       b->destroying_ = true;
@@ -793,9 +782,9 @@ void Engine::FlushDestroyed() {
       if (!b) continue;
       if (b->enabledCalled_) {
         b->enabledCalled_ = false;
-        Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+        RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
       }
-      if (b->awoken_) Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+      if (b->awoken_) RunHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
       b->StopAllCoroutines();
       Unregister(b);
       auto& list = b->gameObject_->components_;
@@ -822,7 +811,7 @@ void Engine::RunStarts() {
     for (Behaviour* b : batch) {
       if (!b || b->started_ || b->destroying_ || !b->enabledCalled_) continue;
       b->started_ = true;
-      Guarded(*b, "Start", [&] { b->Start(); });
+      RunHook(*b, "Start", [&] { b->Start(); });
     }
     --walkDepth_;
   }
@@ -842,7 +831,7 @@ void Engine::RunFixedSteps() {
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = behaviours_[i];
       if (b && b->started_ && b->enabledCalled_ && !b->destroying_)
-        Guarded(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
+        RunHook(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
     }
     --walkDepth_;
     for (EngineService* s : serviceOrder_) s->FixedStep(static_cast<float>(fixed));
@@ -857,7 +846,7 @@ void Engine::DispatchPointer() {
     Ref<GameObject> ref(o);
     for (size_t i = 0; ref && i < o->components_.size(); ++i) {
       Behaviour* b = o->components_[i].get();
-      if (b->enabledCalled_ && !b->destroying_) Guarded(*b, name, [&] { (b->*hook)(); });
+      if (b->enabledCalled_ && !b->destroying_) RunHook(*b, name, [&] { (b->*hook)(); });
     }
   };
   if (Input::GetMouseButtonDown(0)) {
@@ -898,7 +887,7 @@ void Engine::Tick(double unscaledDt) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) Guarded(*b, "Update", [&] { b->Update(); });
+    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) RunHook(*b, "Update", [&] { b->Update(); });
   }
   --walkDepth_;
 
@@ -909,7 +898,7 @@ void Engine::Tick(double unscaledDt) {
   const size_t m = behaviours_.size();
   for (size_t i = 0; i < m; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) Guarded(*b, "LateUpdate", [&] { b->LateUpdate(); });
+    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) RunHook(*b, "LateUpdate", [&] { b->LateUpdate(); });
   }
   --walkDepth_;
 
@@ -964,13 +953,13 @@ void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool in
 }
 
 void Engine::SetFocus(bool hasFocus) {
-  ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
+  ForEachBehaviour([&](Behaviour& b) { RunHook(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
 }
 
 void Engine::SetPause(bool paused) {
-  ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
+  ForEachBehaviour([&](Behaviour& b) { RunHook(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); }); });
 }
 
 void Engine::BroadcastQuit() {
-  ForEachBehaviour([&](Behaviour& b) { Guarded(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+  ForEachBehaviour([&](Behaviour& b) { RunHook(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
 }

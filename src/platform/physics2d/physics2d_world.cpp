@@ -1,4 +1,5 @@
 #include "platform/physics2d/physics2d_world.h"
+#include "platform/hook_guard.h"
 
 #include <box2d/box2d.h>
 
@@ -55,15 +56,6 @@ bool CleanPolygon(std::vector<Vector2>& pts) {
   return true;
 }
 
-void CallGuarded(Behaviour& b, const char* hook, const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(hook) + " of " + b.name() + " failed: " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string(hook) + " of " + b.name() + " failed");
-  }
-}
 }  // namespace
 
 // Collects contacts during the step; no game code runs inside Box2D.
@@ -417,9 +409,9 @@ void Physics2DWorld::Deliver(const ContactEvent& e) {
       Behaviour* beh = go->components()[i].get();
       if (!beh->isActiveAndEnabled()) continue;
       if (e.trigger)
-        CallGuarded(*beh, "OnTriggerEnter2D", [&] { beh->OnTriggerEnter2D(*other); });
+        RunHook(*beh, "OnTriggerEnter2D", [&] { beh->OnTriggerEnter2D(*other); });
       else
-        CallGuarded(*beh, "OnCollisionEnter2D", [&] { beh->OnCollisionEnter2D(col); });
+        RunHook(*beh, "OnCollisionEnter2D", [&] { beh->OnCollisionEnter2D(col); });
     }
   };
   deliverTo(first, second);

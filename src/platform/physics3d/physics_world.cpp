@@ -1,4 +1,5 @@
 #include "platform/physics3d/physics_world.h"
+#include "platform/hook_guard.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -26,17 +27,6 @@ constexpr float kLongestRay = 1e5f;
 
 bool SameKey(const Vector3& a, const Vector3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vector3(1e-6f))); }
 
-// Runs one hook of one component; a failure ends the hook, not the step.
-template <class F>
-void Guarded(Behaviour& b, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(hook) + " of " + b.name() + " failed: " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string(hook) + " of " + b.name() + " failed");
-  }
-}
 }  // namespace
 
 struct PhysicsWorld3D::Impl {
@@ -503,7 +493,7 @@ struct PhysicsWorld3D::Impl {
   static void Tell(Collider* self, const char* hook, F&& f) {
     for (auto& r : Listeners(self)) {
       Behaviour* b = r.get();
-      if (b && b->isActiveAndEnabled() && !b->IsDestroying()) Guarded(*b, hook, [&] { f(*b); });
+      if (b && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, hook, [&] { f(*b); });
     }
   }
 
