@@ -247,6 +247,25 @@ void FennockAds::DestroyBanner(int i) {
 
 // ----- interstitial -----
 
+namespace {
+// Walks a placement's sequence by the mechanism; tryOne(v) shows through network v and returns true
+// when that network had an ad. Round-robin reads one entry at the shared counter: a counter left
+// beyond a shorter sequence starts it over, and an empty sequence goes straight to the failover.
+template <class Network, class Try>
+bool WalkSequence(AdShowMechanism mechanism, const std::vector<Network>& seq, int& counter, Try&& tryOne) {
+  if (mechanism != AdShowMechanism::RoundRobin) {
+    for (Network v : seq)
+      if (tryOne(v)) return true;
+    return false;
+  }
+  if (seq.empty()) return false;
+  if (counter < 0 || static_cast<size_t>(counter) >= seq.size()) counter = 0;
+  const bool handled = tryOne(seq[static_cast<size_t>(counter)]);
+  if (static_cast<size_t>(++counter) >= seq.size()) counter = 0;
+  return handled;
+}
+}  // namespace
+
 bool FennockAds::ShowInterstitialStep(AdNetworkBase& a, int i, bool failover) {
   Success(std::string(failover ? "Showing failover interstitial ad " : "Showing interstitial ad ") + kBlue + a.TypeName() + kEnd + At(i));
   try {
@@ -277,20 +296,7 @@ void FennockAds::ShowInterstitial(int i) {
     Warning("Couldn't load interstitial ad network " + kBlue + a->TypeName() + kEnd + At(i) + ". Trying for another network");
     return false;
   };
-  if (adShowMechanism == AdShowMechanism::RoundRobin) {
-    // The counter is shared by every placement; one left beyond a shorter sequence starts it over,
-    // and an empty sequence goes straight to the failover.
-    if (!seq.empty()) {
-      if (roundRobinInterstitialAdIndex < 0 || static_cast<size_t>(roundRobinInterstitialAdIndex) >= seq.size())
-        roundRobinInterstitialAdIndex = 0;
-      const bool handled = tryOne(seq[static_cast<size_t>(roundRobinInterstitialAdIndex)]);
-      if (static_cast<size_t>(++roundRobinInterstitialAdIndex) >= seq.size()) roundRobinInterstitialAdIndex = 0;
-      if (handled) return;
-    }
-  } else {
-    for (InterstitialAdNetwork v : seq)
-      if (tryOne(v)) return;
-  }
+  if (WalkSequence(adShowMechanism, seq, roundRobinInterstitialAdIndex, tryOne)) return;
   AdNetworkBase* f = AdapterFor(p.failOverInterstitialAd);
   if (!f || !f->IsInterstitialLoaded()) return;
   ShowInterstitialStep(*f, i, true);
@@ -352,18 +358,7 @@ void FennockAds::ShowRewardedVideo(int i, RewardCallback onReward) {
     Warning("Couldn't load rewarded video ad network " + kBlue + a->TypeName() + kEnd + At(i) + ". Trying for another network");
     return false;
   };
-  if (adShowMechanism == AdShowMechanism::RoundRobin) {
-    if (!seq.empty()) {
-      if (roundRobinRewardedVideoAdIndex < 0 || static_cast<size_t>(roundRobinRewardedVideoAdIndex) >= seq.size())
-        roundRobinRewardedVideoAdIndex = 0;
-      const bool handled = tryOne(seq[static_cast<size_t>(roundRobinRewardedVideoAdIndex)]);
-      if (static_cast<size_t>(++roundRobinRewardedVideoAdIndex) >= seq.size()) roundRobinRewardedVideoAdIndex = 0;
-      if (handled) return;
-    }
-  } else {
-    for (RewardedVideoAdNetwork v : seq)
-      if (tryOne(v)) return;
-  }
+  if (WalkSequence(adShowMechanism, seq, roundRobinRewardedVideoAdIndex, tryOne)) return;
   AdNetworkBase* f = AdapterFor(p.failOverRewardedAd);
   if (!f || !f->IsRewardedVideoLoaded()) return;
   ShowRewardedStep(*f, i, true, onReward);
