@@ -108,11 +108,12 @@ TEST_F(GameDataTest, TheRemovalStartTimeReadsBackToTheSameInstant) {
   m.gameData.removeAds24Hrs = true;
   m.gameData.removeAds24HrsTimeStart = DateTime::FromParts(2026, 12, 30, 9, 15, 30, 1234500, DateTimeKind::Local, -300);
   m.SaveProgress();
+  const int64_t instant = m.gameData.removeAds24HrsTimeStart.UtcTicks();
   EXPECT_EQ(FileJson()["removeAds24HrsTimeStart"], "2026-12-30T09:15:30.12345-05:00");
   GameDataManager::ResetInstance();
   const GameData& back = GameDataManager::Instance().gameData;
   EXPECT_TRUE(back.removeAds24Hrs);
-  EXPECT_EQ(back.removeAds24HrsTimeStart.UtcTicks(), m.gameData.removeAds24HrsTimeStart.UtcTicks());
+  EXPECT_EQ(back.removeAds24HrsTimeStart.UtcTicks(), instant);
 }
 
 TEST_F(GameDataTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory) {
