@@ -18,15 +18,9 @@ static void BM_ServerFetch16Clients(benchmark::State& state) {
     state.SkipWithError("the mediation server did not start");
     return;
   }
-  {
-    HttpOptions o;
-    o.bearerToken = BenchServer::TOKEN;
-    HttpClient client(o);
-    if (!client.PostForm(server.base() + "api/push-app-data.php",
-                         {{"data", Files::ReadAllText(Assets::Path("ad_config.json"))}}).ok()) {
-      state.SkipWithError("the push failed");
-      return;
-    }
+  if (!server.PushShippedConfig()) {
+    state.SkipWithError("the push failed");
+    return;
   }
   constexpr int kClients = 16;
   const int perClient = static_cast<int>(state.range(0));

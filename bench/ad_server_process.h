@@ -13,6 +13,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/files.h"
+#include "platform/http/http_client.h"
+
 class BenchServer {
  public:
   static constexpr const char* TOKEN = "bench-push-token";
@@ -58,6 +61,14 @@ class BenchServer {
     std::filesystem::remove_all(dir_, ec);
   }
   const std::string& base() const { return base_; }
+  // Pushes the shipped configuration, as an integrator would; false when the server refused it.
+  bool PushShippedConfig() const {
+    HttpOptions o;
+    o.bearerToken = TOKEN;
+    HttpClient client(o);
+    return client.PostForm(base_ + "api/push-app-data.php", {{"data", Files::ReadAllText(Assets::Path("ad_config.json"))}})
+        .ok();
+  }
 
  private:
   pid_t pid_ = -1;

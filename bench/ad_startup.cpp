@@ -52,16 +52,9 @@ static void BM_AdServiceStartUp_LocalServer(benchmark::State& state) {
     state.SkipWithError("the mediation server did not start");
     return;
   }
-  {
-    HttpOptions o;
-    o.bearerToken = BenchServer::TOKEN;
-    HttpClient client(o);
-    const HttpResponse r = client.PostForm(server.base() + "api/push-app-data.php",
-                                           {{"data", Files::ReadAllText(Assets::Path("ad_config.json"))}});
-    if (!r.ok()) {
-      state.SkipWithError("the push failed");
-      return;
-    }
+  if (!server.PushShippedConfig()) {
+    state.SkipWithError("the push failed");
+    return;
   }
   const int sink = Debug::AddSink([](const LogLine&) {});
   StartUps(state, server.base());

@@ -22,7 +22,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<int> ParseDecimalInt(std::string_view t) {
+bool TrimAndTakeSign(std::string_view& t) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (!t.empty() && blank(t.front())) t.remove_prefix(1);
   while (!t.empty() && blank(t.back())) t.remove_suffix(1);
@@ -31,6 +31,11 @@ std::optional<int> ParseDecimalInt(std::string_view t) {
     negative = t.front() == '-';
     t.remove_prefix(1);
   }
+  return negative;
+}
+
+std::optional<int> ParseDecimalInt(std::string_view t) {
+  const bool negative = TrimAndTakeSign(t);
   if (t.empty() || t.front() < '0' || t.front() > '9') return std::nullopt;
   long long v = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);

@@ -53,6 +53,8 @@ FENNOCK_ENUM_NAMES(MRECAdNetwork, "None", "Admob")
 namespace enum_detail {
 std::string DecimalText(long long v);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Drops blanks around the text and a leading sign; returns whether the sign was '-'.
+bool TrimAndTakeSign(std::string_view& text);
 // A decimal integer in 32-bit range, optionally signed and surrounded by blanks; any locale.
 std::optional<int> ParseDecimalInt(std::string_view text);
 }  // namespace enum_detail

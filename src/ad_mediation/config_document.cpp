@@ -23,14 +23,7 @@ const Json* Member(const Json& obj, const char* key) {
 
 // A decimal number with an optional sign and fraction and no exponent, blanks around it allowed.
 std::optional<double> ParseDecimal(std::string_view t) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-  while (!t.empty() && blank(t.back())) t.remove_suffix(1);
-  bool negative = false;
-  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
+  const bool negative = enum_detail::TrimAndTakeSign(t);
   int digits = 0, dots = 0;
   for (char c : t) {
     if (c >= '0' && c <= '9') ++digits;

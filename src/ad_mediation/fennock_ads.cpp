@@ -264,6 +264,15 @@ bool WalkSequence(AdShowMechanism mechanism, const std::vector<Network>& seq, in
   if (static_cast<size_t>(++counter) >= seq.size()) counter = 0;
   return handled;
 }
+
+// A placement is ready when a network of its sequence, or else its failover, has an ad loaded,
+// whatever the mechanism.
+template <class Network, class Ready>
+bool AnyReady(const std::vector<Network>& seq, Network failover, Ready&& ready) {
+  for (Network v : seq)
+    if (ready(v)) return true;
+  return ready(failover);
+}
 }  // namespace
 
 bool FennockAds::ShowInterstitialStep(AdNetworkBase& a, int i, bool failover) {
@@ -308,10 +317,10 @@ bool FennockAds::IsInterstitialLoaded(int i) {
     return false;
   }
   const Placement& p = placements[static_cast<size_t>(i)];
-  for (InterstitialAdNetwork v : p.interstitialAdSequence)
-    if (AdNetworkBase* a = AdapterFor(v); a && a->IsInterstitialLoaded()) return true;
-  AdNetworkBase* f = AdapterFor(p.failOverInterstitialAd);
-  return f && f->IsInterstitialLoaded();
+  return AnyReady(p.interstitialAdSequence, p.failOverInterstitialAd, [this](InterstitialAdNetwork v) {
+    AdNetworkBase* a = AdapterFor(v);
+    return a && a->IsInterstitialLoaded();
+  });
 }
 
 void FennockAds::LoadInterstitial() {
@@ -370,10 +379,10 @@ bool FennockAds::IsRewardedVideoLoaded(int i) {
     return false;
   }
   const Placement& p = placements[static_cast<size_t>(i)];
-  for (RewardedVideoAdNetwork v : p.rewardedVideoAdSequence)
-    if (AdNetworkBase* a = AdapterFor(v); a && a->IsRewardedVideoLoaded()) return true;
-  AdNetworkBase* f = AdapterFor(p.failOverRewardedAd);
-  return f && f->IsRewardedVideoLoaded();
+  return AnyReady(p.rewardedVideoAdSequence, p.failOverRewardedAd, [this](RewardedVideoAdNetwork v) {
+    AdNetworkBase* a = AdapterFor(v);
+    return a && a->IsRewardedVideoLoaded();
+  });
 }
 
 void FennockAds::LoadRewardedVideo() {

@@ -19,32 +19,14 @@
 #include <thread>
 
 #include "ad_test_support.h"
+#include "support/temp_dir.h"
 #include "platform/json.h"
 
 namespace adtest {
 
 inline std::string ServerBinary() { return std::string(MG_APPS_DIR) + "/mediation-server/mediation-server"; }
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "mg-ads-XXXXXX").string();
-    path_ = ::mkdtemp(t.data()) ? t : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string Write(const std::string& name, const std::string& text) const {
-    const std::string p = path_ + "/" + name;
-    std::ofstream(p) << text;
-    return p;
-  }
-
- private:
-  std::string path_;
-};
+using TempFolder = TempDir;
 
 // The built mediation-server on a port of its choosing.
 class ServerProcess {

@@ -25,6 +25,7 @@
 #include "platform/rendering.h"
 #include "platform/settings.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 class BattleTest : public EngineTest {
  protected:
@@ -36,8 +37,8 @@ class BattleTest : public EngineTest {
     // The ad service's start-up fetch meets a closed port at once.
     AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:1");
     AppSettings::SetFromCommandLine("ADS_SIM_SETTINGS", "/nonexistent/ad_networks.json");
-    std::string t = (std::filesystem::temp_directory_path() / "mg-battle-XXXXXX").string();
-    dir_ = ::mkdtemp(t.data()) ? t : std::string();
+    folder_ = std::make_unique<TempDir>();
+    dir_ = folder_->path();
     ResetStatics();
     MakeEngine(dir_);
     content::RegisterScenes(engine->registry());
@@ -46,8 +47,7 @@ class BattleTest : public EngineTest {
     engine.reset();
     ResetStatics();
     AppSettings::Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    folder_.reset();
   }
   static void ResetStatics() {
     GlobalData::Reset();
@@ -157,5 +157,6 @@ class BattleTest : public EngineTest {
     Drag({PressPointOf(*u), HoldPointAbove(Cell(to)->transform().position())});
   }
 
+  std::unique_ptr<TempDir> folder_;
   std::string dir_;
 };
