@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ad_server_process.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
 #include "platform/http/http_client.h"
 
 static void BM_ServerFetch16Clients(benchmark::State& state) {

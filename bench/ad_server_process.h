@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/storage/files.h"
 #include "platform/http/http_client.h"
 
 class BenchServer {

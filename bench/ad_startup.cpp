@@ -11,11 +11,11 @@
 #include "ad_mediation/config_document.h"
 #include "ad_mediation/fennock_ads.h"
 #include "ad_server_process.h"
-#include "platform/engine.h"
-#include "platform/files.h"
+#include "platform/core/engine.h"
+#include "platform/storage/files.h"
 #include "platform/http/http_client.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/core/log.h"
+#include "platform/storage/settings.h"
 
 using namespace FennockStudio;
 

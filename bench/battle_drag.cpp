@@ -14,11 +14,11 @@
 #include "battle/player_controller.h"
 #include "content/scenes.h"
 #include "meta/store_manager.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/prefs.h"
-#include "platform/rendering.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/storage/prefs.h"
+#include "platform/render/rendering.h"
+#include "platform/storage/settings.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;

@@ -10,9 +10,9 @@
 #include "content/battle_data.h"
 #include "content/scenes.h"
 #include "meta/store_manager.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "platform/settings.h"
+#include "platform/core/engine.h"
+#include "platform/storage/prefs.h"
+#include "platform/storage/settings.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;

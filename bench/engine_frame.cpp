@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/time.h"
-#include "platform/tween.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
 
 namespace {
 class Spinner : public Behaviour {

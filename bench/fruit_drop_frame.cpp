@@ -16,8 +16,8 @@
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
 #include "platform/physics2d/physics2d_world.h"
-#include "platform/random.h"
-#include "platform/settings.h"
+#include "platform/core/random.h"
+#include "platform/storage/settings.h"
 #include "shell/game_data_manager.h"
 
 namespace {

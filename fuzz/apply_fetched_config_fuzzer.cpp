@@ -10,7 +10,7 @@
 
 #include "ad_mediation/config_document.h"
 #include "ad_mediation/secret_redaction.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 using namespace FennockStudio;
 

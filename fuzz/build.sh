@@ -11,7 +11,7 @@ CXX=${CXX_FUZZ:-clang++}
 "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc fuzz/apply_fetched_config_fuzzer.cpp \
   src/ad_mediation/config_document.cpp src/ad_mediation/ad_config.cpp src/ad_mediation/secret_redaction.cpp \
-  src/platform/json.cpp -o "$OUT/apply_fetched_config_fuzzer"
+  src/platform/storage/json.cpp -o "$OUT/apply_fetched_config_fuzzer"
 echo "built $OUT/apply_fetched_config_fuzzer"
 if [ "${1:-}" = "run" ]; then
   SECONDS_TO_RUN=${2:-600}

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "content/scenes.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/settings.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/storage/files.h"
+#include "platform/backends/headless.h"
+#include "platform/storage/settings.h"
+#include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace FennockStudio {
 namespace {

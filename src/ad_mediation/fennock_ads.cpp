@@ -5,10 +5,10 @@
 #include "ad_mediation/adapters/unity_ads_controller.h"
 #include "ad_mediation/config_document.h"
 #include "ad_mediation/server_communicator.h"
-#include "platform/application.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
 
 namespace FennockStudio {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ad_mediation/type_name.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace FennockStudio {
 

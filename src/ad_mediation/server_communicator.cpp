@@ -6,8 +6,8 @@
 #include "ad_mediation/secret_redaction.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_request.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/core/log.h"
+#include "platform/storage/settings.h"
 
 namespace FennockStudio {
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ad_mediation/type_name.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace FennockStudio {
 

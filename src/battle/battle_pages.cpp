@@ -6,7 +6,7 @@
 #include "battle/level_controller.h"
 #include "battle/player_controller.h"
 #include "battle/unit_info.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 void BattlePages::Awake() {
   if (!Instance) Instance = this;

@@ -1,6 +1,6 @@
 #include "battle/camera_controller.h"
 
-#include "platform/tween.h"
+#include "platform/core/tween.h"
 
 void CameraController::SetPlaytimeCameraPos() {
   Camera* cam = mainCam.get();

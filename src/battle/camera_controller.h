@@ -1,8 +1,8 @@
 // The camera's move to its fight position when the fight starts.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/rendering.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
 
 class CameraController : public Behaviour {
  public:

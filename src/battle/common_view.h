@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle/attack_type.h"
-#include "platform/effects.h"
-#include "platform/engine.h"
+#include "platform/render/animator.h"
+#include "platform/core/engine.h"
 
 class Collider;
 class CommonView;

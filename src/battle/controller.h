@@ -3,7 +3,7 @@
 // answer nullptr when there is no battle scene (or the slot is empty).
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class CameraController;
 class GameController;

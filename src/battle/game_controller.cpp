@@ -4,10 +4,11 @@
 #include "battle/global_data.h"
 #include "meta/sound_manager.h"
 #include "meta/store_manager.h"
-#include "platform/date_time.h"
-#include "platform/input.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/core/local_time.h"
+#include "platform/storage/date_time.h"
+#include "platform/core/input.h"
+#include "platform/core/player_prefs.h"
+#include "platform/core/time.h"
 
 void GameController::Start() {
   DoReset();
@@ -50,4 +51,4 @@ void GameController::DoReplay() {
   if (BattlePages* pages = BattlePages::Instance.get()) pages->LoadScene(0, true);
 }
 
-void GameController::SetLastAdvShowTime() { PlayerPrefs::SetString("lastAdvShowTime", DateTime::Now().ToIso8601()); }
+void GameController::SetLastAdvShowTime() { PlayerPrefs::SetString("lastAdvShowTime", LocalTime::Now().ToIso8601()); }

@@ -1,7 +1,7 @@
 // The game states of a battle visit: reset at the start, play, game over, revive and replay.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class GameController : public Behaviour {
  public:

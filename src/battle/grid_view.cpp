@@ -6,9 +6,9 @@
 #include "battle/level_controller.h"
 #include "battle/marge_controller.h"
 #include "battle/player_controller.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
+#include "platform/core/tween.h"
 
 void GridView::Awake() {
   if (!gridMesh) gridMesh = GetComponent<Renderer>();

@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "platform/effects.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
+#include "platform/render/particle_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
 
 class CommonView;
 

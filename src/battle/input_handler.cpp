@@ -6,13 +6,13 @@
 #include "battle/controller.h"
 #include "battle/grid_view.h"
 #include "battle/level_controller.h"
-#include "platform/log.h"
-#include "platform/input.h"
+#include "platform/core/log.h"
+#include "platform/core/input.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/physics.h"
-#include "platform/rendering.h"
-#include "platform/time.h"
-#include "platform/tween.h"
+#include "platform/render/rendering.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
 
 namespace {
 void SetFloating(CommonView* cv, bool on) {

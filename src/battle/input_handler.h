@@ -8,8 +8,8 @@
 // lift on the press).
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/math.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 class BoxCollider;
 class Camera;

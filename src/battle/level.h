@@ -2,8 +2,8 @@
 // of its arena shown in the main menu.
 #pragma once
 
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 struct Level {
   Template level;

@@ -12,8 +12,8 @@
 #include "battle/player_controller.h"
 #include "battle/player_view.h"
 #include "meta/store_manager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
 
 namespace {
 std::vector<int32_t> Runs(std::initializer_list<std::pair<int, int32_t>> runs) {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "battle/common_view.h"
-#include "platform/effects.h"
-#include "platform/engine.h"
+#include "platform/render/particle_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 
 class GridView;
 

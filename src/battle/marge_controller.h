@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/marge_gen.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class MargeController : public Behaviour {
  public:

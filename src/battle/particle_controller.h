@@ -2,7 +2,7 @@
 #pragma once
 
 #include "battle/player_and_opponent_particle.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class ParticleController : public Behaviour {
  public:

@@ -1,7 +1,7 @@
 // The templates of one hit effect, for each side; weapons and projectiles take their own side's.
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 struct PlayerAndOpponentParticle {
   Template playerParticle;

@@ -9,10 +9,10 @@
 #include "battle/marge_controller.h"
 #include "battle/unit_info.h"
 #include "meta/store_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/physics3d/collider.h"
-#include "platform/prefs.h"
-#include "platform/tween.h"
+#include "platform/core/player_prefs.h"
+#include "platform/core/tween.h"
 
 void PlayerController::Awake() { mainPlayerCommonView.clear(); }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle/common_view.h"
-#include "platform/engine.h"
-#include "platform/rendering.h"
+#include "platform/core/engine.h"
+#include "platform/render/rendering.h"
 
 class GridView;
 class UnitInfo;

@@ -1,7 +1,7 @@
 // A unit's targeting: the list of living enemies it may attack, nearest first.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class CommonView;
 

@@ -12,8 +12,8 @@
 #include "battle/marge_controller.h"
 #include "battle/player_controller.h"
 #include "meta/store_manager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
 
 std::string UnitInfo::ShortPrice(int32_t p) { return p > 10000 ? std::to_string(p / 1000) + "K" : std::to_string(p); }
 

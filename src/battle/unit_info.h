@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 class GridView;
 

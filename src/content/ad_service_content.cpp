@@ -3,9 +3,9 @@
 #include "ad_mediation/config_document.h"
 #include "ad_mediation/fennock_ads.h"
 #include "content/scenes.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/settings.h"
+#include "platform/storage/files.h"
+#include "platform/core/log.h"
+#include "platform/storage/settings.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/battle_data.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class BattlePages;
 class CommonView;

@@ -1,7 +1,7 @@
 #include "content/battle_data.h"
 
-#include "platform/files.h"
-#include "platform/json.h"
+#include "platform/storage/files.h"
+#include "platform/storage/json.h"
 
 namespace content::battle {
 namespace {

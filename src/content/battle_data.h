@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/attack_type.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace content::battle {
 

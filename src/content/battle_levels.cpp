@@ -4,9 +4,10 @@
 #include "battle/layers.h"
 #include "battle/level_view.h"
 #include "content/battle_content.h"
-#include "platform/effects.h"
+#include "platform/render/particle_system.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics3d/collider.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace content::battle {
 namespace {

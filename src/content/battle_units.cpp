@@ -4,11 +4,11 @@
 #include "battle/layers.h"
 #include "battle/player_view.h"
 #include "content/battle_content.h"
-#include "platform/effects.h"
+#include "platform/render/animator.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/physics.h"
 #include "platform/physics3d/rigidbody.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace content::battle {
 namespace {

@@ -4,13 +4,13 @@
 
 #include "fruit_drop/destroy_par.h"
 #include "fruit_drop/fruit.h"
-#include "platform/effects.h"
-#include "platform/files.h"
-#include "platform/json.h"
-#include "platform/log.h"
+#include "platform/render/particle_system.h"
+#include "platform/storage/files.h"
+#include "platform/storage/json.h"
+#include "platform/core/log.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace content {
 namespace {

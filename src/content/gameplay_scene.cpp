@@ -19,13 +19,13 @@
 #include "meta/purchase_manager.h"
 #include "meta/sound_manager.h"
 #include "meta/store_manager.h"
-#include "platform/application.h"
-#include "platform/effects.h"
-#include "platform/json.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/audio/audio_source.h"
+#include "platform/storage/json.h"
+#include "platform/core/log.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/physics.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace content {
 namespace {

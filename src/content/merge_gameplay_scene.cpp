@@ -13,9 +13,9 @@
 #include "fruit_drop/input_manager.h"
 #include "fruit_drop/merge_manager.h"
 #include "fruit_drop/ui_manger_fm.h"
-#include "platform/effects.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics2d/polygon_collider2d.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace content {
 namespace {

@@ -1,7 +1,7 @@
 // The scenes of the game by name and build number, and the builders that make their objects.
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 class Toaster;
 

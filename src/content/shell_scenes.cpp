@@ -1,7 +1,7 @@
 // The start-up scenes: the boot splash, the splash that opens the menu, and the mode-selection menu.
 #include "content/scenes.h"
 #include "content/ui_factory.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 #include "shell/mode_selection.h"
 #include "shell/splash_screen.h"
 #include "shell/toaster.h"

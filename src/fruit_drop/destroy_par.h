@@ -1,7 +1,7 @@
 // Removes an effect object a second after it starts, so spent particle effects do not pile up.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class DestroyPar : public Behaviour {
  public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "fruit_drop/merge_manager.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/core/tween.h"
 
 void Fruit::Awake() {
   rb = GetComponent<Rigidbody2D>();

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "platform/effects.h"
-#include "platform/engine.h"
+#include "platform/render/particle_system.h"
+#include "platform/core/engine.h"
 #include "platform/physics2d/collision2d.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 class Fruit : public Behaviour {
  public:

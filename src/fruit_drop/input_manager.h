@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics2d/physics2d.h"
-#include "platform/rendering.h"
-#include "platform/ui.h"
+#include "platform/render/rendering.h"
+#include "platform/ui/ui.h"
 
 class Fruit;
 

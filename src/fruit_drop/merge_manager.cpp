@@ -5,8 +5,8 @@
 #include "ad_mediation/fennock_ads.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/input_manager.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/effects.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 class Fruit;
 class InputManager;

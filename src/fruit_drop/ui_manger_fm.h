@@ -1,7 +1,7 @@
 // The fruit-drop screen's manager: the panels other components of the screen reach through it.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class UIMangerFM : public Behaviour {
  public:

@@ -2,7 +2,7 @@
 
 #include "meta/purchase_manager.h"
 #include "meta/store_manager.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 void ItemInfo::Start() {
   if (locker) locker->SetActive(!StoreManager::IsPurchased(ItemId()));

@@ -1,7 +1,7 @@
 // The store's busy indicator: an object shown while a purchase is being worked on.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class LoaderService : public Behaviour {
  public:

@@ -2,9 +2,9 @@
 
 #include "meta/sound_manager.h"
 #include "meta/store_manager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
+#include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
+#include "platform/core/random.h"
 
 void PurchaseManager::Awake() {
   if (!Instance) Instance = this;

@@ -9,8 +9,8 @@
 
 #include "meta/item_info.h"
 #include "meta/static_event.h"
-#include "platform/engine.h"
-#include "platform/resources.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
 
 class PurchaseManager : public Behaviour {
  public:

@@ -2,8 +2,8 @@
 // and deactivates its object (returning it to the pool) once the clip is no longer playing.
 #pragma once
 
-#include "platform/effects.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 
 class Sound : public Behaviour {
  public:

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "meta/sound.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
-#include "platform/tween.h"
+#include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
+#include "platform/core/time.h"
+#include "platform/core/tween.h"
 
 namespace {
 using ClipSlot = SoundManager::Clip SoundManager::*;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/effects.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 
 class SoundManager : public Behaviour {
  public:

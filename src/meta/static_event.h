@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 template <class... Args>
 class StaticEvent {

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "meta/loader_service.h"
-#include "platform/application.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
 
 void StoreManager::Awake() {
   if (!instance) instance = this;

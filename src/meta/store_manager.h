@@ -13,7 +13,7 @@
 
 #include "meta/static_event.h"
 #include "meta/store_products.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class StoreManager : public Behaviour {
  public:

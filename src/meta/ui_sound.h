@@ -1,8 +1,8 @@
 // The settings panel's sound and music icons. The icons are set in the scene; code does not switch them.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 class UISound : public Behaviour {
  public:

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/date_time.h"
-#include "platform/json.h"
+#include "platform/storage/date_time.h"
+#include "platform/storage/json.h"
 
 enum class SteeringControlsType { TOUCH = 0, TILT = 1, STEER = 2 };
 

@@ -1,7 +1,8 @@
 #include "shell/game_data_manager.h"
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/core/application.h"
+#include "platform/storage/files.h"
+#include "platform/core/log.h"
 
 namespace {
 // The error line of the game-data file: the message, a line break, and where it happened.
@@ -10,7 +11,7 @@ void LogFailure(const std::string& message, const char* where) {
 }
 }  // namespace
 
-std::string GameDataFileHandler::FilePath() { return Files::Combine(Files::PersistentDataPath(), gameDataFilename); }
+std::string GameDataFileHandler::FilePath() { return Files::Combine(Application::persistentDataPath(), gameDataFilename); }
 
 std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable) {
   if (unreadable) *unreadable = false;

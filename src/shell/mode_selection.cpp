@@ -1,8 +1,8 @@
 #include "shell/mode_selection.h"
 
 #include "ad_mediation/fennock_ads.h"
-#include "platform/application.h"
-#include "platform/time.h"
+#include "platform/core/application.h"
+#include "platform/core/time.h"
 
 using FennockStudio::FennockAds;
 using FennockStudio::PlacementName;

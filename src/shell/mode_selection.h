@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 // The loading overlay both screens share: the panel, its bar and its percentage label.
 struct LoadingOverlay {

@@ -1,9 +1,10 @@
 #include "shell/splash_screen.h"
 
 #include "ad_mediation/fennock_ads.h"
-#include "platform/application.h"
-#include "platform/prefs.h"
-#include "platform/time.h"
+#include "platform/core/local_time.h"
+#include "platform/core/application.h"
+#include "platform/core/player_prefs.h"
+#include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 
 using FennockStudio::FennockAds;
@@ -30,7 +31,7 @@ void Splash::Start() { StartCoroutine(Run()); }
 void Splash::EndExpiredAdRemoval() {
   GameDataManager& m = GameDataManager::Instance();
   if (!m.gameData.removeAds24Hrs) return;
-  if (DateTime::Now().HoursSince(m.gameData.removeAds24HrsTimeStart) < 24.0) return;
+  if (LocalTime::Now().HoursSince(m.gameData.removeAds24HrsTimeStart) < 24.0) return;
   PlayerPrefs::SetInt("REMOVE_ADS", 0);
   m.gameData.removeAds24Hrs = false;
   m.SaveProgress();

@@ -1,6 +1,6 @@
 #include "shell/toaster.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 void Toaster::Awake() {
   if (Instance && Instance.get() != this) {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 enum class ToastType { INFO = 0, SUCCESS = 1, WARNING = 2, ERROR = 3, QUESTION = 4 };
 

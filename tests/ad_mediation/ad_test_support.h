@@ -12,7 +12,7 @@
 
 #include "ad_mediation/fennock_ads.h"
 #include "platform/ads/ad_simulation.h"
-#include "platform/settings.h"
+#include "platform/storage/settings.h"
 #include "support/engine_fixture.h"
 
 namespace adtest {

@@ -20,7 +20,7 @@
 
 #include "ad_test_support.h"
 #include "support/temp_dir.h"
-#include "platform/json.h"
+#include "platform/storage/json.h"
 
 namespace adtest {
 

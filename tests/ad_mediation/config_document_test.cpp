@@ -5,8 +5,8 @@
 
 #include "ad_mediation/config_document.h"
 #include "ad_mediation/secret_redaction.h"
-#include "platform/files.h"
-#include "platform/json.h"
+#include "platform/storage/files.h"
+#include "platform/storage/json.h"
 
 using namespace FennockStudio;
 

@@ -6,7 +6,7 @@
 #include "ad_test_support.h"
 #include "content/scenes.h"
 #include "shell/game_data_manager.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 using namespace FennockStudio;
 

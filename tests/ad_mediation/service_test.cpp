@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "ad_test_support.h"
-#include "platform/application.h"
-#include "platform/input.h"
-#include "platform/prefs.h"
+#include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/storage/prefs.h"
 
 using namespace FennockStudio;
 using namespace adtest;

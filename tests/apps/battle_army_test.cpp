@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "game_process.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "battle/marge_controller.h"
 #include "battle_fixture.h"
-#include "platform/files.h"
-#include "platform/json.h"
+#include "platform/storage/files.h"
+#include "platform/storage/json.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "battle_fixture.h"
 #include "battle/game_controller.h"
 #include "platform/physics3d/collider.h"
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace {
 

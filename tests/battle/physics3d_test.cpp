@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/collision.h"
 #include "platform/physics3d/physics.h"
 #include "platform/physics3d/physics_world.h"
 #include "platform/physics3d/rigidbody.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 #include "support/engine_fixture.h"
 
 namespace {

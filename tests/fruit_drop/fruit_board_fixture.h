@@ -9,9 +9,9 @@
 #include "fruit_drop/input_manager.h"
 #include "fruit_drop/merge_manager.h"
 #include "fruit_drop/ui_manger_fm.h"
-#include "platform/input.h"
-#include "platform/rendering.h"
-#include "platform/settings.h"
+#include "platform/core/input.h"
+#include "platform/render/rendering.h"
+#include "platform/storage/settings.h"
 #include "shell/game_data_manager.h"
 #include "support/engine_fixture.h"
 

@@ -1,7 +1,7 @@
 // Fruits thrown hard at the box's walls and floor, at the game's physics step, stay inside.
 #include "fruit_board_fixture.h"
-#include "platform/random.h"
-#include "platform/time.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
 
 namespace {
 struct Throw {

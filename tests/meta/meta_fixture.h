@@ -4,7 +4,7 @@
 #include "meta/purchase_manager.h"
 #include "meta/sound_manager.h"
 #include "meta/store_manager.h"
-#include "platform/prefs.h"
+#include "platform/storage/prefs.h"
 #include "support/engine_fixture.h"
 
 class MetaTest : public EngineTest {

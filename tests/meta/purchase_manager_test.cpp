@@ -1,7 +1,8 @@
 #include "meta/item_info.h"
 #include "meta/loader_service.h"
 #include "meta_fixture.h"
-#include "platform/resources.h"
+#include "platform/core/resources.h"
+#include "platform/core/player_prefs.h"
 
 class PurchaseTest : public MetaTest {
  protected:

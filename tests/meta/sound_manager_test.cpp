@@ -1,5 +1,6 @@
 #include "meta/sound.h"
 #include "meta_fixture.h"
+#include "platform/core/player_prefs.h"
 
 class SoundTest : public MetaTest {
  protected:

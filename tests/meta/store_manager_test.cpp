@@ -3,8 +3,9 @@
 #include <filesystem>
 
 #include "meta/loader_service.h"
-#include "platform/application.h"
+#include "platform/core/application.h"
 #include "meta_fixture.h"
+#include "platform/core/player_prefs.h"
 
 class StoreTest : public MetaTest {
  protected:

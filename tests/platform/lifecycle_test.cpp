@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "support/engine_fixture.h"
 
 namespace {

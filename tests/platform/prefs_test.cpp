@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/prefs.h"
+#include "platform/core/player_prefs.h"
 #include "support/engine_fixture.h"
 
 class PrefsTest : public EngineTest {

@@ -1,4 +1,4 @@
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
 
 class TweenTest : public EngineTest {};

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
+#include "platform/storage/files.h"
 #include "shell/game_data_manager.h"
 #include "support/engine_fixture.h"
 

@@ -1,7 +1,8 @@
 #include "ad_mediation/fennock_ads.h"
 #include "content/scenes.h"
-#include "platform/application.h"
-#include "platform/prefs.h"
+#include "platform/core/local_time.h"
+#include "platform/core/application.h"
+#include "platform/core/player_prefs.h"
 #include "shell/game_data_manager.h"
 #include "shell/mode_selection.h"
 #include "shell/splash_screen.h"
@@ -88,7 +89,7 @@ TEST_F(StartScreensTest, TheAdRemovalEndsAtTwentyFourHoursNotBefore) {
     PlayerPrefs::SetInt("REMOVE_ADS", 1);
     GameDataManager& m = GameDataManager::Instance();
     m.gameData.removeAds24Hrs = true;
-    m.gameData.removeAds24HrsTimeStart = DateTime::Now().AddHours(-c.hoursAgo);
+    m.gameData.removeAds24HrsTimeStart = LocalTime::Now().AddHours(-c.hoursAgo);
     m.SaveProgress();
     Splash::EndExpiredAdRemoval();
     EXPECT_EQ(PlayerPrefs::GetInt("REMOVE_ADS"), c.ends ? 0 : 1) << c.hoursAgo;

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -1,7 +1,8 @@
 #include "ad_mediation/adapters/admob_ads_controller.h"
 
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/core/local_time.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 
 namespace FennockStudio {
 
@@ -239,7 +240,7 @@ void AdmobAdsController::LoadAppOpenAd() {
     }
     Debug::Log("App open ad loaded with response : " + ad->GetResponseInfo());
     me->appOpenAd = ad;
-    me->appOpenExpireTime = DateTime::Now().AddHours(APP_OPEN_TIMEOUT_HOURS);
+    me->appOpenExpireTime = LocalTime::Now().AddHours(APP_OPEN_TIMEOUT_HOURS);
     me->appOpenHandlers_.a = ad->OnAdFullScreenContentClosed.Add([self] {
       OnSdkCallback();
       Debug::Log("App-Open ad closed.");
@@ -272,7 +273,7 @@ void AdmobAdsController::ShowAppOpenAd() {
     Debug::Log("App Open Ad already showing...");
     return;
   }
-  if (IsAppOpenAdLoaded() && DateTime::Now().UtcTicks() < appOpenExpireTime.UtcTicks()) {
+  if (IsAppOpenAdLoaded() && LocalTime::Now().UtcTicks() < appOpenExpireTime.UtcTicks()) {
     appOpenAd->Show();
     return;
   }

@@ -8,7 +8,7 @@
 
 #include "ad_mediation/ad_network_base.h"
 #include "platform/ads/admob_sdk.h"
-#include "platform/date_time.h"
+#include "platform/storage/date_time.h"
 
 namespace FennockStudio {
 

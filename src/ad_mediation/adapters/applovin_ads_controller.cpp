@@ -2,7 +2,7 @@
 
 #include "ad_mediation/adapters/applovin_event_relay.h"
 #include "platform/ads/applovin_sdk.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace FennockStudio {
 

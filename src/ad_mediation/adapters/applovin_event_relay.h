@@ -6,7 +6,7 @@
 
 #include "ad_mediation/adapters/applovin_ads_controller.h"
 #include "platform/ads/applovin_sdk.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace FennockStudio {
 

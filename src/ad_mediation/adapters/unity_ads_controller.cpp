@@ -1,6 +1,6 @@
 #include "ad_mediation/adapters/unity_ads_controller.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace FennockStudio {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/application.h"
-#include "platform/files.h"
-#include "platform/json.h"
-#include "platform/log.h"
-#include "platform/settings.h"
-#include "platform/time.h"
+#include "platform/core/application.h"
+#include "platform/storage/files.h"
+#include "platform/storage/json.h"
+#include "platform/core/log.h"
+#include "platform/storage/settings.h"
+#include "platform/core/time.h"
 
 const char* SimFormatName(SimFormat f) {
   switch (f) {

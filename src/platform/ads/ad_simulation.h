@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 enum class SimFormat { Banner, Interstitial, Rewarded, AppOpen, Mrec };
 const char* SimFormatName(SimFormat f);

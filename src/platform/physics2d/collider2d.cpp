@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics2d/physics2d_world.h"
 #include "platform/physics2d/rigidbody2d.h"
 

@@ -2,7 +2,7 @@
 // call only; keep a Ref to anything needed later.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 class Collider2D;
 class Rigidbody2D;

@@ -1,6 +1,6 @@
 #include "platform/physics2d/physics2d.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics2d_world.h"
 

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
 
 class Collider2D;
 class GameObject;

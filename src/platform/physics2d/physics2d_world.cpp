@@ -1,16 +1,16 @@
 #include "platform/physics2d/physics2d_world.h"
-#include "platform/hook_guard.h"
+#include "platform/core/hook_guard.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/collision2d.h"
 #include "platform/physics2d/rigidbody2d.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace {
 // Shapes of a transform scaled below this keep the size of this scale: Box2D cannot build a

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 constexpr size_t MAX_PIECE_POINTS = 8;  // Box2D's limit per convex polygon

@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics2d/physics2d_world.h"
 
 namespace {

@@ -7,8 +7,8 @@
 // during a physics step or while its contacts are delivered take effect right after the delivery.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/math.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 struct Physics2DBody;
 

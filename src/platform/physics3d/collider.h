@@ -12,8 +12,8 @@
 // disabled or destroyed while overlapping reports no exit.
 #pragma once
 
-#include "platform/behaviour.h"
-#include "platform/math.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 class Rigidbody;
 

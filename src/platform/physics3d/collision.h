@@ -1,7 +1,7 @@
 // What a component learns about a collision between two solid colliders.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 class Collider;
 class GameObject;

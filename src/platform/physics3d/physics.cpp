@@ -1,6 +1,6 @@
 #include "platform/physics3d/physics.h"
 
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/physics_world.h"
 

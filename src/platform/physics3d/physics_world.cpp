@@ -1,5 +1,5 @@
 #include "platform/physics3d/physics_world.h"
-#include "platform/hook_guard.h"
+#include "platform/core/hook_guard.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -7,11 +7,11 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/collision.h"
 #include "platform/physics3d/rigidbody.h"
-#include "platform/rendering.h"
+#include "platform/render/rendering.h"
 
 namespace {
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }

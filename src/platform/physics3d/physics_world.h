@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics3d/physics.h"
 
 class Collider;

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/math.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 

@@ -1,0 +1,50 @@
+// Audio players as the game drives them: play, one-shot, pause, stop, pitch, volume, start time and
+// a scheduled end on the audio clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+
+struct AudioClip {
+  std::string name;
+  float length = 1.0f;  // seconds
+  explicit operator bool() const { return !name.empty(); }
+};
+
+// The audio clock: seconds since start, in double precision (unscaled time).
+class AudioSettings {
+ public:
+  static double dspTime();
+};
+
+class AudioSource : public Behaviour {
+ public:
+  AudioClip clip;
+  float volume = 1.0f;
+  float pitch = 1.0f;
+  bool loop = false;
+  bool mute = false;
+  bool playOnAwake = false;
+  void Play();
+  void PlayOneShot(const AudioClip& c, float volumeScale = 1.0f);
+  void Pause();
+  void UnPause();
+  void Stop();
+  void SetScheduledEndTime(double dspTime) { scheduledEnd_ = dspTime; }
+  bool isPlaying() const;
+  float time() const;  // play position in seconds
+  void SetTime(float seconds);
+  const std::vector<std::string>& oneShots() const { return oneShots_; }
+  void Awake() override;
+  bool WantsUpdates() const override { return false; }
+
+ private:
+  bool playing_ = false;
+  bool paused_ = false;
+  double startedAt_ = 0;
+  float startOffset_ = 0;
+  double scheduledEnd_ = -1;
+  std::vector<std::string> oneShots_;
+};

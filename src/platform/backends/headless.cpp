@@ -1,0 +1,244 @@
+#include "platform/backends/headless.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <sstream>
+
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
+
+namespace {
+bool ParseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  // Locale-independent: the script always uses a point.
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  in >> out;
+  return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+}  // namespace
+
+std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& text, ScriptError* error) {
+  std::vector<ScriptStep> steps;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& msg) {
+    if (error) *error = {lineNo, msg};
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const auto first = raw.find_first_not_of(" \t");
+    if (first == std::string::npos || raw[first] == '#') continue;
+    const std::vector<std::string> w = Words(raw);
+    const std::string& cmd = w[0];
+    ScriptStep s{};
+    s.line = lineNo;
+    auto numbers = [&](size_t from, size_t count, std::vector<double>& out) {
+      for (size_t i = from; i < from + count; ++i) {
+        double v;
+        if (i >= w.size() || !ParseNumber(w[i], v)) return false;
+        out.push_back(v);
+      }
+      return true;
+    };
+    std::vector<double> n;
+    if (cmd == "wait") {
+      if (w.size() != 2 || !numbers(1, 1, n) || n[0] < 0) return fail("'wait' takes one number of seconds, 0 or more");
+      s.kind = ScriptStep::Kind::Wait;
+      s.seconds = n[0];
+    } else if (cmd == "wait-scene" || cmd == "wait-object") {
+      // An object path may hold spaces ("Quad (0)"): a last word that is a number is the timeout.
+      if (w.size() < 2) return fail("'" + cmd + "' takes a name and an optional timeout");
+      s.kind = cmd == "wait-scene" ? ScriptStep::Kind::WaitScene : ScriptStep::Kind::WaitObject;
+      s.seconds = 30;
+      size_t words = w.size();
+      double timeout;
+      if (words > 2 && ParseNumber(w.back(), timeout)) {
+        if (timeout <= 0) return fail("the timeout of '" + cmd + "' must be a positive number");
+        s.seconds = timeout;
+        --words;
+      }
+      for (size_t i = 1; i < words; ++i) s.text += (i > 1 ? " " : "") + w[i];
+      if (cmd == "wait-scene" && words != 2) return fail("'wait-scene' takes a scene name and an optional timeout");
+    } else if (cmd == "down" || cmd == "move" || cmd == "up") {
+      if (w.size() != 3 || !numbers(1, 2, n)) return fail("'" + cmd + "' takes two numbers: x y");
+      s.kind = cmd == "down" ? ScriptStep::Kind::Down : cmd == "move" ? ScriptStep::Kind::Move : ScriptStep::Kind::Up;
+      s.x1 = static_cast<float>(n[0]);
+      s.y1 = static_cast<float>(n[1]);
+    } else if (cmd == "drag") {
+      if ((w.size() != 5 && w.size() != 6) || !numbers(1, w.size() - 1, n))
+        return fail("'drag' takes x1 y1 x2 y2 and an optional number of seconds");
+      s.kind = ScriptStep::Kind::Drag;
+      s.x1 = static_cast<float>(n[0]);
+      s.y1 = static_cast<float>(n[1]);
+      s.x2 = static_cast<float>(n[2]);
+      s.y2 = static_cast<float>(n[3]);
+      s.seconds = n.size() == 5 ? n[4] : 0.5;
+      if (s.seconds < 0) return fail("the time of 'drag' must be 0 or more");
+    } else if (cmd == "press") {
+      const auto at = raw.find("press") + 5;
+      std::string path = raw.substr(at);
+      path.erase(0, path.find_first_not_of(" \t"));
+      while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
+      if (path.empty()) return fail("'press' takes an object path");
+      s.kind = ScriptStep::Kind::Press;
+      s.text = path;
+    } else if (cmd == "back") {
+      if (w.size() != 1) return fail("'back' takes nothing");
+      s.kind = ScriptStep::Kind::Back;
+    } else if (cmd == "focus") {
+      if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("'focus' takes 'lost' or 'gained'");
+      s.kind = w[1] == "lost" ? ScriptStep::Kind::FocusLost : ScriptStep::Kind::FocusGained;
+    } else if (cmd == "echo") {
+      s.kind = ScriptStep::Kind::Echo;
+      const auto at = raw.find("echo") + 4;
+      s.text = raw.size() > at ? raw.substr(at + 1) : "";
+    } else if (cmd == "quit") {
+      if (w.size() != 1) return fail("'quit' takes nothing");
+      s.kind = ScriptStep::Kind::Quit;
+    } else {
+      return fail("unknown command '" + cmd + "'");
+    }
+    steps.push_back(s);
+  }
+  return steps;
+}
+
+HeadlessRunner::HeadlessRunner(Engine& engine, std::ostream& trace) : engine_(engine), out_(trace) {
+  sink_ = Debug::AddSink([this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + l.text); });
+  engine_.onSceneLoaded = [this](const Scene& s) {
+    Trace("scene " + s.name() + " (build " + std::to_string(s.buildIndex()) + ") loaded");
+  };
+}
+
+HeadlessRunner::~HeadlessRunner() {
+  Debug::RemoveSink(sink_);
+  engine_.onSceneLoaded = nullptr;
+}
+
+void HeadlessRunner::Trace(const std::string& line) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%9.3f] ", elapsed_);
+  out_ << stamp << line << '\n';
+}
+
+bool HeadlessRunner::Frame() {
+  if (Application::isQuitting()) return false;
+  if (limit_ && elapsed_ + 1e-9 >= *limit_) return false;
+  engine_.Tick(FRAME_TIME);
+  elapsed_ += FRAME_TIME;
+  return !Application::isQuitting();
+}
+
+bool HeadlessRunner::RunFor(double seconds) {
+  const int frames = static_cast<int>(std::llround(seconds / FRAME_TIME));
+  for (int i = 0; i < frames; ++i)
+    if (!Frame()) return false;
+  return true;
+}
+
+bool HeadlessRunner::Press(const std::string& path) {
+  GameObject* go = GameObject::Find(path);
+  Button* b = go ? go->GetComponent<Button>() : nullptr;
+  if (!b) {
+    Trace("press " + path + ": no shown button there");
+    return false;
+  }
+  if (!b->Press()) {
+    Trace("press " + path + ": the button is not interactable");
+    return false;
+  }
+  Trace("press " + path);
+  return true;
+}
+
+int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<double> maxSeconds) {
+  limit_ = maxSeconds;
+  int failures = 0;
+  bool alive = Frame();  // the first frame starts the first scene
+  for (const ScriptStep& s : steps) {
+    if (!alive) break;
+    switch (s.kind) {
+      case ScriptStep::Kind::Wait: alive = RunFor(s.seconds); break;
+      case ScriptStep::Kind::WaitScene:
+      case ScriptStep::Kind::WaitObject: {
+        const bool scene = s.kind == ScriptStep::Kind::WaitScene;
+        auto reached = [&] { return scene ? engine_.activeScene().name() == s.text : GameObject::Find(s.text) != nullptr; };
+        const double until = elapsed_ + s.seconds;
+        while (alive && !reached() && elapsed_ < until) alive = Frame();
+        if (!reached()) {
+          Trace("line " + std::to_string(s.line) + ": " + (scene ? "scene " : "object ") + s.text +
+                (scene ? " did not load in time" : " was not shown in time"));
+          ++failures;
+        }
+        break;
+      }
+      case ScriptStep::Kind::Down:
+      case ScriptStep::Kind::Move:
+      case ScriptStep::Kind::Up: {
+        const PointerEvent e = s.kind == ScriptStep::Kind::Down ? PointerEvent::Down
+                               : s.kind == ScriptStep::Kind::Move ? PointerEvent::Move
+                                                                  : PointerEvent::Up;
+        Input::QueuePointer(e, {s.x1, s.y1});
+        alive = Frame();
+        break;
+      }
+      case ScriptStep::Kind::Drag: {
+        Input::QueuePointer(PointerEvent::Down, {s.x1, s.y1});
+        alive = Frame();
+        const int frames = std::max(1, static_cast<int>(std::llround(s.seconds / FRAME_TIME)));
+        for (int i = 1; alive && i <= frames; ++i) {
+          const float t = static_cast<float>(i) / static_cast<float>(frames);
+          Input::QueuePointer(PointerEvent::Move, {s.x1 + (s.x2 - s.x1) * t, s.y1 + (s.y2 - s.y1) * t});
+          alive = Frame();
+        }
+        if (alive) {
+          Input::QueuePointer(PointerEvent::Up, {s.x2, s.y2});
+          alive = Frame();
+        }
+        break;
+      }
+      case ScriptStep::Kind::Press:
+        if (!Press(s.text)) ++failures;
+        alive = Frame();
+        break;
+      case ScriptStep::Kind::Back:
+        Trace("back key");
+        Input::QueueKey(KeyCode::Escape);
+        alive = Frame();
+        break;
+      case ScriptStep::Kind::FocusLost:
+      case ScriptStep::Kind::FocusGained: {
+        const bool gained = s.kind == ScriptStep::Kind::FocusGained;
+        Trace(gained ? "focus gained" : "focus lost");
+        Application::SetFocus(gained);
+        alive = Frame();
+        break;
+      }
+      case ScriptStep::Kind::Echo: Trace(s.text); break;
+      case ScriptStep::Kind::Quit:
+        Trace("quit");
+        Application::Quit();
+        alive = false;
+        break;
+    }
+  }
+  // Without a script end the run goes on to the time limit.
+  while (alive && limit_) alive = Frame();
+  return failures;
+}

@@ -1,0 +1,27 @@
+#include "platform/core/application.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+void Application::Quit() {
+  if (s_.quitRequested) return;
+  s_.quitRequested = true;
+  if (Engine::Exists()) Engine::Get().BroadcastQuit();
+}
+
+void Application::OpenURL(const std::string& url) { s_.openedUrls.push_back(url); }
+
+std::string Application::identifier() { return Engine::Get().options().bundleIdentifier; }
+std::string Application::version() { return Engine::Get().options().version; }
+std::string Application::persistentDataPath() { return Engine::Get().dataDir(); }
+
+void Application::SetFocus(bool focused) {
+  if (s_.focused == focused) return;
+  s_.focused = focused;
+  if (Engine::Exists()) {
+    Engine::Get().SetPause(!focused);
+    Engine::Get().SetFocus(focused);
+  }
+}
+
+void Application::Reset() { s_ = ApplicationState{}; }

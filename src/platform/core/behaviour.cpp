@@ -1,0 +1,56 @@
+#include "platform/core/behaviour.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/hook_guard.h"
+#include "platform/core/log.h"
+
+Behaviour::~Behaviour() = default;
+
+Transform& Behaviour::transform() const { return gameObject_->transform(); }
+const std::string& Behaviour::name() const { return gameObject_->name(); }
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
+}
+
+void Behaviour::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->building_ || !awoken_) return;
+  Engine& e = Engine::Get();
+  if (on && !enabledCalled_) {
+    enabledCalled_ = true;
+    RunHook(*this, "OnEnable", [&] { OnEnable(); });
+    if (!started_) e.Register(this);  // queues Start
+  } else if (!on && enabledCalled_) {
+    enabledCalled_ = false;
+    RunHook(*this, "OnDisable", [&] { OnDisable(); });
+  }
+}
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) {
+    Debug::LogWarning("A routine cannot start on " + (gameObject_ ? gameObject_->name() : std::string("?")) +
+                      ": its object is inactive");
+    return {};
+  }
+  ownsRoutines_ = true;
+  return Engine::Get().routines().Start(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(Coroutine c) {
+  if (c) Engine::Get().routines().Stop(c);
+}
+
+void Behaviour::StopAllCoroutines() {
+  if (ownsRoutines_ && Engine::Exists()) Engine::Get().routines().StopAll(this);
+}
+
+namespace {
+Routine InvokeAfter(std::function<void()> fn, float seconds) {
+  co_await WaitForSeconds(seconds);
+  fn();
+}
+}  // namespace
+
+void Behaviour::Invoke(std::function<void()> fn, float seconds) { StartCoroutine(InvokeAfter(std::move(fn), seconds)); }

@@ -1,0 +1,93 @@
+// Base of every component: the hooks the engine calls and the component's own routines.
+//
+// Call order for an object that is made or activated: Awake, then OnEnable (each component in turn);
+// Start once before the component's first Update; FixedUpdate every physics step of scaled time;
+// Update every frame; routines and tweens after Update; LateUpdate; destruction at the end of the frame.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+class GameObject;
+class Transform;
+class Collider;
+class Collider2D;
+struct Collision;
+struct Collision2D;
+
+class Behaviour : public Object {
+ public:
+  Behaviour() = default;
+  ~Behaviour() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled, on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Routines owned by this component.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(Coroutine c);
+  void StopAllCoroutines();
+  // Calls fn after the given scaled seconds, unless the component stops first.
+  void Invoke(std::function<void()> fn, float seconds);
+
+  // Hooks. The engine calls them; game components override what they need.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool hasFocus) {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  // Pointer pressed on, dragged while held over any point, and released after a press on this object's collider.
+  virtual void OnMouseDown() {}
+  virtual void OnMouseDrag() {}
+  virtual void OnMouseUp() {}
+  // Physics contacts, delivered after the physics step.
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnTriggerEnter2D(Collider2D& other) {}
+  virtual void OnTriggerExit2D(Collider2D& other) {}
+  virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+  virtual void OnCollisionStay2D(const Collision2D& collision) {}
+  virtual void OnCollisionExit2D(const Collision2D& collision) {}
+  // A named message sent to the object; returns whether this component handles the name.
+  virtual bool OnMessage(const std::string& message) { return false; }
+
+  // True for components whose Update, FixedUpdate or LateUpdate does something; plain data
+  // components (images, labels, renderers) leave it false and stay out of the frame loop.
+  virtual bool WantsUpdates() const { return true; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool ownsRoutines_ = false;
+  int updateSlot_ = -1;
+};
+
+using Component = Behaviour;

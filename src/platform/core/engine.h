@@ -1,0 +1,194 @@
+// The engine: owns the scenes, the frame loop and the engine services, and spells out the order of a
+// frame in Tick(). One Engine exists at a time (the game executable makes one, each test its own).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/storage/date_time.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/tween.h"
+
+class PreferenceStore;
+
+// A part of the engine that hooks into the frame (a physics world, the ad network stand-ins).
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  // Called for each fixed step after the components' FixedUpdate: step the world, then hand the
+  // collected contacts to the components.
+  virtual void FixedStep(float dt) {}
+  // Called at the start of each frame, before input.
+  virtual void FrameStart() {}
+  // The object whose collider is under a screen point, for pointer events; nullptr when none.
+  virtual GameObject* PickPointerTarget(const Vector2& screenPoint) { return nullptr; }
+  // Before a scene's objects are destroyed on a scene change.
+  virtual void SceneUnloading() {}
+};
+
+struct EngineOptions {
+  std::string dataDir;  // persistent data folder; empty = a fresh temporary folder
+  uint64_t seed = 0;
+  std::string bundleIdentifier = "com.fennockstudio.mergegame";
+  std::string version = "1.0.0";
+  double fixedDeltaTime = 0.02;
+  // Local date and time source; empty = the system clock.
+  std::function<DateTime()> clock;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static bool Exists();
+
+  // One frame of unscaledDt seconds: main-thread queue, input, Start, fixed steps, Update, routines,
+  // tweens, LateUpdate, deferred destruction, scene change.
+  void Tick(double unscaledDt);
+
+  SceneRegistry& registry() { return registry_; }
+  // Builds a scene now, replacing the active one (start-up and tests).
+  bool LoadSceneNow(const std::string& name);
+  bool LoadSceneNow(int buildIndex);
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+  // Called after a scene was built and made active.
+  std::function<void(const Scene&)> onSceneLoaded;
+
+  RoutineScheduler& routines() { return routines_; }
+  TweenManager& tweens() { return tweens_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  const EngineOptions& options() const { return options_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  // Services are made on first use and live as long as the engine.
+  template <class T>
+  T& Service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>();
+    T& ref = *s;
+    services_.emplace(std::type_index(typeid(T)), std::move(s));
+    serviceOrder_.push_back(&ref);
+    return ref;
+  }
+  template <class T>
+  T* FindService() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Work posted from any thread; run on the main thread at the start of the next frame.
+  void PostToMainThread(std::function<void()> fn);
+  bool IsMainThread() const;
+  void DrainMainThreadQueue();
+
+  // Local date and time (the injected clock, or the system's).
+  DateTime Now() const;
+  void SetClock(std::function<DateTime()> clock) { options_.clock = std::move(clock); }
+
+  // Application events, delivered to every component of the loaded scenes.
+  void SetFocus(bool hasFocus);
+  void SetPause(bool paused);
+  void BroadcastQuit();
+
+  // Internals used by GameObject and Behaviour.
+  void Register(Behaviour* b);
+  void Unregister(Behaviour* b);
+  GameObject* NewObject(const std::string& name, Transform* parent);
+  void RequestDestroy(GameObject* obj, float delay);
+  void RequestDestroy(Behaviour* c);
+  void DestroyNow(GameObject* obj);
+  void MarkPersistent(GameObject* obj);
+  void MoveToScene(GameObject* subtreeRoot, Scene* to);
+  void RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> op);
+  void BeginBuild();
+  void EndBuild();
+  bool Building() const { return buildDepth_ > 0; }
+  // Calls fn on every behaviour of active objects in the loaded scenes (persistent scene last).
+  void ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool includeInactive = false);
+  std::vector<Scene*> LoadedScenes();
+  bool Walking() const { return walkDepth_ > 0; }
+
+ private:
+  void RunStarts();
+  void RunFixedSteps();
+  void FlushDestroyed();
+  void DoSceneChange();
+  void UnloadActive();
+  void ReleaseObject(GameObject* obj);
+  void Activate(GameObject* root);
+  void DispatchPointer();
+
+  EngineOptions options_;
+  std::string dataDir_;
+  bool ownsTempDir_ = false;
+  SceneRegistry registry_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  RoutineScheduler routines_;
+  TweenManager tweens_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+  std::vector<EngineService*> serviceOrder_;
+
+  std::vector<Behaviour*> behaviours_;  // update order; null slots are compacted after the frame
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Ref<GameObject>> pendingDestroy_;
+  std::vector<Ref<Behaviour>> pendingComponentDestroy_;
+  struct Delayed {
+    Ref<GameObject> obj;
+    double at;
+  };
+  std::vector<Delayed> delayedDestroy_;
+  std::vector<GameObject*> builtRoots_;
+  int buildDepth_ = 0;
+  int walkDepth_ = 0;
+  bool behavioursDirty_ = false;
+  double fixedAccumulator_ = 0;
+
+  int pendingScene_ = -1;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+  int asyncFramesLeft_ = 0;
+
+  std::mutex queueMutex_;
+  std::vector<std::function<void()>> mainQueue_;
+  std::thread::id mainThread_;
+
+  Ref<GameObject> pointerTarget_;
+
+  friend class GameObject;
+};
+
+namespace Objects {
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+  for (Scene* s : Engine::Get().LoadedScenes())
+    for (auto& obj : s->objects())
+      if ((includeInactive || obj->activeInHierarchy()) && !obj->IsDestroying())
+        if (T* t = obj->template GetComponent<T>()) return t;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  for (Scene* s : Engine::Get().LoadedScenes())
+    for (auto& obj : s->objects())
+      if ((includeInactive || obj->activeInHierarchy()) && !obj->IsDestroying())
+        for (T* t : obj->template GetComponents<T>()) out.push_back(t);
+  return out;
+}
+}  // namespace Objects

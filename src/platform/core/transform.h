@@ -1,0 +1,74 @@
+// Position, rotation and scale of a scene object, local to its parent, and the parent/child tree.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+
+  // Local values, relative to the parent.
+  const Vector3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quat::Euler(e); }
+
+  // World values.
+  Vector3 position() const;
+  void SetPosition(const Vector3& p);
+  Quaternion rotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 eulerAngles() const { return Quat::EulerAngles(rotation()); }
+  void SetEulerAngles(const Vector3& e) { SetRotation(Quat::Euler(e)); }
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vec3::forward; }
+  Vector3 right() const { return rotation() * Vec3::right; }
+  Vector3 up() const { return rotation() * Vec3::up; }
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+  void Rotate(const Vector3& eulerDegrees) { localRotation_ = localRotation_ * Quat::Euler(eulerDegrees); }
+  void LookAt(const Vector3& worldTarget, const Vector3& up = Vec3::up);
+  void LookAt(const Transform& target, const Vector3& up = Vec3::up) { LookAt(target.position(), up); }
+
+  // Tree. With worldPositionStays the world position, rotation and scale are kept.
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  Transform* root();
+  bool IsChildOf(const Transform* other) const;
+  // A child by name, or a path of names separated by '/'.
+  Transform* Find(const std::string& path) const;
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{0.0f};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1.0f};
+};

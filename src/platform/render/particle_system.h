@@ -1,0 +1,25 @@
+// A particle effect as the game drives it: colours, rotation, play and stop. The window backend
+// draws its particles; the headless backend records what was asked.
+#pragma once
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+
+class ParticleSystem : public Behaviour {
+ public:
+  Color startColor = Color::White();
+  Color colorOverLifetimeStart = Color::White();
+  Color colorOverLifetimeEnd = Color::White();
+  bool colorOverLifetimeEnabled = false;
+  float startRotation = 0;
+  float duration = 1.0f;
+  void Play();
+  void Stop();
+  bool isPlaying() const { return playing_; }
+  int playCount() const { return playCount_; }
+  bool WantsUpdates() const override { return false; }
+
+ private:
+  bool playing_ = false;
+  int playCount_ = 0;
+};

@@ -1,0 +1,75 @@
+// Rendering data of scene objects: cameras, materials, mesh/sprite/line renderers. The headless
+// backend keeps the data a window would draw.
+#pragma once
+
+#include <string>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui.h"
+
+struct Ray {
+  Vector3 origin{0.0f};
+  Vector3 direction{0, 0, 1};
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Behaviour {
+ public:
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the view height in world units
+  float fieldOfView = 60.0f;      // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color backgroundColor = Color::Black();
+
+  // The enabled camera tagged "MainCamera" (the first one found), or nullptr.
+  static Camera* main();
+
+  float aspect() const;
+  // A screen point (pixels, origin bottom left) at a distance z in front of the camera, in world space.
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  Ray ScreenPointToRay(const Vector2& screen) const;
+  bool WantsUpdates() const override { return false; }
+};
+
+// A material by name with the properties the game changes.
+struct Material {
+  std::string name;
+  Color color = Color::White();
+  bool operator==(const Material& o) const { return name == o.name && color == o.color; }
+};
+
+// Draws a mesh with a material; bounds are its local box scaled by the transform.
+class Renderer : public Behaviour {
+ public:
+  Material material;
+  Vector3 localSize{1.0f};
+  bool isVisible = true;
+  int sortingOrder = 0;
+  Bounds bounds() const;
+  bool WantsUpdates() const override { return false; }
+};
+
+class SpriteRenderer : public Renderer {
+ public:
+  Sprite sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  // World-space box of the sprite (its pixel size at 100 pixels per unit, scaled by the transform).
+  Bounds spriteBounds() const;
+};
+
+// A straight line between two points, with a colour at each end.
+class LineRenderer : public Behaviour {
+ public:
+  Vector3 points[2] = {Vector3(0.0f), Vector3(0.0f)};
+  Color startColor = Color::White();
+  Color endColor = Color::White();
+  float width = 0.05f;
+  int positionCount = 2;
+  void SetPosition(int index, const Vector3& p);
+  Vector3 GetPosition(int index) const;
+  bool WantsUpdates() const override { return false; }
+};
