@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/backends/boot.h"
 #include "ad_mediation/config_document.h"
 #include "ad_mediation/fennock_ads.h"
 #include "ad_server_process.h"
@@ -31,6 +32,7 @@ void StartUps(benchmark::State& state, const std::string& linkBase) {
   std::vector<double> ms;
   for (auto _ : state) {
     Engine engine;
+    StartEngineServices(engine);
     GameObject* go = GameObject::Create("FennockAds");
     auto* ads = go->AddComponent<FennockAds>();
     ads->config() = config;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/backends/boot.h"
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/grid_view.h"
@@ -35,6 +36,7 @@ struct FullGridDrag {
     EngineOptions o;
     o.seed = 11;
     engine = std::make_unique<Engine>(o);
+    StartEngineServices(*engine);
     content::RegisterScenes(engine->registry());
     PreferenceStore& p = engine->prefs();
     p.SetInt("LEVELS_KEY", 0);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/backends/boot.h"
 #include "battle/controller.h"
 #include "battle/player_controller.h"
 #include "content/battle_data.h"
@@ -23,6 +24,7 @@ void BM_GamePlayStartFullGrid(benchmark::State& state) {
   EngineOptions o;
   o.seed = 5;
   Engine engine(o);
+  StartEngineServices(engine);
   content::RegisterScenes(engine.registry());
   PreferenceStore& p = engine.prefs();
   p.SetInt("LEVELS_KEY", 9);

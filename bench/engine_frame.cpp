@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/backends/boot.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/core/tween.h"
@@ -30,6 +31,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
   EngineOptions o;
   o.seed = 7;
   Engine engine(o);
+  StartEngineServices(engine);
   std::vector<GameObject*> objects;
   for (int i = 0; i < 10000; ++i) {
     GameObject* go = GameObject::Create("unit" + std::to_string(i));

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "platform/backends/boot.h"
 #include "content/scenes.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
@@ -38,6 +39,7 @@ Board MakeBoard(int n, bool sleeping) {
   EngineOptions o;
   o.seed = 11;
   b.engine = std::make_unique<Engine>(o);
+  StartEngineServices(*b.engine);
   content::RegisterScenes(b.engine->registry());
   b.engine->LoadSceneNow("MergeGameplay");
   b.engine->Tick(kStep);

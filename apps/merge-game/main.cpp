@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/backends/boot.h"
 #include "content/scenes.h"
 #include "platform/core/engine.h"
 #include "platform/storage/files.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   {
     Engine engine(options);
+    StartEngineServices(engine);
     content::RegisterScenes(engine.registry());
     HeadlessRunner runner(engine, std::cout);
     runner.Trace("start: seed " + std::to_string(seed) + ", data folder " + engine.dataDir());

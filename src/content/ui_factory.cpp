@@ -2,27 +2,37 @@
 
 namespace content {
 
-GameObject* MakeCanvas(const std::string& name) {
+GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
   GameObject* go = GameObject::Create(name);
   go->SetLayer(5);  // the interface layer
+  go->AddComponent<RectTransform>();
+  go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+  go->AddComponent<CanvasScaler>();
   return go;
 }
 
 GameObject* MakeWidget(const std::string& name, Transform* parent, Rect r, bool blocksPointer) {
   GameObject* go = GameObject::Create(name, parent);
   go->SetLayer(5);
-  auto* rect = go->AddComponent<UIRect>();
-  rect->x = r.x;
-  rect->y = r.y;
-  rect->width = r.w;
-  rect->height = r.h;
-  rect->raycastTarget = blocksPointer;
+  auto* rect = go->AddComponent<RectTransform>();
+  // The rectangle is given in canvas pixels; keep it as an offset from the parent's bottom left.
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->sizeDelta = {r.w, r.h};
+  const Vector2 center(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+  const RectTransform* p = rect->parentRect();
+  Affine2 toParent;
+  if (p && p->LocalToCanvas().Inverse(toParent))
+    rect->SetAnchoredPosition(toParent.Apply(center) - p->rect().min());
+  else
+    rect->SetAnchoredPosition(center);
+  if (blocksPointer) go->AddComponent<Image>()->color = Color::Clear();
   return go;
 }
 
 Image* MakeImage(const std::string& name, Transform* parent, Rect r, const std::string& sprite, float fillAmount) {
   GameObject* go = MakeWidget(name, parent, r);
   auto* img = go->AddComponent<Image>();
+  img->raycastTarget = false;
   img->sprite = Sprite{sprite, {r.w, r.h}};
   img->fillAmount = fillAmount;
   return img;
@@ -38,7 +48,9 @@ Text* MakeLabel(const std::string& name, Transform* parent, Rect r, const std::s
 Button* MakeButton(const std::string& name, Transform* parent, Rect r, const std::string& label,
                    std::function<void()> onClick) {
   GameObject* go = MakeWidget(name, parent, r, true);
-  go->AddComponent<Image>()->sprite = Sprite{"button", {r.w, r.h}};
+  auto* picture = go->GetComponent<Image>();
+  picture->sprite = Sprite{"button", {r.w, r.h}};
+  picture->color = Color::White();
   auto* b = go->AddComponent<Button>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
   MakeLabel("Text", &go->transform(), r, label);

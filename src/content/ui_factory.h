@@ -13,9 +13,10 @@ struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
 };
 
-// A root object that holds a screen's widgets.
-GameObject* MakeCanvas(const std::string& name);
-// A plain widget object with its screen rectangle.
+// A screen canvas that holds a screen's widgets, drawn and hit in its sorting order.
+GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
+// A plain widget object with its rectangle in canvas pixels (origin bottom left). A widget that
+// blocks the pointer gets a clear picture that takes what the pointer does over it.
 GameObject* MakeWidget(const std::string& name, Transform* parent, Rect rect, bool blocksPointer = false);
 Image* MakeImage(const std::string& name, Transform* parent, Rect rect, const std::string& sprite,
                  float fillAmount = 1.0f);

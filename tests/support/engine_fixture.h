@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/backends/boot.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -24,6 +25,7 @@ class EngineTest : public ::testing::Test {
     o.seed = 1234;
     o.clock = [this] { return now.AddSeconds(Time::realtimeSinceStartup()); };
     engine = std::make_unique<Engine>(o);
+    StartEngineServices(*engine);
   }
 
   void Frames(int n, double dt = kFrame) {

@@ -40,6 +40,13 @@ AdSimulation::AdSimulation() : engine_(&Engine::Get()) {
   }
 }
 
+void InstallAdNetworkStandIns(Engine& engine) {
+  engine.AddService(std::make_unique<AdSimulation>());
+  InstallAdmobStandIn(engine);
+  InstallUnityAdsStandIn(engine);
+  InstallAppLovinStandIn(engine);
+}
+
 AdSimulation& AdSimulation::Get() { return Engine::Get().Service<AdSimulation>(); }
 
 SimulatedNetwork& AdSimulation::network(const std::string& name) {

@@ -83,6 +83,12 @@ struct FullScreenCallbacks {
   std::function<void(const std::string& reason)> failed;
 };
 
+// Installs the simulation and the three networks' SDK stand-ins on an engine (the boot does it).
+void InstallAdNetworkStandIns(Engine& engine);
+void InstallAdmobStandIn(Engine& engine);
+void InstallUnityAdsStandIn(Engine& engine);
+void InstallAppLovinStandIn(Engine& engine);
+
 class AdSimulation : public EngineService {
  public:
   AdSimulation();
@@ -115,6 +121,7 @@ class AdSimulation : public EngineService {
   size_t pending() const;
 
   void FrameStart() override;
+  bool CoversScreen() const override { return fullScreen_; }
 
  private:
   struct Timed {

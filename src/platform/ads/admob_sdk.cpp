@@ -1,6 +1,7 @@
 #include "platform/ads/admob_sdk.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace admob {
 namespace {
@@ -200,3 +201,5 @@ std::string AppOpenAd::GetResponseInfo() const {
 }
 
 }  // namespace admob
+
+void InstallAdmobStandIn(Engine& engine) { engine.AddService(std::make_unique<admob::AdmobState>()); }

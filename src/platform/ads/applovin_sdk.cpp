@@ -58,6 +58,8 @@ void PlaceBanner() {
 }
 }  // namespace
 
+void InstallAppLovinStandIn(Engine& engine) { engine.AddService(std::make_unique<AppLovinState>()); }
+
 void AppLovin::SetSdkKey(const std::string& key) { State().sdkKey = key; }
 
 void AppLovin::InitializeSdk() {

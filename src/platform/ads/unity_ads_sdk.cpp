@@ -152,3 +152,5 @@ void Advertisement::ReportLoadFromNetwork(const std::string& placementId, bool f
 }
 
 }  // namespace unity_ads
+
+void InstallUnityAdsStandIn(Engine& engine) { engine.AddService(std::make_unique<unity_ads::UnityState>()); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -62,6 +63,10 @@ Engine::~Engine() {
   active_.reset();
   persistent_.reset();
   tweens_.Clear();
+  // Services stop in the reverse of their start.
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+    for (auto& [type, service] : services_)
+      if (service.get() == *it) service.reset();
   serviceOrder_.clear();
   services_.clear();
   if (prefs_) prefs_->Flush();
@@ -72,6 +77,15 @@ Engine::~Engine() {
   }
   TweenManager::SetCurrent(nullptr);
   g_engine = nullptr;
+}
+
+bool Engine::ScreenCovered() const {
+  return std::any_of(serviceOrder_.begin(), serviceOrder_.end(), [](const EngineService* s) { return s->CoversScreen(); });
+}
+
+void Engine::ServiceFault(const char* type, const char* what) {
+  std::fprintf(stderr, "engine service %s: %s\n", type, what);
+  std::abort();
 }
 
 Engine& Engine::Get() {
@@ -393,8 +407,11 @@ void Engine::DispatchPointer() {
   if (Input::GetMouseButtonDown(0)) {
     const Vector2 p(Input::mousePosition().x, Input::mousePosition().y);
     GameObject* hit = nullptr;
+    // What is drawn over the scene (the interface, a full-screen ad) takes the press first.
+    const bool covered = ScreenCovered() || std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
+                                                        [&](EngineService* s) { return s->BlocksPointer(p); });
     for (EngineService* s : serviceOrder_)
-      if ((hit = s->PickPointerTarget(p))) break;
+      if (!covered && (hit = s->PickPointerTarget(p))) break;
     pointerTarget_ = hit;
     if (hit) each(hit, &Behaviour::OnMouseDown, "OnMouseDown");
   } else if (Input::GetMouseButton(0)) {
@@ -404,6 +421,7 @@ void Engine::DispatchPointer() {
     if (GameObject* t = pointerTarget_.get()) each(t, &Behaviour::OnMouseUp, "OnMouseUp");
     pointerTarget_.reset();
   }
+  for (EngineService* s : serviceOrder_) s->ProcessPointer();
 }
 
 void Engine::Tick(double unscaledDt) {

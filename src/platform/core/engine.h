@@ -31,6 +31,13 @@ class EngineService {
   virtual void FrameStart() {}
   // The object whose collider is under a screen point, for pointer events; nullptr when none.
   virtual GameObject* PickPointerTarget(const Vector2& screenPoint) { return nullptr; }
+  // True when something drawn over the scene (the interface, an ad) takes a press at this point,
+  // so that no collider under it sees the press.
+  virtual bool BlocksPointer(const Vector2& screenPoint) { return false; }
+  // Called once a frame after the colliders' pointer events: the interface's pointer routing.
+  virtual void ProcessPointer() {}
+  // True while this service covers the whole screen and takes every pointer event (a full-screen ad).
+  virtual bool CoversScreen() const { return false; }
   // Before a scene's objects are destroyed on a scene change.
   virtual void SceneUnloading() {}
 };
@@ -74,16 +81,21 @@ class Engine {
   const EngineOptions& options() const { return options_; }
   const std::string& dataDir() const { return dataDir_; }
 
-  // Services are made on first use and live as long as the engine.
+  // Services are installed by the boot, in its written order, and stopped in reverse when the engine
+  // ends. Asking for one that was never installed is a fault of the boot, not of the caller.
   template <class T>
-  T& Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
-    auto s = std::make_unique<T>();
+  T& AddService(std::unique_ptr<T> s) {
     T& ref = *s;
-    services_.emplace(std::type_index(typeid(T)), std::move(s));
+    const bool fresh = services_.emplace(std::type_index(typeid(T)), std::move(s)).second;
+    if (!fresh) ServiceFault(typeid(T).name(), "installed twice");
     serviceOrder_.push_back(&ref);
     return ref;
+  }
+  template <class T>
+  T& Service() {
+    T* s = FindService<T>();
+    if (!s) ServiceFault(typeid(T).name(), "not installed by the boot");
+    return *s;
   }
   template <class T>
   T* FindService() {
@@ -121,6 +133,8 @@ class Engine {
   // Calls fn on every behaviour of active objects in the loaded scenes (persistent scene last).
   void ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool includeInactive = false);
   std::vector<Scene*> LoadedScenes();
+  // True while a service covers the whole screen (see EngineService::CoversScreen).
+  bool ScreenCovered() const;
   bool Walking() const { return walkDepth_ > 0; }
 
  private:
@@ -132,6 +146,7 @@ class Engine {
   void ReleaseObject(GameObject* obj);
   void Activate(GameObject* root);
   void DispatchPointer();
+  [[noreturn]] static void ServiceFault(const char* type, const char* what);
 
   EngineOptions options_;
   std::string dataDir_;

@@ -1,8 +1,11 @@
-#include "platform/ui/ui.h"
+#include "platform/ui/widgets.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/input.h"
+#include <algorithm>
+
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 void UIEvent::Invoke() {
   // An action may change the list (a dialog rewiring its buttons); run the list as it was.
@@ -19,16 +22,51 @@ void UIEvent::Invoke() {
   }
 }
 
-bool UIRect::Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
-void UIRect::OnEnable() { shown_.push_back(this); }
-void UIRect::OnDisable() { std::erase(shown_, this); }
+Color Graphic::DrawColor() const {
+  Color c = color;
+  if (const auto* b = GetComponent<Button>(); b && GetComponent<Graphic>() == this) {
+    const Color t = b->Tint();
+    c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+  }
+  c.a *= CanvasGroup::AlphaAt(*gameObject());
+  return c;
+}
+
+bool Button::IsInteractable() const {
+  return interactable && isActiveAndEnabled() && CanvasGroup::InteractableAt(*gameObject());
+}
 
 bool Button::Press() {
-  if (!interactable || !isActiveAndEnabled()) return false;
-  if (auto* group = gameObject()->GetComponentInParent<CanvasGroup>(); group && !group->interactable) return false;
+  if (!IsInteractable()) return false;
+  clicked_ = false;
+  if (EventSystem* es = EventSystem::current())
+    es->Click(*gameObject());
+  else
+  {
+    PointerEventData e;
+    OnPointerClick(e);
+  }
+  return clicked_;
+}
+
+Color Button::Tint() const {
+  if (!IsInteractable()) return colors.disabled;
+  if (pressed_) return colors.pressed;
+  return hovered_ ? colors.highlighted : colors.normal;
+}
+
+void Button::OnPointerDown(PointerEventData&) { pressed_ = true; }
+void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Button::OnPointerEnter(PointerEventData&) { hovered_ = true; }
+void Button::OnPointerExit(PointerEventData&) { hovered_ = false; }
+void Button::OnDisable() { pressed_ = hovered_ = false; }
+
+void Button::OnPointerClick(PointerEventData&) {
+  if (!IsInteractable()) return;
+  clicked_ = true;
   onClick.Invoke();
-  return true;
 }
 
 void ShowHideAnimation::Apply(float t) {
@@ -54,20 +92,6 @@ void ShowHideAnimation::PlayBackwards() {
   tween_ = DOTween::ToTarget(Id(), std::function<float()>([from] { return from; }),
                              std::function<void(float)>([this](float v) { Apply(v); }), 0.0f, duration);
   tween_.SetEase(Ease::InQuad).OnComplete([this] { gameObject()->SetActive(false); });
-}
-
-bool EventSystem::IsPointOverUI(const Vector2& p) {
-  for (UIRect* r : UIRect::Shown()) {
-    if (!r->raycastTarget || !r->isActiveAndEnabled() || !r->Contains(p)) continue;
-    if (auto* g = r->gameObject()->GetComponentInParent<CanvasGroup>(); g && !g->blocksRaycasts) continue;
-    return true;
-  }
-  return false;
-}
-
-bool EventSystem::IsPointerOverGameObject() {
-  const Vector3 m = Input::mousePosition();
-  return IsPointOverUI({m.x, m.y});
 }
 
 namespace Tweens {

@@ -1,0 +1,10 @@
+// Starts the engine's services in one written order and, through the engine, stops them in reverse.
+// Every engine the game, a test or a benchmark makes is booted here, so no service comes into being
+// on first use with an order that depends on who asked first.
+#pragma once
+
+class Engine;
+
+// After the engine itself (clock, input, preference store): the 3D and 2D physics worlds, the ad
+// networks' stand-ins, named resources, the interface's event system.
+void StartEngineServices(Engine& engine);

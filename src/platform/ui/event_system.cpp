@@ -1,0 +1,172 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/hook_guard.h"
+#include "platform/core/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+// The first object at or above o with an enabled component implementing H.
+template <class H>
+GameObject* HandlerOf(GameObject* o) {
+  for (; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
+    for (auto& c : o->components())
+      if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+  return nullptr;
+}
+
+// Runs the handler on every enabled component of o that implements H; false when none does.
+template <class H>
+bool Execute(GameObject* o, PointerEventData& e, void (H::*fn)(PointerEventData&), const char* hook) {
+  if (!o) return false;
+  Ref<GameObject> ref(o);
+  std::vector<Ref<Behaviour>> targets;
+  for (auto& c : o->components())
+    if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+  for (auto& t : targets)
+    if (Behaviour* b = t.get(); b && ref) RunHook(*b, hook, [&] { (dynamic_cast<H*>(b)->*fn)(e); });
+  return !targets.empty();
+}
+
+bool Contains(const std::vector<GameObject*>& v, GameObject* o) { return std::find(v.begin(), v.end(), o) != v.end(); }
+
+std::vector<GameObject*> Chain(GameObject* o) {
+  std::vector<GameObject*> out;
+  for (; o; o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr) out.push_back(o);
+  return out;
+}
+
+// Depth-first from the top of the drawing order down: later children first, then the object itself.
+GameObject* HitIn(GameObject& o, const Vector2& p) {
+  if (!o.activeInHierarchy() || o.IsDestroying()) return nullptr;
+  const auto* rt = o.GetComponent<RectTransform>();
+  if (o.GetComponent<RectMask2D>() && rt && !rt->ContainsCanvasPoint(p)) return nullptr;
+  for (auto g : o.GetComponents<CanvasGroup>())
+    if (g->enabled() && !g->blocksRaycasts) return nullptr;
+  const auto& kids = o.transform().children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (GameObject* hit = HitIn(*(*it)->gameObject(), p)) return hit;
+  if (!rt) return nullptr;
+  for (auto* g : o.GetComponents<Graphic>())
+    if (g->raycastTarget && g->enabled() && rt->ContainsCanvasPoint(p)) return &o;
+  return nullptr;
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current() { return Engine::Exists() ? Engine::Get().FindService<EventSystem>() : nullptr; }
+
+bool EventSystem::IsPointOverUI(const Vector2& screen) {
+  const EventSystem* es = current();
+  return es && (Engine::Get().ScreenCovered() || es->RaycastTop(screen));
+}
+
+bool EventSystem::IsPointerOverGameObject() {
+  const Vector3 m = Input::mousePosition();
+  return IsPointOverUI({m.x, m.y});
+}
+
+GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : Canvas::Shown())
+    if (c->renderMode == RenderMode::ScreenSpaceOverlay && c->isActiveAndEnabled() && c->isRootCanvas())
+      canvases.push_back(c);
+  // Highest sorting order first; among equals, the one shown last is on top.
+  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* c = *it;
+    if (GameObject* hit = HitIn(*c->gameObject(), c->ScreenToCanvas(screen))) return hit;
+  }
+  return nullptr;
+}
+
+void EventSystem::EnterExit(GameObject* hit) {
+  GameObject* old = data_.pointerEnter.get();
+  if (old == hit) return;
+  const std::vector<GameObject*> oldChain = Chain(old), newChain = Chain(hit);
+  data_.pointerEnter = hit;
+  for (GameObject* o : oldChain)
+    if (!Contains(newChain, o)) Execute<IPointerExitHandler>(o, data_, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
+  for (GameObject* o : newChain)
+    if (!Contains(oldChain, o)) Execute<IPointerEnterHandler>(o, data_, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter");
+}
+
+void EventSystem::Press(GameObject* hit) {
+  const Vector2 pos = data_.position;
+  data_ = PointerEventData{};
+  data_.position = data_.pressPosition = pos;
+  data_.eligibleForClick = true;
+  EnterExit(hit);
+  data_.rawPointerPress = hit;
+  GameObject* pressTarget = HandlerOf<IPointerDownHandler>(hit);
+  if (pressTarget)
+    Execute<IPointerDownHandler>(pressTarget, data_, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
+  else
+    pressTarget = HandlerOf<IPointerClickHandler>(hit);
+  data_.pointerPress = pressTarget;
+  data_.pointerDrag = HandlerOf<IDragHandler>(hit);
+}
+
+void EventSystem::Move(GameObject* hit) {
+  if (GameObject* drag = data_.pointerDrag.get()) {
+    if (!data_.dragging && glm::length(data_.position - data_.pressPosition) >= pixelDragThreshold) {
+      data_.dragging = true;
+      Execute<IBeginDragHandler>(drag, data_, &IBeginDragHandler::OnBeginDrag, "OnBeginDrag");
+      // A drag that belongs to something else (a carousel behind a button) cancels the press.
+      if (GameObject* press = data_.pointerPress.get(); press && press != drag) {
+        Execute<IPointerUpHandler>(press, data_, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+        data_.pointerPress.reset();
+        data_.eligibleForClick = false;
+      }
+    }
+    if (data_.dragging && data_.pointerDrag && (data_.delta.x != 0 || data_.delta.y != 0))
+      Execute<IDragHandler>(data_.pointerDrag.get(), data_, &IDragHandler::OnDrag, "OnDrag");
+  }
+  EnterExit(hit);
+}
+
+void EventSystem::Release(GameObject* hit) {
+  GameObject* press = data_.pointerPress.get();
+  if (press) Execute<IPointerUpHandler>(press, data_, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+  // A click is a press and a release on the same widget.
+  if (press && data_.eligibleForClick && press == HandlerOf<IPointerClickHandler>(hit))
+    Execute<IPointerClickHandler>(press, data_, &IPointerClickHandler::OnPointerClick, "OnPointerClick");
+  if (GameObject* drag = data_.pointerDrag.get(); drag && data_.dragging)
+    Execute<IEndDragHandler>(drag, data_, &IEndDragHandler::OnEndDrag, "OnEndDrag");
+  data_.pointerPress.reset();
+  data_.pointerDrag.reset();
+  data_.rawPointerPress.reset();
+  data_.dragging = false;
+  data_.eligibleForClick = false;
+  EnterExit(hit);
+}
+
+void EventSystem::ProcessPointer() {
+  const Vector3 m = Input::mousePosition();
+  const Vector2 pos(m.x, m.y);
+  data_.delta = pos - last_;
+  data_.position = pos;
+  last_ = pos;
+  GameObject* hit = Engine::Get().ScreenCovered() ? nullptr : RaycastTop(pos);
+  if (Input::GetMouseButtonDown(0)) Press(hit);
+  if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) Move(hit);
+  else if (data_.delta.x != 0 || data_.delta.y != 0) EnterExit(hit);
+  if (Input::GetMouseButtonUp(0)) Release(hit);
+}
+
+void EventSystem::Click(GameObject& target) {
+  PointerEventData e;
+  const auto* rt = target.GetComponent<RectTransform>();
+  const Canvas* c = rt ? rt->canvas() : nullptr;
+  if (rt && c) e.position = e.pressPosition = c->CanvasToScreen(rt->CanvasBounds().center());
+  e.rawPointerPress = e.pointerPress = e.pointerEnter = &target;
+  e.eligibleForClick = true;
+  Execute<IPointerDownHandler>(&target, e, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
+  Execute<IPointerUpHandler>(&target, e, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+  Execute<IPointerClickHandler>(&target, e, &IPointerClickHandler::OnPointerClick, "OnPointerClick");
+}

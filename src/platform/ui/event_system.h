@@ -1,0 +1,100 @@
+// Routes the pointer to the interface: the topmost raycast target under the pointer gets press,
+// release, click (press and release on the same widget), drag begin / drag / drag end once the
+// pointer has moved past a small threshold, and enter / exit. A widget takes an event when one of
+// its components implements the handler, or else the nearest parent that does (a label inside a
+// button clicks the button).
+//
+// What is drawn on top is hit first: canvases by sorting order, widgets within a canvas in hierarchy
+// order (later siblings over earlier ones). A graphic with raycastTarget blocks what lies under it,
+// whether or not anything handles its events; a canvas group with blocksRaycasts off lets the pointer
+// through its whole subtree; while a service covers the screen (a full-screen ad) nothing is hit.
+#pragma once
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+class GameObject;
+
+struct PointerEventData {
+  Vector2 position{0.0f};       // screen pixels, origin bottom left
+  Vector2 delta{0.0f};          // since the last event
+  Vector2 pressPosition{0.0f};
+  Ref<GameObject> pointerEnter;     // what the pointer is over
+  Ref<GameObject> rawPointerPress;  // what the pointer hit when it went down
+  Ref<GameObject> pointerPress;     // what took the press (its down or click handler)
+  Ref<GameObject> pointerDrag;      // what takes the drag of this press
+  bool eligibleForClick = false;
+  bool dragging = false;
+};
+
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+
+class EventSystem : public EngineService {
+ public:
+  // Screen pixels the pointer must travel from its press before a drag begins.
+  float pixelDragThreshold = 10.0f;
+
+  // The running engine's event system (nullptr when none runs).
+  static EventSystem* current();
+  // True when the pointer is over a raycast target, or an overlay takes the pointer.
+  static bool IsPointerOverGameObject();
+  static bool IsPointOverUI(const Vector2& screen);
+
+  // The topmost raycast target under a screen point, or nullptr.
+  GameObject* RaycastTop(const Vector2& screen) const;
+  // Delivers a click to one object as the pointer would (down, up, click), wherever it is drawn.
+  void Click(GameObject& target);
+
+  void ProcessPointer() override;
+  bool BlocksPointer(const Vector2& screen) override { return RaycastTop(screen) != nullptr; }
+  void SceneUnloading() override { data_ = {}; }
+
+ private:
+  void Press(GameObject* hit);
+  void Move(GameObject* hit);
+  void Release(GameObject* hit);
+  void EnterExit(GameObject* hit);
+
+  PointerEventData data_;
+  Vector2 last_{0.0f};
+};

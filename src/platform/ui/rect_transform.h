@@ -1,0 +1,66 @@
+// Where a widget sits on its canvas: anchors in the parent's rectangle, a pivot and a size, with the
+// transform's local position as the pivot's offset from its anchor point (the anchored position).
+// The transform's scale and rotation act around the pivot, so a tween that moves or scales a panel
+// moves what the pointer hits with the picture.
+#pragma once
+
+#include <array>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/math.h"
+
+// An axis-aligned rectangle: its bottom-left corner and its size.
+struct Rect2 {
+  float x = 0, y = 0, width = 0, height = 0;
+  Vector2 min() const { return {x, y}; }
+  Vector2 max() const { return {x + width, y + height}; }
+  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  Vector2 size() const { return {width, height}; }
+  bool Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+// A 2D affine map: p' = (a c; b d) p + t.
+struct Affine2 {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  Vector2 Apply(const Vector2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Affine2 operator*(const Affine2& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  }
+  // The inverse map; false when the map is singular (a widget scaled to nothing).
+  bool Inverse(Affine2& out) const;
+  static Affine2 Translation(const Vector2& t) { return {1, 0, 0, 1, t.x, t.y}; }
+  // Scale, then rotation about z, then translation.
+  static Affine2 Trs(const Vector2& t, float radians, const Vector2& s);
+};
+
+class Canvas;
+
+class RectTransform : public Behaviour {
+ public:
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 sizeDelta{100.0f, 100.0f};
+
+  Vector2 anchoredPosition() const;
+  void SetAnchoredPosition(const Vector2& p);
+  // Stretches over the whole parent rectangle with zero offsets.
+  void Stretch();
+
+  // The rectangle in the widget's own space, whose origin is the pivot.
+  Rect2 rect() const;
+  // Maps the widget's own space to its canvas's pixels (origin at the canvas's bottom left).
+  Affine2 LocalToCanvas() const;
+  // The corners in canvas pixels: bottom left, top left, top right, bottom right.
+  std::array<Vector2, 4> CanvasCorners() const;
+  // The axis-aligned box around the corners, in canvas pixels.
+  Rect2 CanvasBounds() const;
+  bool ContainsCanvasPoint(const Vector2& canvasPoint) const;
+
+  // The nearest rectangle above this one, and the canvas this widget is drawn on (nullptr when none).
+  RectTransform* parentRect() const;
+  Canvas* canvas() const;
+
+  bool WantsUpdates() const override { return false; }
+};
