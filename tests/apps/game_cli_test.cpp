@@ -84,3 +84,35 @@ TEST(GameCli, APressOnAMissingButtonFailsTheRun) {
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("press Canvas/Nope: no shown button there"), std::string::npos);
 }
+
+TEST(GameCli, ATapOnAButtonClicksItAndLabelsCanBeCheckedAndPrinted) {
+  TempDir dir;
+  // Play2D is drawn at 140..940 x 1000..1220; its caption reads "Fruit Drop". The app-open ad shown
+  // with the menu covers the screen for its first 2 s.
+  const std::string script = dir.Write("tap.script", R"(wait-scene MainMenu 20
+down 540 1100
+up 540 1100
+wait 2.5
+expect-text Canvas/ModeSelection/Play2D Fruit Drop
+print Canvas/ModeSelection/Play3D
+print Canvas/LoadingScreen
+down 540 1100
+up 540 1100
+wait-scene MergeGameplay 10
+expect-text "Canvas/ModeSelection/Play2D" Fruit Drop
+)");
+  const ProcessResult r = RunGame(dir, "--script " + ShellQuote(script));
+  EXPECT_EQ(r.status, 1) << r.output;  // the last check fails: the menu is gone
+  EXPECT_NE(r.output.find("expect-text Canvas/ModeSelection/Play2D: \"Fruit Drop\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("print Canvas/ModeSelection/Play3D: \"Merge Battle\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("print Canvas/LoadingScreen: not shown"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scene MergeGameplay (build 4) loaded"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("line 11: expect-text Canvas/ModeSelection/Play2D: no shown object there"), std::string::npos)
+      << r.output;
+
+  const std::string shot = dir.Write("shot.script", "wait 0.1\nscreenshot out.png\n");
+  const ProcessResult headless = RunGame(dir, "--script " + ShellQuote(shot));
+  EXPECT_EQ(headless.status, 1);
+  EXPECT_NE(headless.output.find("screenshot out.png: a screenshot needs a window backend"), std::string::npos)
+      << headless.output;
+}

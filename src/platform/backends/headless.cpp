@@ -104,6 +104,31 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
     } else if (cmd == "focus") {
       if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("'focus' takes 'lost' or 'gained'");
       s.kind = w[1] == "lost" ? ScriptStep::Kind::FocusLost : ScriptStep::Kind::FocusGained;
+    } else if (cmd == "expect-text" || cmd == "print" || cmd == "screenshot") {
+      std::string rest = raw.substr(raw.find(cmd) + cmd.size());
+      rest.erase(0, rest.find_first_not_of(" \t"));
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+      if (rest.empty()) return fail("'" + cmd + "' takes " + (cmd == "screenshot" ? "a file name" : "an object path"));
+      if (cmd == "expect-text") {
+        s.kind = ScriptStep::Kind::ExpectText;
+        // The path is the first word, or a quoted run of words; the expected text is the rest.
+        size_t end;
+        if (rest[0] == '"') {
+          end = rest.find('"', 1);
+          if (end == std::string::npos) return fail("'expect-text' has an unclosed quote");
+          s.text = rest.substr(1, end - 1);
+          ++end;
+        } else {
+          end = std::min(rest.find_first_of(" \t"), rest.size());
+          s.text = rest.substr(0, end);
+        }
+        s.expected = end < rest.size() ? rest.substr(end) : "";
+        s.expected.erase(0, s.expected.find_first_not_of(" \t"));
+      } else {
+        s.kind = cmd == "print" ? ScriptStep::Kind::Print : ScriptStep::Kind::Screenshot;
+        if (rest.size() > 1 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+        s.text = rest;
+      }
     } else if (cmd == "echo") {
       s.kind = ScriptStep::Kind::Echo;
       const auto at = raw.find("echo") + 4;
@@ -167,6 +192,43 @@ bool HeadlessRunner::Press(const std::string& path) {
   return true;
 }
 
+namespace {
+// The label of an object: its own, or the first one among its children (a button's caption).
+const Text* LabelAt(const GameObject& go) {
+  if (const Text* t = go.GetComponent<Text>()) return t;
+  return go.GetComponentInChildren<Text>();
+}
+}  // namespace
+
+bool HeadlessRunner::ExpectText(const ScriptStep& s) {
+  const GameObject* go = GameObject::Find(s.text);
+  const Text* label = go ? LabelAt(*go) : nullptr;
+  const std::string where = "line " + std::to_string(s.line) + ": expect-text " + s.text + ": ";
+  if (!label) {
+    Trace(where + (go ? "no label there" : "no shown object there"));
+    return false;
+  }
+  if (label->text != s.expected) {
+    Trace(where + "the label reads \"" + label->text + "\", not \"" + s.expected + "\"");
+    return false;
+  }
+  Trace("expect-text " + s.text + ": \"" + s.expected + "\"");
+  return true;
+}
+
+void HeadlessRunner::Print(const std::string& path) {
+  const GameObject* go = GameObject::Find(path);
+  if (!go) {
+    Trace("print " + path + ": not shown");
+    return;
+  }
+  if (const Text* label = LabelAt(*go)) {
+    Trace("print " + path + ": \"" + label->text + "\"");
+    return;
+  }
+  Trace("print " + path + ": shown");
+}
+
 int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<double> maxSeconds) {
   limit_ = maxSeconds;
   int failures = 0;
@@ -228,6 +290,20 @@ int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<doub
         Trace(gained ? "focus gained" : "focus lost");
         Application::SetFocus(gained);
         alive = Frame();
+        break;
+      }
+      case ScriptStep::Kind::ExpectText:
+        if (!ExpectText(s)) ++failures;
+        break;
+      case ScriptStep::Kind::Print: Print(s.text); break;
+      case ScriptStep::Kind::Screenshot: {
+        std::string error = "a screenshot needs a window backend (run with --window)";
+        if (screenshot && screenshot(s.text, &error)) {
+          Trace("screenshot " + s.text);
+        } else {
+          Trace("line " + std::to_string(s.line) + ": screenshot " + s.text + ": " + error);
+          ++failures;
+        }
         break;
       }
       case ScriptStep::Kind::Echo: Trace(s.text); break;

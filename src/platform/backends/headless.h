@@ -10,8 +10,12 @@
 //   press PATH                 press the button at an object path ("Canvas/ModeSelection/Play2D")
 //   back                       the back key
 //   focus lost | focus gained  the app loses or regains focus
+//   expect-text PATH TEXT      fails the step unless the label at PATH (or its child label) reads TEXT
+//   print PATH                 writes the label's text, or whether the object is shown, into the trace
+//   screenshot FILE            writes the frame as a PNG (needs a window backend)
 //   echo TEXT                  writes TEXT into the trace
 //   quit                       quits the game
+// A PATH with spaces in it is written in double quotes where more follows it ("Quad (0)").
 #pragma once
 
 #include <functional>
@@ -23,12 +27,16 @@
 class Engine;
 
 struct ScriptStep {
-  enum class Kind { Wait, WaitScene, WaitObject, Down, Move, Up, Drag, Press, Back, FocusLost, FocusGained, Echo, Quit };
+  enum class Kind {
+    Wait, WaitScene, WaitObject, Down, Move, Up, Drag, Press, Back, FocusLost, FocusGained,
+    ExpectText, Print, Screenshot, Echo, Quit
+  };
   Kind kind;
   int line = 0;
   double seconds = 0;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   std::string text;
+  std::string expected;  // of expect-text
 };
 
 // A malformed script line.
@@ -54,11 +62,16 @@ class HeadlessRunner {
   // Returns the number of steps that failed at run time (a press with no button, a scene timeout).
   int Run(const std::vector<ScriptStep>& steps, std::optional<double> maxSeconds);
   void Trace(const std::string& line);
+  // Writes the last drawn frame to a PNG; set by a backend that draws. False with a message when none.
+  std::function<bool(const std::string& path, std::string* error)> screenshot;
 
  private:
   bool Frame();  // one frame; false once the game quit or the time ran out
   bool RunFor(double seconds);
   bool Press(const std::string& path);
+
+  bool ExpectText(const ScriptStep& s);
+  void Print(const std::string& path);
 
   Engine& engine_;
   std::ostream& out_;

@@ -1,0 +1,198 @@
+// The interface as a pointer drives it: widget rectangles from anchors and transforms, the topmost
+// widget taking the press, what blocks and what lets the pointer through, clicks and drags.
+#include <string>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/ui/ui.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+// Records the pointer events one widget receives.
+class Probe : public Behaviour, public IPointerClickHandler, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  std::vector<std::string> events;
+  void OnPointerClick(PointerEventData&) override { events.push_back("click"); }
+  void OnBeginDrag(PointerEventData&) override { events.push_back("begin"); }
+  void OnDrag(PointerEventData&) override { events.push_back("drag"); }
+  void OnEndDrag(PointerEventData&) override { events.push_back("end"); }
+  bool WantsUpdates() const override { return false; }
+};
+
+class PointerRoutingTest : public EngineTest {
+ protected:
+  GameObject* MakeCanvas(const std::string& name, int order = 0) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<Canvas>()->sortingOrder = order;
+    go->AddComponent<CanvasScaler>();
+    return go;
+  }
+  // A widget centred at (x, y) of its parent's bottom left, w by h canvas pixels.
+  GameObject* Widget(const std::string& name, GameObject* parent, float x, float y, float w, float h,
+                     bool raycast = true) {
+    GameObject* go = GameObject::Create(name, &parent->transform());
+    auto* r = go->AddComponent<RectTransform>();
+    r->anchorMin = r->anchorMax = {0, 0};
+    r->sizeDelta = {w, h};
+    r->SetAnchoredPosition({x, y});
+    go->AddComponent<Image>()->raycastTarget = raycast;
+    return go;
+  }
+  Button* ButtonAt(const std::string& name, GameObject* parent, float x, float y, int* clicks) {
+    auto* b = Widget(name, parent, x, y, 200, 100)->AddComponent<Button>();
+    b->onClick.AddListener([clicks] { ++*clicks; });
+    return b;
+  }
+  void Tap(float x, float y) {
+    Input::QueuePointer(PointerEvent::Down, {x, y});
+    engine->Tick(kFrame);
+    Input::QueuePointer(PointerEvent::Up, {x, y});
+    engine->Tick(kFrame);
+  }
+  void Pointer(PointerEvent e, float x, float y) {
+    Input::QueuePointer(e, {x, y});
+    engine->Tick(kFrame);
+  }
+};
+
+TEST_F(PointerRoutingTest, AnchorsAndPivotPlaceTheRectangleInItsParent) {
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* panel = Widget("Panel", canvas, 540, 960, 600, 400);
+  struct Case {
+    Vector2 anchorMin, anchorMax, pivot, size, position;
+    Rect2 expected;  // in canvas pixels
+  } cases[] = {
+      // stretched over the panel, inset by 10 on each side
+      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, {250, 770, 580, 380}},
+      // anchored to the panel's top right, pivot at its own top right
+      {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {0, 0}, {740, 1110, 100, 50}},
+      // a bottom strip with a fixed height, moved up by 5
+      {{0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {0, 5}, {240, 765, 600, 60}},
+  };
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Create("Child", &panel->transform());
+    auto* r = go->AddComponent<RectTransform>();
+    r->anchorMin = c.anchorMin;
+    r->anchorMax = c.anchorMax;
+    r->pivot = c.pivot;
+    r->sizeDelta = c.size;
+    r->SetAnchoredPosition(c.position);
+    const Rect2 got = r->CanvasBounds();
+    EXPECT_NEAR(got.x, c.expected.x, 1e-3f);
+    EXPECT_NEAR(got.y, c.expected.y, 1e-3f);
+    EXPECT_NEAR(got.width, c.expected.width, 1e-3f);
+    EXPECT_NEAR(got.height, c.expected.height, 1e-3f);
+  }
+}
+
+TEST_F(PointerRoutingTest, TheTopmostWidgetTakesThePress) {
+  int under = 0, over = 0, otherCanvas = 0;
+  GameObject* high = MakeCanvas("High", 10);
+  GameObject* low = MakeCanvas("Low", 0);  // made later, drawn below
+  ButtonAt("Under", low, 300, 300, &under);
+  ButtonAt("Over", low, 350, 300, &over);  // a later sibling overlaps the first one's right half
+  ButtonAt("OtherCanvas", high, 700, 300, &otherCanvas);
+  ButtonAt("Hidden", low, 700, 300, &under);
+
+  Tap(230, 300);  // only Under is here
+  Tap(330, 300);  // both: the later sibling is on top
+  Tap(700, 300);  // the higher canvas is on top of the lower one
+  EXPECT_EQ(under, 1);
+  EXPECT_EQ(over, 1);
+  EXPECT_EQ(otherCanvas, 1);
+  EXPECT_EQ(EventSystem::current()->RaycastTop({330, 300})->name(), "Over");
+}
+
+TEST_F(PointerRoutingTest, APopUpBlocksWhatIsUnderItUnlessItsGroupLetsThePointerThrough) {
+  int clicks = 0;
+  GameObject* canvas = MakeCanvas("Canvas");
+  ButtonAt("Button", canvas, 540, 960, &clicks);
+  GameObject* popUp = Widget("PopUp", canvas, 540, 960, 1080, 1920);  // a full-screen shade
+  Tap(540, 960);
+  EXPECT_EQ(clicks, 0) << "the pop-up's shade takes the press";
+  EXPECT_TRUE(EventSystem::IsPointOverUI({540, 960}));
+
+  popUp->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  Tap(540, 960);
+  EXPECT_EQ(clicks, 1) << "a group that does not block lets the pointer through its subtree";
+
+  // A button that cannot be pressed still covers what lies under it.
+  int below = 0;
+  ButtonAt("Below", canvas, 200, 200, &below);
+  Button* disabled = ButtonAt("Disabled", canvas, 200, 200, &clicks);
+  disabled->interactable = false;
+  Tap(200, 200);
+  EXPECT_EQ(below, 0);
+  EXPECT_EQ(clicks, 1);
+
+  // A full-screen ad covers everything.
+  struct Cover : EngineService {
+    bool CoversScreen() const override { return true; }
+  };
+  popUp->SetActive(false);
+  engine->AddService(std::make_unique<Cover>());
+  Tap(540, 960);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(EventSystem::IsPointOverUI({10, 10}));
+}
+
+TEST_F(PointerRoutingTest, AScaledPanelsButtonIsHitWhereItIsDrawn) {
+  int clicks = 0;
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* panel = Widget("Panel", canvas, 540, 960, 400, 400, false);
+  // The button sits 100 px right of the panel's centre; at twice the size it is drawn 200 px right.
+  ButtonAt("Button", panel, 300, 200, &clicks)->GetComponent<RectTransform>()->sizeDelta = {60, 60};
+  panel->transform().SetLocalScale(Vector3(2.0f));
+  Tap(640, 960);
+  EXPECT_EQ(clicks, 0) << "where the unscaled button would be, nothing is drawn";
+  Tap(740, 960);
+  EXPECT_EQ(clicks, 1);
+  Tap(795, 960);  // inside the doubled 120 px button
+  EXPECT_EQ(clicks, 2);
+
+  // A panel shrunk to nothing by its hide animation has no hit area at all.
+  panel->transform().SetLocalScale(Vector3(0.0f));
+  Tap(540, 960);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(PointerRoutingTest, AClickIsAPressAndAReleaseOnTheSameWidget) {
+  int a = 0, b = 0;
+  GameObject* canvas = MakeCanvas("Canvas");
+  ButtonAt("A", canvas, 200, 200, &a);
+  ButtonAt("B", canvas, 800, 200, &b);
+  Pointer(PointerEvent::Down, 200, 200);
+  Pointer(PointerEvent::Move, 800, 200);
+  Pointer(PointerEvent::Up, 800, 200);
+  EXPECT_EQ(a + b, 0);
+  // The script's press goes through the same click, wherever the button is drawn.
+  EXPECT_TRUE(GameObject::Find("Canvas/A")->GetComponent<Button>()->Press());
+  EXPECT_EQ(a, 1);
+}
+
+TEST_F(PointerRoutingTest, ADragBeginsOnlyPastTheThresholdAndCancelsTheClickOfAButtonInside) {
+  int clicks = 0;
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* carousel = Widget("Carousel", canvas, 540, 960, 1080, 600);
+  auto* probe = carousel->AddComponent<Probe>();
+  ButtonAt("Item", carousel, 540, 300, &clicks);
+
+  // A small wobble is still a tap.
+  Pointer(PointerEvent::Down, 540, 960);
+  Pointer(PointerEvent::Move, 545, 962);
+  Pointer(PointerEvent::Up, 545, 962);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(probe->events.empty());
+
+  // Past the threshold the carousel drags, and the button under the finger is not clicked.
+  Pointer(PointerEvent::Down, 540, 960);
+  Pointer(PointerEvent::Move, 560, 960);
+  Pointer(PointerEvent::Move, 600, 960);
+  Pointer(PointerEvent::Up, 600, 960);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+}
+
+}  // namespace
