@@ -433,49 +433,62 @@ void Engine::Tick(double unscaledDt) {
   t.time += t.deltaTime;
   ++t.frameCount;
 
+  // Services first: the ad stand-ins deliver what fell due, so the frame sees it like any other event.
   for (EngineService* s : serviceOrder_) s->FrameStart();
+  // Completions posted by worker threads (HTTP, the ad networks) run on this thread, before input.
   DrainMainThreadQueue();
+  // The backend's queued pointer and key events become this frame's input state.
   Input::BeginFrame();
+  // Objects made since the last frame start before anything steps or updates them.
   RunStarts();
+  // Physics catches up with scaled time; contacts reach the components after each step.
   RunFixedSteps();
+  // Objects made by contact handlers start before the pointer can reach them.
   RunStarts();
+  // Colliders' pointer events, then the interface's routing (clicks, drags).
   DispatchPointer();
+  // Objects made by clicks (a pop-up, a bought unit) start before their first Update.
   RunStarts();
 
-  ++walkDepth_;
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) RunHook(*b, "Update", [&] { b->Update(); });
-  }
-  --walkDepth_;
-
+  WalkUpdates(&Behaviour::Update, "Update");
+  // Routines and tweens resume after Update, so they see this frame's changes.
   routines_.ResumeDue(t.time, t.unscaledTime, t.frameCount);
   tweens_.Update(static_cast<float>(t.deltaTime), static_cast<float>(unscaledDt));
+  // LateUpdate sees where routines and tweens left things (a camera following its target).
+  WalkUpdates(&Behaviour::LateUpdate, "LateUpdate");
 
-  ++walkDepth_;
-  const size_t m = behaviours_.size();
-  for (size_t i = 0; i < m; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) RunHook(*b, "LateUpdate", [&] { b->LateUpdate(); });
-  }
-  --walkDepth_;
-
-  if (!delayedDestroy_.empty()) {
-    std::vector<Delayed> keep;
-    for (auto& d : delayedDestroy_) {
-      if (!d.obj) continue;
-      if (t.time + 1e-9 >= d.at)
-        RequestDestroy(d.obj.get(), 0);
-      else
-        keep.push_back(d);
-    }
-    delayedDestroy_.swap(keep);
-  }
+  // Destruction asked for during the frame happens once, at its end, while nothing walks a list.
+  QueueDueDelayedDestroys();
   FlushDestroyed();
+  // A scene change swaps scenes only at the end of a frame, never in the middle of one.
   DoSceneChange();
   FlushDestroyed();  // copies a new scene brought and removed at once never reach Start
+  // The frame's preference writes reach the disk in one transaction.
   prefs_->FlushIfDirty();
+}
+
+void Engine::WalkUpdates(void (Behaviour::*hook)(), const char* name) {
+  ++walkDepth_;
+  const size_t n = behaviours_.size();  // components added during the walk wait for the next frame
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) RunHook(*b, name, [&] { (b->*hook)(); });
+  }
+  --walkDepth_;
+}
+
+void Engine::QueueDueDelayedDestroys() {
+  if (delayedDestroy_.empty()) return;
+  const double now = Time::s_.time;
+  std::vector<Delayed> keep;
+  for (auto& d : delayedDestroy_) {
+    if (!d.obj) continue;
+    if (now + 1e-9 >= d.at)
+      RequestDestroy(d.obj.get(), 0);
+    else
+      keep.push_back(d);
+  }
+  delayedDestroy_.swap(keep);
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {

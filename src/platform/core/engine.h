@@ -146,6 +146,8 @@ class Engine {
   void ReleaseObject(GameObject* obj);
   void Activate(GameObject* root);
   void DispatchPointer();
+  void WalkUpdates(void (Behaviour::*hook)(), const char* name);
+  void QueueDueDelayedDestroys();
   [[noreturn]] static void ServiceFault(const char* type, const char* what);
 
   EngineOptions options_;
