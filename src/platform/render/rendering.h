@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
@@ -23,8 +24,13 @@ class Camera : public Behaviour {
   float farClipPlane = 1000.0f;
   Color backgroundColor = Color::Black();
 
-  // The enabled camera tagged "MainCamera" (the first one found), or nullptr.
+  // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr. Cameras register
+  // themselves when enabled, so this reads a short list instead of searching the scene.
   static Camera* main();
+  // The enabled cameras, in the order they were enabled.
+  static const std::vector<Camera*>& Enabled() { return enabled_; }
+  void OnEnable() override;
+  void OnDisable() override;
 
   float aspect() const;
   // A screen point (pixels, origin bottom left) at a distance z in front of the camera, in world space.
@@ -32,6 +38,9 @@ class Camera : public Behaviour {
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Ray ScreenPointToRay(const Vector2& screen) const;
   bool WantsUpdates() const override { return false; }
+
+ private:
+  static inline std::vector<Camera*> enabled_;
 };
 
 // A material by name with the properties the game changes.

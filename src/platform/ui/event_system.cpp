@@ -152,10 +152,12 @@ void EventSystem::ProcessPointer() {
   data_.delta = pos - last_;
   data_.position = pos;
   last_ = pos;
+  const bool moved = data_.delta.x != 0 || data_.delta.y != 0;
+  if (!moved && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0)) return;  // nothing to route
   GameObject* hit = Engine::Get().ScreenCovered() ? nullptr : RaycastTop(pos);
   if (Input::GetMouseButtonDown(0)) Press(hit);
   if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) Move(hit);
-  else if (data_.delta.x != 0 || data_.delta.y != 0) EnterExit(hit);
+  else if (moved) EnterExit(hit);
   if (Input::GetMouseButtonUp(0)) Release(hit);
 }
 
