@@ -304,6 +304,7 @@ bool Engine::LoadSceneNow(int buildIndex) {
   EndBuild();
   active_->loaded_ = true;
   if (onSceneLoaded) onSceneLoaded(*active_);
+  SceneManager::sceneLoaded.Invoke(*active_);
   return true;
 }
 

@@ -2,6 +2,8 @@
 // backend keeps the data a window would draw.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,11 +45,22 @@ class Camera : public Behaviour {
   static inline std::vector<Camera*> enabled_;
 };
 
-// A material by name with the properties the game changes.
+// A material by name with the properties the game changes: its colour, the main texture's offset,
+// and the blend settings a shader reads by name ("_Mode", "_SrcBlend", keywords, the render queue).
 struct Material {
   std::string name;
   Color color = Color::White();
+  Vector2 mainTextureOffset{0.0f};
+  std::map<std::string, float> floats;
+  std::map<std::string, int> ints;
+  std::set<std::string> keywords;
+  int renderQueue = 2000;  // opaque geometry; 3000 is the transparent queue, drawn after it
   bool operator==(const Material& o) const { return name == o.name && color == o.color; }
+  void SetFloat(const std::string& key, float v) { floats[key] = v; }
+  void SetInt(const std::string& key, int v) { ints[key] = v; }
+  void EnableKeyword(const std::string& k) { keywords.insert(k); }
+  void DisableKeyword(const std::string& k) { keywords.erase(k); }
+  bool IsKeywordEnabled(const std::string& k) const { return keywords.count(k) > 0; }
 };
 
 // Draws a mesh with a material; bounds are its local box scaled by the transform.

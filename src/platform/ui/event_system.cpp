@@ -79,10 +79,13 @@ GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
   // Highest sorting order first; among equals, the one shown last is on top.
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    Canvas* c = *it;
-    if (GameObject* hit = HitIn(*c->gameObject(), c->ScreenToCanvas(screen))) return hit;
+    if (GameObject* hit = RaycastCanvas(**it, screen)) return hit;
   }
   return nullptr;
+}
+
+GameObject* EventSystem::RaycastCanvas(const Canvas& canvas, const Vector2& screen) {
+  return HitIn(*canvas.gameObject(), canvas.ScreenToCanvas(screen));
 }
 
 void EventSystem::EnterExit(GameObject* hit) {
