@@ -8,6 +8,8 @@
 #include "ad_test_support.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/core/player_prefs.h"
+#include "platform/storage/json.h"
 #include "platform/storage/prefs.h"
 
 using namespace FennockStudio;
@@ -223,11 +225,15 @@ TEST_F(AdServiceTest, AfterHideAllAdsOnlyRewardedVideosShowAlsoAfterARestart) {
     MakeEngine(dir);
     FennockAds* ads = StartService(AllNetworks());
     ads->ShowBanner(0);
+    ads->ShowMREC(0);
     RunFor(1);
     if (run == 0) {
-      EXPECT_EQ(Sim().ViewsOnScreen().size(), 1u);
+      EXPECT_EQ(Sim().ViewsOnScreen().size(), 2u);
       ads->HideAllAds();
       EXPECT_TRUE(log.Contains("Hiding banner ad <color=blue>" + kAdmob + "</color> at scene index 0"));
+      EXPECT_TRUE(log.Contains("Destroying MREC ad <color=blue>" + kAdmob + "</color> at scene index 0"));
+      EXPECT_TRUE(Sim().ViewsOnScreen().empty()) << "a player who removed ads sees no banner and no MREC";
+      RunFor(1);
       EXPECT_TRUE(Sim().ViewsOnScreen().empty());
     }
     EXPECT_TRUE(ads->stopShowingAds) << run;
@@ -248,6 +254,32 @@ TEST_F(AdServiceTest, AfterHideAllAdsOnlyRewardedVideosShowAlsoAfterARestart) {
   engine.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(AdServiceTest, ThePushCarriesTheConfiguredSwitchNotThisDevicesRemoval) {
+  struct Case {
+    const char* what;
+    bool configured;
+    bool storedRemoval;  // from an earlier run
+    bool reachable;
+    bool removeHere;
+  } cases[] = {
+      {"ads removed in this run", false, false, true, true},
+      {"a removal stored by an earlier run", false, true, true, false},
+      {"no network at start", false, false, false, false},
+      {"configured to stop, and removed too", true, false, true, true},
+  };
+  for (const Case& c : cases) {
+    MakeEngine();
+    if (c.storedRemoval) PlayerPrefs::SetInt(FennockAds::REMOVE_ADS_KEY, 1);
+    if (!c.reachable) Application::SetInternetReachability(NetworkReachability::NotReachable);
+    MediationConfig cfg = AllNetworks();
+    cfg.stopShowingAds = c.configured;
+    FennockAds* ads = StartService(cfg, 1.0);
+    if (c.removeHere) ads->HideAllAds();
+    EXPECT_TRUE(ads->stopShowingAds) << c.what;
+    EXPECT_EQ(JsonText::Parse(ads->PushDocument())["stopShowingAds"], c.configured) << c.what;
+  }
 }
 
 TEST_F(AdServiceTest, NoReachabilityAtStartStopsAdsAndCreatesNoAdapter) {
