@@ -5,7 +5,7 @@
 #include "ad_mediation/adapters/unity_ads_controller.h"
 #include "ad_test_support.h"
 #include "platform/ads/applovin_sdk.h"
-#include "platform/ads/unity_ads_sdk.h"
+#include "platform/ads/sim_hooks.h"
 
 using namespace FennockStudio;
 
@@ -199,12 +199,12 @@ TEST_F(AdapterTest, ApplovinHasOneBannerAtTheSdksPositionCodes) {
   l->ShowBanner(0, BannerAdSize::StandardBanner, AdPosition::BottomRight, false);
   EXPECT_EQ(l->bannerPosX, -30000);
   EXPECT_EQ(l->bannerPosY, -50000);
-  EXPECT_EQ(AppLovin::bannerX(), -30000);
+  EXPECT_EQ(applovin_sim::bannerX(), -30000);
   RunFor(1);
-  EXPECT_TRUE(AppLovin::bannerVisible());
+  EXPECT_TRUE(applovin_sim::bannerVisible());
   EXPECT_EQ(Sim().ViewsOnScreen().at(0).position, "BottomRight");
   l->HideBanner(5);
-  EXPECT_FALSE(AppLovin::bannerVisible());
+  EXPECT_FALSE(applovin_sim::bannerVisible());
   EXPECT_THROW(l->ShowMREC(AdPosition::Top), AdNotImplementedError);
   EXPECT_THROW(l->IsAppOpenAdLoaded(), AdNotImplementedError);
 }
@@ -222,7 +222,7 @@ TEST_F(AdapterTest, UnitySkippedVideoPaysNobodyAndLoadsAgainAndForeignPlacements
   EXPECT_TRUE(log.Contains("Loading Unity Rewarded Ad "));
   EXPECT_TRUE(u->IsRewardedVideoLoaded());
   log.Clear();
-  unity_ads::Advertisement::ReportLoadFromNetwork("Banner_Android", false, std::weak_ptr<unity_ads::LoadListener>(u));
+  unity_ads_sim::ReportLoadFromNetwork("Banner_Android", false, std::weak_ptr<unity_ads::LoadListener>(u));
   Frames(2);
   EXPECT_TRUE(log.lines().empty());
   EXPECT_TRUE(u->IsRewardedVideoLoaded());

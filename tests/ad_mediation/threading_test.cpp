@@ -7,7 +7,7 @@
 #include "ad_mediation/adapters/unity_ads_controller.h"
 #include "ad_test_support.h"
 #include "platform/ads/applovin_sdk.h"
-#include "platform/ads/unity_ads_sdk.h"
+#include "platform/ads/sim_hooks.h"
 
 using namespace FennockStudio;
 
@@ -33,9 +33,9 @@ TEST_F(AdServiceTest, NetworkEventsFromManyWorkerThreadsArriveOnTheMainThread) {
       while (!go.load()) std::this_thread::yield();
       for (int k = 0; k < kEach; ++k) {
         if (t % 2 == 0)
-          AppLovin::SendMessageFromNetwork("LOADINTERFAILED");
+          applovin_sim::SendMessageFromNetwork("LOADINTERFAILED");
         else
-          unity_ads::Advertisement::ReportLoadFromNetwork("Interstitial_Android", false, std::weak_ptr<unity_ads::LoadListener>(unity));
+          unity_ads_sim::ReportLoadFromNetwork("Interstitial_Android", false, std::weak_ptr<unity_ads::LoadListener>(unity));
       }
     });
   go = true;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_simulation.h"
+#include "platform/ads/sim_hooks.h"
+
 namespace admob {
 namespace {
 
@@ -81,10 +84,8 @@ void MobileAds::Initialize(std::function<void()> onComplete) {
   });
 }
 
-bool MobileAds::isInitialized() { return State().initialized; }
 void MobileAds::SetiOSAppPauseOnBackground(bool) {}
 void MobileAds::RaiseAdEventsOnMainThread(bool onMain) { State().eventsOnMainThread = onMain; }
-bool MobileAds::raisesEventsOnMainThread() { return State().eventsOnMainThread; }
 
 // ----- banner views -----
 
@@ -179,6 +180,10 @@ void FullScreenAd::ShowWith(std::function<void()> onReward) {
   AdSimulation::Get().ShowFullScreen(Net(), format_, unit_, std::move(cb));
 }
 
+InterstitialAd::InterstitialAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::Interstitial) {}
+RewardedAd::RewardedAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::Rewarded) {}
+AppOpenAd::AppOpenAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::AppOpen) {}
+
 void InterstitialAd::Load(const std::string& unitId, const AdRequest&, LoadCallback<InterstitialAd> done) {
   LoadFullScreen<InterstitialAd>(SimFormat::Interstitial, unitId, std::move(done));
 }
@@ -200,3 +205,8 @@ std::string AppOpenAd::GetResponseInfo() const {
 }
 
 }  // namespace admob
+
+namespace admob_sim {
+bool isInitialized() { return admob::State().initialized; }
+bool raisesEventsOnMainThread() { return admob::State().eventsOnMainThread; }
+}  // namespace admob_sim
