@@ -23,6 +23,14 @@ void AdNetworkBase::OnSdkCallback() {
   }
 }
 
+void AdNetworkBase::RunOnMainThread(std::function<void()> fn) {
+  if (!Engine::Exists()) return;
+  if (Engine::Get().IsMainThread())
+    fn();
+  else
+    Engine::Get().PostToMainThread(std::move(fn));
+}
+
 std::function<void()> AdNetworkBase::Once(std::function<void()> fn) {
   if (!fn) return {};
   auto paid = std::make_shared<bool>(false);

@@ -2,7 +2,8 @@
 // most one adapter per class, sets its identifiers, test flag and retry settings, calls Init once and
 // then asks it to load, report and show. A banner id names one banner of the adapter (the service
 // passes the placement index). A format the network does not serve throws AdNotImplementedError.
-// Readiness queries never load. Every SDK callback reaches an adapter on the main thread.
+// Readiness queries never load. An adapter handles every SDK callback on the main thread, whichever
+// thread the SDK raised it on.
 #pragma once
 
 #include <atomic>
@@ -62,6 +63,12 @@ class AdNetworkBase : public std::enable_shared_from_this<AdNetworkBase> {
   void CountFailure(int& counter) const;
   // Every SDK callback starts with this: the owner-thread check.
   static void OnSdkCallback();
+  // An SDK callback whose body runs on the main thread: at once when the SDK called on it, else at
+  // the next frame through the engine's queue.
+  template <class... Args, class F>
+  static std::function<void(Args...)> OnMainThread(F body) {
+    return [body = std::move(body)](Args... args) { RunOnMainThread([body, args...] { body(args...); }); };
+  }
   // A reward callback that runs at most once however often the network reports the reward.
   static std::function<void()> Once(std::function<void()> fn);
 
@@ -71,6 +78,7 @@ class AdNetworkBase : public std::enable_shared_from_this<AdNetworkBase> {
   }
 
  private:
+  static void RunOnMainThread(std::function<void()> fn);
   static inline std::atomic<int> offThread_{0};
 };
 

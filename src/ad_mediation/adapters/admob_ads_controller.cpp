@@ -39,14 +39,14 @@ void AdmobAdsController::Init() {
   admob::MobileAds::SetiOSAppPauseOnBackground(true);
   admob::MobileAds::RaiseAdEventsOnMainThread(true);
   auto self = WeakSelf<AdmobAdsController>();
-  admob::MobileAds::Initialize([self] {
+  admob::MobileAds::Initialize(OnMainThread([self] {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
     Debug::Log("ADMOB INITIALIZATION SUCCESS...");
     me->LoadAppOpenAd();
     me->LoadInterstitial();
-  });
+  }));
 }
 
 // ----- banners -----
@@ -80,15 +80,15 @@ void AdmobAdsController::LoadAndShowBanner(int id) {
   auto view = std::make_shared<admob::BannerView>(bannerId, bannerAdSize, bannerAdPosition);
   auto self = WeakSelf<AdmobAdsController>();
   Handlers h;
-  h.a = view->OnBannerAdLoaded.Add([] {
+  h.a = view->OnBannerAdLoaded.Add(OnMainThread([] {
     OnSdkCallback();
     Debug::Log("Banner Loaded event received.");
-  });
-  h.b = view->OnBannerAdLoadFailed.Add([self](admob::AdError e) {
+  }));
+  h.b = view->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
     OnSdkCallback();
     Debug::Log("Banner Failed to load: " + e.ToString());
     if (auto me = self.lock()) me->CountFailure(me->bannerRecheckCounter);
-  });
+  }));
   admob::AdRequest request;
   if (allowBannerCollabsible) {
     switch (bannerAdPosition) {
@@ -127,7 +127,8 @@ void AdmobAdsController::LoadInterstitial() {
   }
   auto self = WeakSelf<AdmobAdsController>();
   admob::InterstitialAd::Load(interstitialId, admob::AdRequest{},
-                              [self](std::shared_ptr<admob::InterstitialAd> ad, std::optional<admob::AdError> error) {
+                              OnMainThread<std::shared_ptr<admob::InterstitialAd>, std::optional<admob::AdError>>(
+                                  [self](std::shared_ptr<admob::InterstitialAd> ad, std::optional<admob::AdError> error) {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
@@ -140,17 +141,17 @@ void AdmobAdsController::LoadInterstitial() {
       return;
     }
     me->interstitial = ad;
-    me->interHandlers_.a = ad->OnAdFullScreenContentFailed.Add([self](admob::AdError e) {
+    me->interHandlers_.a = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
       OnSdkCallback();
       Debug::Log("Interstitial Failed to load: " + e.ToString());
       if (auto m = self.lock()) m->CountFailure(m->interRecheckCounter);
-    });
-    me->interHandlers_.b = ad->OnAdFullScreenContentClosed.Add([self] {
+    }));
+    me->interHandlers_.b = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
       OnSdkCallback();
       Debug::Log("Interstitial Closed event received.");
       if (auto m = self.lock()) m->LoadInterstitial();
-    });
-  });
+    }));
+  }));
 }
 
 bool AdmobAdsController::IsInterstitialLoaded() { return interstitial && interstitial->CanShowAd(); }
@@ -171,7 +172,8 @@ void AdmobAdsController::LoadRewardedVideo() {
   }
   auto self = WeakSelf<AdmobAdsController>();
   admob::RewardedAd::Load(rewardedVideoId, admob::AdRequest{},
-                          [self](std::shared_ptr<admob::RewardedAd> ad, std::optional<admob::AdError> error) {
+                          OnMainThread<std::shared_ptr<admob::RewardedAd>, std::optional<admob::AdError>>(
+                              [self](std::shared_ptr<admob::RewardedAd> ad, std::optional<admob::AdError> error) {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
@@ -184,16 +186,16 @@ void AdmobAdsController::LoadRewardedVideo() {
       return;
     }
     me->rewardBasedVideo = ad;
-    me->rewardedHandlers_.a = ad->OnAdFullScreenContentClosed.Add([self] {
+    me->rewardedHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
       OnSdkCallback();
       if (auto m = self.lock()) m->LoadRewardedVideo();
-    });
-    me->rewardedHandlers_.b = ad->OnAdFullScreenContentFailed.Add([self](admob::AdError e) {
+    }));
+    me->rewardedHandlers_.b = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
       OnSdkCallback();
       Debug::Log("Rewarded Ad Failed to load: " + e.ToString());
       if (auto m = self.lock()) m->CountFailure(m->rewardedRecheckCounter);
-    });
-  });
+    }));
+  }));
 }
 
 bool AdmobAdsController::IsRewardedVideoLoaded() { return rewardBasedVideo && rewardBasedVideo->CanShowAd(); }
@@ -207,11 +209,11 @@ void AdmobAdsController::ShowRewardedVideo(std::function<void()> onVideoComplete
   OnRewarded = Once(std::move(onVideoComplete));
   auto pay = OnRewarded;
   auto self = WeakSelf<AdmobAdsController>();
-  rewardBasedVideo->Show([self, pay](admob::Reward) {
+  rewardBasedVideo->Show(OnMainThread<admob::Reward>([self, pay](admob::Reward) {
     OnSdkCallback();
     if (self.expired() || !pay) return;
     pay();
-  });
+  }));
 }
 
 void AdmobAdsController::ShowRewardedVideo() { ShowRewardedVideo(nullptr); }
@@ -226,7 +228,8 @@ void AdmobAdsController::LoadAppOpenAd() {
   }
   auto self = WeakSelf<AdmobAdsController>();
   admob::AppOpenAd::Load(appOpenAdId, admob::AdRequest{},
-                         [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
+                         OnMainThread<std::shared_ptr<admob::AppOpenAd>, std::optional<admob::AdError>>(
+                             [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
@@ -241,7 +244,7 @@ void AdmobAdsController::LoadAppOpenAd() {
     Debug::Log("App open ad loaded with response : " + ad->GetResponseInfo());
     me->appOpenAd = ad;
     me->appOpenExpireTime = LocalTime::Now().AddHours(APP_OPEN_TIMEOUT_HOURS);
-    me->appOpenHandlers_.a = ad->OnAdFullScreenContentClosed.Add([self] {
+    me->appOpenHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
       OnSdkCallback();
       Debug::Log("App-Open ad closed.");
       auto m = self.lock();
@@ -249,21 +252,21 @@ void AdmobAdsController::LoadAppOpenAd() {
       m->appOpenAd = nullptr;
       m->isShowingAppOpenAd = false;
       m->LoadAppOpenAd();
-    });
-    me->appOpenHandlers_.b = ad->OnAdFullScreenContentOpened.Add([self] {
+    }));
+    me->appOpenHandlers_.b = ad->OnAdFullScreenContentOpened.Add(OnMainThread([self] {
       OnSdkCallback();
       Debug::Log("Displayed app open ad");
       if (auto m = self.lock()) m->isShowingAppOpenAd = true;
-    });
-    me->appOpenHandlers_.c = ad->OnAdFullScreenContentFailed.Add([self](admob::AdError e) {
+    }));
+    me->appOpenHandlers_.c = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
       OnSdkCallback();
       Debug::Log("Failed to present the ad (reason: " + e.message + ")");
       auto m = self.lock();
       if (!m) return;
       m->appOpenAd = nullptr;
       m->CountFailure(m->appOpenRecheckCounter);
-    });
-  });
+    }));
+  }));
 }
 
 bool AdmobAdsController::IsAppOpenAdLoaded() { return appOpenAd && appOpenAd->CanShowAd(); }
@@ -299,15 +302,15 @@ void AdmobAdsController::LoadAndShowMrec() {
   }
   mrecAdView = std::make_shared<admob::BannerView>(mrecId, admob::AdSize::MediumRectangle(), mrecAdPosition);
   auto self = WeakSelf<AdmobAdsController>();
-  mrecHandlers_.a = mrecAdView->OnBannerAdLoaded.Add([] {
+  mrecHandlers_.a = mrecAdView->OnBannerAdLoaded.Add(OnMainThread([] {
     OnSdkCallback();
     Debug::Log("MREC Ad Loaded event received.");
-  });
-  mrecHandlers_.b = mrecAdView->OnBannerAdLoadFailed.Add([self](admob::AdError e) {
+  }));
+  mrecHandlers_.b = mrecAdView->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
     OnSdkCallback();
     Debug::Log("MREC Ad Failed to load: " + e.ToString());
     if (auto m = self.lock()) m->CountFailure(m->mrecRecheckCounter);
-  });
+  }));
   mrecAdView->LoadAd(admob::AdRequest{});
   Debug::Log("Showing MREC ad...");
 }

@@ -1,6 +1,7 @@
 // Simulated AdMob SDK: global initialisation, banner views, interstitial, rewarded and app-open ads
 // with their load completions and full-screen events. Loads and shows follow the "admob" network of
-// the ad simulation; every completion and event is raised on the main thread.
+// the ad simulation; completions and events come on the SDK's own thread unless the app asks for
+// them on the main thread (RaiseAdEventsOnMainThread).
 #pragma once
 
 #include <functional>
