@@ -23,11 +23,14 @@ class AdNotImplementedError : public std::logic_error {
 
 class AdNetworkBase : public std::enable_shared_from_this<AdNetworkBase> {
  public:
-  virtual ~AdNetworkBase() = default;
+  virtual ~AdNetworkBase();
 
+  // Whether a failed load is retried, how many times in a row, and the first wait in seconds; each
+  // further retry of the same format waits twice as long, at most MAX_RETRY_INTERVAL.
   bool recheckAfterLoadFailed = false;
   int maxRecheckCount = 3;
   float recheckInterval = 1;
+  static constexpr float MAX_RETRY_INTERVAL = 64;
 
   // "FennockStudio.AdmobAdsController"
   std::string TypeName() const;
@@ -61,6 +64,18 @@ class AdNetworkBase : public std::enable_shared_from_this<AdNetworkBase> {
 
   // Adds one failure to a format's counter, up to maxRecheckCount, when counting is on.
   void CountFailure(int& counter) const;
+
+  // The retries of one format's loads since its last load that filled.
+  struct LoadRetry {
+    int retries = 0;
+    bool pending = false;
+    int run = 0;  // a retry scheduled in an earlier run does nothing
+  };
+  // After a failed load: schedules reload (real time, so a paused game retries too) unless retrying
+  // is off, one is already waiting, or maxRecheckCount retries in a row were spent.
+  void RetryLoadLater(LoadRetry& retry, std::function<void()> reload);
+  // A load that filled: the next failure starts again at recheckInterval.
+  static void LoadSucceeded(LoadRetry& retry);
   // Every SDK callback starts with this: the owner-thread check.
   static void OnSdkCallback();
   // An SDK callback whose body runs on the main thread: at once when the SDK called on it, else at

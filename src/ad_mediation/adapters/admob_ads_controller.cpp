@@ -80,15 +80,6 @@ void AdmobAdsController::LoadAndShowBanner(int id) {
   auto view = std::make_shared<admob::BannerView>(bannerId, bannerAdSize, bannerAdPosition);
   auto self = WeakSelf<AdmobAdsController>();
   Handlers h;
-  h.a = view->OnBannerAdLoaded.Add(OnMainThread([] {
-    OnSdkCallback();
-    Debug::Log("Banner Loaded event received.");
-  }));
-  h.b = view->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
-    OnSdkCallback();
-    Debug::Log("Banner Failed to load: " + e.ToString());
-    if (auto me = self.lock()) me->CountFailure(me->bannerRecheckCounter);
-  }));
   admob::AdRequest request;
   if (allowBannerCollabsible) {
     switch (bannerAdPosition) {
@@ -101,6 +92,25 @@ void AdmobAdsController::LoadAndShowBanner(int id) {
       default: break;
     }
   }
+  std::weak_ptr<admob::BannerView> weakView = view;
+  h.a = view->OnBannerAdLoaded.Add(OnMainThread([self] {
+    OnSdkCallback();
+    Debug::Log("Banner Loaded event received.");
+    if (auto me = self.lock()) LoadSucceeded(me->bannerRetry_);
+  }));
+  h.b = view->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self, id, weakView, request](admob::AdError e) {
+    OnSdkCallback();
+    Debug::Log("Banner Failed to load: " + e.ToString());
+    auto me = self.lock();
+    if (!me) return;
+    me->CountFailure(me->bannerRecheckCounter);
+    me->RetryLoadLater(me->bannerRetry_, [self, id, weakView, request] {
+      auto m = self.lock();
+      auto v = weakView.lock();
+      // A newer request for this id replaced or destroyed the view: nothing to retry.
+      if (m && v && m->bannerViews.count(id) && m->bannerViews[id] == v) v->LoadAd(request);
+    });
+  }));
   view->LoadAd(request);
   bannerViews[id] = view;
   bannerHandlers_[id] = h;
@@ -132,19 +142,23 @@ void AdmobAdsController::LoadInterstitial() {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
-    if (error) {
-      Debug::LogError("Interstitial ad failed to load an ad with error : " + error->ToString());
+    if (error || !ad) {
+      Debug::LogError(error ? "Interstitial ad failed to load an ad with error : " + error->ToString()
+                            : "Unexpected error: Interstitial load event fired with null ad and null error.");
+      me->RetryLoadLater(me->interRetry_, [self] {
+        if (auto m = self.lock()) m->LoadInterstitial();
+      });
       return;
     }
-    if (!ad) {
-      Debug::LogError("Unexpected error: Interstitial load event fired with null ad and null error.");
-      return;
-    }
+    LoadSucceeded(me->interRetry_);
     me->interstitial = ad;
     me->interHandlers_.a = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
       OnSdkCallback();
       Debug::Log("Interstitial Failed to load: " + e.ToString());
-      if (auto m = self.lock()) m->CountFailure(m->interRecheckCounter);
+      auto m = self.lock();
+      if (!m) return;
+      m->CountFailure(m->interRecheckCounter);
+      m->LoadInterstitial();  // the failed show spent the ad
     }));
     me->interHandlers_.b = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
       OnSdkCallback();
@@ -177,14 +191,15 @@ void AdmobAdsController::LoadRewardedVideo() {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
-    if (error) {
-      Debug::LogError("Rewarded ad failed to load an ad with error : " + error->ToString());
+    if (error || !ad) {
+      Debug::LogError(error ? "Rewarded ad failed to load an ad with error : " + error->ToString()
+                            : "Unexpected error: Rewarded load event fired with null ad and null error.");
+      me->RetryLoadLater(me->rewardedRetry_, [self] {
+        if (auto m = self.lock()) m->LoadRewardedVideo();
+      });
       return;
     }
-    if (!ad) {
-      Debug::LogError("Unexpected error: Rewarded load event fired with null ad and null error.");
-      return;
-    }
+    LoadSucceeded(me->rewardedRetry_);
     me->rewardBasedVideo = ad;
     me->rewardedHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
       OnSdkCallback();
@@ -193,7 +208,10 @@ void AdmobAdsController::LoadRewardedVideo() {
     me->rewardedHandlers_.b = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
       OnSdkCallback();
       Debug::Log("Rewarded Ad Failed to load: " + e.ToString());
-      if (auto m = self.lock()) m->CountFailure(m->rewardedRecheckCounter);
+      auto m = self.lock();
+      if (!m) return;
+      m->CountFailure(m->rewardedRecheckCounter);
+      m->LoadRewardedVideo();  // the failed show spent the ad
     }));
   }));
 }
@@ -233,14 +251,15 @@ void AdmobAdsController::LoadAppOpenAd() {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
-    if (error) {
-      Debug::LogError("App open ad failed to load an ad with error : " + error->ToString());
+    if (error || !ad) {
+      Debug::LogError(error ? "App open ad failed to load an ad with error : " + error->ToString()
+                            : "Unexpected error: App open ad load event fired with null ad and null error.");
+      me->RetryLoadLater(me->appOpenRetry_, [self] {
+        if (auto m = self.lock()) m->LoadAppOpenAd();
+      });
       return;
     }
-    if (!ad) {
-      Debug::LogError("Unexpected error: App open ad load event fired with null ad and null error.");
-      return;
-    }
+    LoadSucceeded(me->appOpenRetry_);
     Debug::Log("App open ad loaded with response : " + ad->GetResponseInfo());
     me->appOpenAd = ad;
     me->appOpenExpireTime = LocalTime::Now().AddHours(APP_OPEN_TIMEOUT_HOURS);
@@ -265,6 +284,8 @@ void AdmobAdsController::LoadAppOpenAd() {
       if (!m) return;
       m->appOpenAd = nullptr;
       m->CountFailure(m->appOpenRecheckCounter);
+      // The service only shows a loaded app-open ad: without a new one none would come until the next start.
+      m->LoadAppOpenAd();
     }));
   }));
 }
@@ -302,14 +323,23 @@ void AdmobAdsController::LoadAndShowMrec() {
   }
   mrecAdView = std::make_shared<admob::BannerView>(mrecId, admob::AdSize::MediumRectangle(), mrecAdPosition);
   auto self = WeakSelf<AdmobAdsController>();
-  mrecHandlers_.a = mrecAdView->OnBannerAdLoaded.Add(OnMainThread([] {
+  std::weak_ptr<admob::BannerView> weakView = mrecAdView;
+  mrecHandlers_.a = mrecAdView->OnBannerAdLoaded.Add(OnMainThread([self] {
     OnSdkCallback();
     Debug::Log("MREC Ad Loaded event received.");
+    if (auto m = self.lock()) LoadSucceeded(m->mrecRetry_);
   }));
-  mrecHandlers_.b = mrecAdView->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
+  mrecHandlers_.b = mrecAdView->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self, weakView](admob::AdError e) {
     OnSdkCallback();
     Debug::Log("MREC Ad Failed to load: " + e.ToString());
-    if (auto m = self.lock()) m->CountFailure(m->mrecRecheckCounter);
+    auto m = self.lock();
+    if (!m) return;
+    m->CountFailure(m->mrecRecheckCounter);
+    m->RetryLoadLater(m->mrecRetry_, [self, weakView] {
+      auto me = self.lock();
+      auto v = weakView.lock();
+      if (me && v && me->mrecAdView == v) v->LoadAd(admob::AdRequest{});  // not destroyed or replaced since
+    });
   }));
   mrecAdView->LoadAd(admob::AdRequest{});
   Debug::Log("Showing MREC ad...");
