@@ -34,7 +34,7 @@ class StartScreensTest : public EngineTest {
   }
 };
 
-TEST_F(StartScreensTest, EachModeButtonLoadsItsSceneThreeAndAHalfSecondsAfterThePress) {
+TEST_F(StartScreensTest, EachModeButtonAsksForTheInterstitialAtThreeSecondsAndLoadsItsSceneHalfASecondLater) {
   struct Case {
     const char* button;
     const char* scene;
@@ -42,6 +42,16 @@ TEST_F(StartScreensTest, EachModeButtonLoadsItsSceneThreeAndAHalfSecondsAfterThe
   for (const auto& c : cases) {
     engine->LoadSceneNow("MainMenu");
     engine->Tick(kFrame);
+    // A placement whose interstitial network has no adapter: the request shows as its not-found line.
+    FennockStudio::Placement levelSelection;
+    levelSelection.name = FennockStudio::PlacementName::LevelSelection;
+    levelSelection.interstitialAdSequence = {FennockStudio::InterstitialAdNetwork::Facebook};
+    FennockStudio::FennockAds::Instance()->placements = {levelSelection};
+    const double pressedAt = Time::realtimeSinceStartup();
+    std::vector<double> askedAt;
+    const int sink = Debug::AddSink([&](const LogLine& l) {
+      if (l.text.find("Couldn't find interstitial ad network") != std::string::npos) askedAt.push_back(Time::realtimeSinceStartup());
+    });
     ASSERT_TRUE(GameObject::Find(c.button)->GetComponent<Button>()->Press());
     Text* label = GameObject::Find("Canvas/LoadingScreen/LoadingPercentage")->GetComponent<Text>();
     EXPECT_EQ(label->text, "0%");
@@ -52,8 +62,11 @@ TEST_F(StartScreensTest, EachModeButtonLoadsItsSceneThreeAndAHalfSecondsAfterThe
       engine->Tick(kFrame);
       t += kFrame;
     }
+    Debug::RemoveSink(sink);
     EXPECT_EQ(Scene(), c.scene);
     EXPECT_NEAR(t, 3.5, 0.05);
+    ASSERT_EQ(askedAt.size(), 1u) << c.button;
+    EXPECT_NEAR(askedAt[0] - pressedAt, 3.0, 0.05) << c.button;
     const int percent = std::stoi(lastLabel);
     EXPECT_NEAR(percent, 70, 1) << lastLabel;
     EXPECT_EQ(lastLabel.back(), '%');
