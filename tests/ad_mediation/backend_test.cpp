@@ -5,7 +5,7 @@
 #include "ad_mediation/config_document.h"
 #include "ad_mediation/server_communicator.h"
 #include "backend_support.h"
-#include "platform/ads/applovin_sdk.h"
+#include "platform/ads/sim_hooks.h"
 #include "platform/http/http_client.h"
 #include "../apps/game_process.h"
 
@@ -101,7 +101,7 @@ TEST_F(BackendTest, APushedConfigurationIsWhatTheNextStartAppliesWithItsKeysLeft
   EXPECT_FALSE(log.Contains("CHARTBOOST-SECRET-SIG"));
   ads->ShowBanner(PlacementName::MainMenu);
   RunFor(1);
-  EXPECT_TRUE(AppLovin::bannerVisible());
+  EXPECT_TRUE(applovin_sim::bannerVisible());
 }
 
 TEST_F(BackendTest, APushWithoutTheRightTokenIsRefusedAndStoresNothing) {

@@ -46,7 +46,8 @@ struct EngineOptions {
   std::string dataDir;  // persistent data folder; empty = a fresh temporary folder
   uint64_t seed = 0;
   std::string bundleIdentifier = "com.fennockstudio.mergegame";
-  std::string version = "1.0.0";
+  // Also the version a back end's version-bound hide rule names, so it is a decimal number.
+  std::string version = "1.0";
   double fixedDeltaTime = 0.02;
   // Local date and time source; empty = the system clock.
   std::function<DateTime()> clock;

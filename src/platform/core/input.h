@@ -42,6 +42,7 @@ class Input {
   // Backend side: events queued for the next frame.
   static void QueuePointer(PointerEvent e, const Vector2& screen);
   static void QueueKey(KeyCode key);
+  static void SetTouchScreenKeyboardVisible(bool visible) { s_.keyboardVisible = visible; }
   static void Reset();
 
  private:
