@@ -4,4 +4,5 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_input.h"
 #include "platform/ui/widgets.h"
