@@ -81,6 +81,9 @@ class Behaviour : public Object {
   virtual void OnCollisionExit2D(const Collision2D& collision) {}
   // A named message sent to the object; returns whether this component handles the name.
   virtual bool OnMessage(const std::string& message) { return false; }
+  // A named message with a text argument (a platform plug-in's reply); by default the argument is
+  // ignored and the message handled as above.
+  virtual bool OnMessage(const std::string& message, const std::string& argument) { return OnMessage(message); }
 
   // False for plain data components (images, labels, renderers): they stay out of the frame walks
   // from the start, without the one call that finds a hook idle.

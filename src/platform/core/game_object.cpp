@@ -76,6 +76,16 @@ bool GameObject::SendMessage(const std::string& message) {
   return handled;
 }
 
+bool GameObject::SendMessage(const std::string& message, const std::string& argument) {
+  bool handled = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Behaviour* b = components_[i].get();
+    if (b->destroying_) continue;
+    RunHook(*b, "SendMessage", [&] { handled = b->OnMessage(message, argument) || handled; });
+  }
+  return handled;
+}
+
 GameObject* GameObject::Find(const std::string& nameOrPath) {
   const size_t slash = nameOrPath.find('/');
   const std::string head = nameOrPath.substr(0, slash);

@@ -81,6 +81,7 @@ class GameObject : public Object {
 
   // Sends a named message to every component of this object; false when none handles it.
   bool SendMessage(const std::string& message);
+  bool SendMessage(const std::string& message, const std::string& argument);
 
   // Finding. Only objects active in the hierarchy are found, as in a running game.
   static GameObject* Find(const std::string& nameOrPath);
