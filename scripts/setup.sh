@@ -9,6 +9,8 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   libbox2d-dev libbullet-dev
   locales
+  libpq-dev postgresql
+  nginx wrk
 )
 
 SUDO=""
