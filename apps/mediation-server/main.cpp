@@ -38,12 +38,14 @@ void Stop(int) {
   if (g_server) g_server->Shutdown();
 }
 
-void Reply(httplib::Response& res, int status, const Json& body) {
+void Reply(httplib::Response& res, int status, const Json& body, const char* cacheControl = "no-store") {
   res.status = status;
-  res.set_header("Cache-Control", "no-store");
+  res.set_header("Cache-Control", cacheControl);
   res.set_content(body.dump(), "application/json");
 }
-void Fail(httplib::Response& res, int status, const std::string& message) { Reply(res, status, Json{{"error", message}}); }
+void Fail(httplib::Response& res, int status, const std::string& message, const char* cacheControl = "no-store") {
+  Reply(res, status, Json{{"error", message}}, cacheControl);
+}
 
 bool TokenMatches(const std::string& given, const std::string& expected) {
   return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
@@ -155,11 +157,8 @@ int main(int argc, char** argv) {
     const std::string platform = mediation::CanonicalPlatform(req.get_param_value("platform"));
     if (platform.empty()) return Fail(res, 400, "platform must be Google or Apple");
     const auto doc = cache.Find(bundleId, platform);
-    if (!doc) {
-      Fail(res, 404, "no configuration was pushed for b_id " + bundleId + " on " + platform);
-      res.set_header("Cache-Control", "no-cache");
-      return;
-    }
+    // A cache may keep the 404 but must ask again before using it: the first push shows at once.
+    if (!doc) return Fail(res, 404, "no configuration was pushed for b_id " + bundleId + " on " + platform, "no-cache");
     res.set_header("ETag", doc->etag);
     res.set_header("Cache-Control", cacheControl);
     if (req.has_header("If-None-Match") && mediation::DocumentCache::NoneMatchHits(req.get_header_value("If-None-Match"), doc->etag)) {
