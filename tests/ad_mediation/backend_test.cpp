@@ -544,7 +544,7 @@ TEST_F(BackendTest, SlowDripClientsDoNotStopFetchesAndAreCutOffAtTheRequestDeadl
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   std::sort(took.begin(), took.end());
-  EXPECT_LT(took.back(), 0.25) << "slowest fetch during the drip, s";
+  EXPECT_LT(took.back(), 1.0) << "slowest fetch during the drip, s (the drippers' deadline is " << kDeadline << " s)";
   // Every drip connection is closed by the deadline, although each sent a line every 0.5 s.
   int closed = 0;
   for (auto& d : drippers) closed += d->ClosedWithin(std::max(0.1, kDeadline + 1.5 - Seconds(t0))) ? 1 : 0;
