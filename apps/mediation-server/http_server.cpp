@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -23,6 +24,17 @@ namespace mediation {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+bool IsTchar(unsigned char c) {
+  return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+bool NameIs(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[i])) != lower[i]) return false;
+  return true;
+}
 
 int MillisUntil(Clock::time_point t) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
@@ -57,6 +69,62 @@ class Connection final : public httplib::Stream {
     if (!Flush()) return false;
     return Wait(POLLIN, until);
   }
+
+  // Reads what the socket has now into an empty buffer, without waiting.
+  void FillIfEmpty() {
+    if (rpos_ < rlen_) return;
+    short want = 0;
+    const ssize_t n = RawRecv(rbuf_.data(), rbuf_.size(), want);
+    if (n > 0) {
+      rpos_ = 0;
+      rlen_ = static_cast<size_t>(n);
+    }
+  }
+
+  // A whole "GET ... HTTP/1.1" request in the buffer that the hot path may serve: its target, its
+  // If-None-Match, whether it asks to close, and its length. False for anything else.
+  bool ParseFast(FastRequest& req, bool& close, size_t& length) const {
+    const std::string_view v(rbuf_.data() + rpos_, rlen_ - rpos_);
+    const size_t end = v.find("\r\n\r\n");
+    if (end == std::string_view::npos || v.substr(0, 4) != "GET ") return false;
+    const size_t lineEnd = v.find("\r\n");
+    constexpr std::string_view kVersion = " HTTP/1.1";
+    if (lineEnd < 4 + kVersion.size() || v.substr(lineEnd - kVersion.size(), kVersion.size()) != kVersion) return false;
+    req.target = v.substr(4, lineEnd - kVersion.size() - 4);
+    if (req.target.empty() || req.target[0] != '/' || req.target.size() > 8192) return false;
+    for (const char c : req.target)
+      if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    close = false;
+    req.hasIfNoneMatch = false;
+    for (size_t at = lineEnd + 2; at < end + 2;) {
+      const size_t eol = v.find("\r\n", at);
+      const std::string_view line = v.substr(at, eol - at);
+      at = eol + 2;
+      const size_t colon = line.find(':');
+      if (colon == 0 || colon == std::string_view::npos || line.size() > 8192) return false;
+      const std::string_view name = line.substr(0, colon);
+      for (const char c : name)
+        if (!IsTchar(static_cast<unsigned char>(c))) return false;
+      std::string_view value = line.substr(colon + 1);
+      for (const char c : value)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) return false;
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+      if (NameIs(name, "content-length")) {
+        if (value != "0") return false;
+      } else if (NameIs(name, "transfer-encoding") || NameIs(name, "expect")) {
+        return false;
+      } else if (NameIs(name, "connection")) {
+        if (value == "close") close = true;  // cpp-httplib's test, letter for letter
+      } else if (NameIs(name, "if-none-match") && !req.hasIfNoneMatch) {
+        req.ifNoneMatch = value;
+        req.hasIfNoneMatch = true;
+      }
+    }
+    length = end + 4;
+    return true;
+  }
+  void Consume(size_t n) { rpos_ += n; }
 
   void BeginRequest(Clock::time_point deadline) {
     readDeadline_ = deadline;
@@ -349,8 +417,10 @@ MediationHttpServer::MediationHttpServer(ConnectionLimits limits, SSL_CTX* tls) 
     pool_ = new Pool(limits_.maxThreads, std::min(limits_.idleThreads, limits_.maxThreads));
     return pool_;
   };
+  const time_t keepAliveSeconds = std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.keepAliveTimeout).count());
   set_keep_alive_max_count(limits_.keepAliveMaxRequests);
-  set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.keepAliveTimeout).count()));
+  set_keep_alive_timeout(keepAliveSeconds);
+  keepAliveHeader_ = "Keep-Alive: timeout=" + std::to_string(keepAliveSeconds) + ", max=" + std::to_string(limits_.keepAliveMaxRequests) + "\r\n";
   set_tcp_nodelay(true);
 }
 
@@ -399,6 +469,43 @@ void MediationHttpServer::WidenBacklog() {
 
 size_t MediationHttpServer::threadsNow() const { return pool_ ? pool_->running() : 0; }
 
+// The reply of the hot path, in the order and form of cpp-httplib's (its headers sorted by name).
+bool MediationHttpServer::ServeFast(httplib::Stream& stream, bool last, bool& close) {
+  auto& conn = static_cast<Connection&>(stream);
+  conn.FillIfEmpty();
+  FastRequest req;
+  size_t length = 0;
+  if (!conn.ParseFast(req, close, length)) return false;
+  FastReply reply;
+  if (!fastGet_(req, reply)) return false;
+  conn.Consume(length);
+  close = close || last;
+  std::string head;
+  head.reserve(256);
+  head += reply.status == 304 ? "HTTP/1.1 304 Not Modified\r\n" : "HTTP/1.1 200 OK\r\n";
+  head += "Cache-Control: ";
+  head += reply.cacheControl;
+  head += "\r\n";
+  if (close) head += "Connection: close\r\n";
+  head += "Content-Length: ";
+  head += std::to_string(reply.body.size());  // a 304 names the length of the 200 it stands for
+  head += "\r\n";
+  if (reply.status != 304) {
+    head += "Content-Type: ";
+    head += reply.contentType;
+    head += "\r\n";
+  }
+  head += "ETag: ";
+  head += reply.etag;
+  head += "\r\n";
+  if (!close) head += keepAliveHeader_;
+  head += "\r\n";
+  conn.write(head.data(), head.size());
+  if (reply.status != 304) conn.write(reply.body.data(), reply.body.size());
+  if (fastLog_) fastLog_("GET", req.target.substr(0, req.target.find('?')), reply.status);
+  return true;
+}
+
 bool MediationHttpServer::process_and_close_socket(socket_t sock) {
   const auto accepted = Clock::now();
   ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
@@ -423,8 +530,13 @@ bool MediationHttpServer::process_and_close_socket(socket_t sock) {
         // the time-out from its first byte, which must come within the keep-alive time.
         const auto deadline = served == 0 ? accepted + limits_.requestTimeout : Clock::now() + limits_.keepAliveTimeout;
         if (!conn.WaitForRequest(deadline)) break;
-        conn.BeginRequest(served == 0 ? deadline : Clock::now() + limits_.requestTimeout);
         const bool last = served + 1 >= limits_.keepAliveMaxRequests;
+        bool close = false;
+        if (fastGet_ && ServeFast(conn, last, close)) {
+          if (!conn.Flush() || close) break;
+          continue;
+        }
+        conn.BeginRequest(served == 0 ? deadline : Clock::now() + limits_.requestTimeout);
         bool closed = false;
         ok = process_request(conn, last, closed, nullptr);
         if (!conn.Flush() || !ok || closed || last || conn.closeAfter() || conn.broken()) break;

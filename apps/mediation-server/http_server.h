@@ -16,8 +16,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 typedef struct ssl_ctx_st SSL_CTX;
 
@@ -32,6 +34,25 @@ struct ConnectionLimits {
   size_t maxThreads = 1024;                           // connections served at once
   size_t idleThreads = 8;                             // workers kept when idle
 };
+
+// The hot path. A "GET <target> HTTP/1.1" request whose request line and headers are all in the
+// connection's read buffer, without a body, Expect or a header line cpp-httplib would refuse,
+// goes to the fast handler before cpp-httplib parses anything. The handler answers with a cached
+// document (200, or 304 for a matching If-None-Match) or declines; a declined request is served
+// by cpp-httplib's routing like any other, so the handler only takes the cases it is sure of.
+struct FastRequest {
+  std::string_view target;       // path and query, as sent
+  std::string_view ifNoneMatch;  // the first If-None-Match header's value
+  bool hasIfNoneMatch = false;
+};
+struct FastReply {
+  int status = 200;  // 200 or 304
+  std::string_view cacheControl, contentType, etag, body;
+  std::shared_ptr<const void> hold;  // keeps the views alive while the reply is written
+};
+using FastGetHandler = std::function<bool(const FastRequest&, FastReply&)>;
+// One access-log line: method, path without query, status.
+using FastLogger = std::function<void(std::string_view method, std::string_view path, int status)>;
 
 class MediationHttpServer : public httplib::Server {
  public:
@@ -58,11 +79,21 @@ class MediationHttpServer : public httplib::Server {
 
   size_t threadsNow() const;
 
+  // The hot path above, and its log line (cpp-httplib's logger is not called for it).
+  void SetFastGet(FastGetHandler handler, FastLogger logger) {
+    fastGet_ = std::move(handler);
+    fastLog_ = std::move(logger);
+  }
+
  private:
   bool process_and_close_socket(socket_t sock) override;
+  bool ServeFast(httplib::Stream& conn, bool last, bool& close);
 
   ConnectionLimits limits_;
   SSL_CTX* tls_;
+  FastGetHandler fastGet_;
+  FastLogger fastLog_;
+  std::string keepAliveHeader_;
   int stop_[2] = {-1, -1};
   class Pool;
   Pool* pool_ = nullptr;  // owned by cpp-httplib (new_task_queue), alive while listening

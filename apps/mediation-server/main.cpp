@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app_store.h"
 #include "document_cache.h"
@@ -57,19 +58,46 @@ bool HasBody(const httplib::Request& req) {
 
 // One line per request, written with one call: method, path and status only (query and body may
 // carry identifiers and keys); control characters of the path are shown as '?'.
-void LogLine(const httplib::Request& req, const httplib::Response& res) {
+void LogLine(std::string_view method, std::string_view path, int status) {
   std::string line;
-  line.reserve(req.method.size() + req.path.size() + 8);
-  line += req.method;
+  line.reserve(method.size() + path.size() + 8);
+  line += method;
   line += ' ';
-  for (size_t i = 0; i < req.path.size() && i < 256; ++i) {
-    const unsigned char c = static_cast<unsigned char>(req.path[i]);
+  for (size_t i = 0; i < path.size() && i < 256; ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
     line += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
   }
   line += ' ';
-  line += std::to_string(res.status);
+  line += std::to_string(status);
   line += '\n';
   [[maybe_unused]] const ssize_t n = ::write(2, line.data(), line.size());
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A query component decoded as cpp-httplib decodes it ('+' a space, %XX a byte), for the simple
+// cases only: false for a broken escape or a %u escape, which the hot path leaves to cpp-httplib.
+bool SimpleDecode(std::string_view in, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == '+') {
+      out += ' ';
+    } else if (in[i] == '%') {
+      if (i + 2 >= in.size()) return false;
+      const int hi = HexDigit(in[i + 1]), lo = HexDigit(in[i + 2]);
+      if (hi < 0 || lo < 0) return false;
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += in[i];
+    }
+  }
+  return true;
 }
 
 // The file descriptors a server with many connections needs: the soft limit raised to the hard one.
@@ -147,7 +175,7 @@ int main(int argc, char** argv) {
   RaiseOpenFileLimit();
   MediationHttpServer server(limits, tls);
   server.set_payload_max_length(s.maxBodyBytes);  // cpp-httplib's own cap, behind the checks below
-  server.set_logger(LogLine);
+  server.set_logger([](const httplib::Request& req, const httplib::Response& res) { LogLine(req.method, req.path, res.status); });
   const std::string cacheControl = "public, max-age=" + std::to_string(s.cacheMaxAgeSeconds);
 
   server.Get(kFetchPath, [&](const httplib::Request& req, httplib::Response& res) {
@@ -163,11 +191,55 @@ int main(int argc, char** argv) {
     res.set_header("Cache-Control", cacheControl);
     if (req.has_header("If-None-Match") && mediation::DocumentCache::NoneMatchHits(req.get_header_value("If-None-Match"), doc->etag)) {
       res.status = 304;
+      res.set_header("Content-Length", std::to_string(doc->body.size()));  // the length of the 200 it stands for
       return;
     }
     res.status = 200;
     res.set_content(doc->body, "application/json");
   });
+
+  // The same fetch on the hot path, for the requests it is sure of: a query of distinct key=value
+  // pairs with simple escapes naming b_id and a known platform of a pushed app. Everything else
+  // (a 400 or 404 among it) is declined and served by the handler above.
+  constexpr std::string_view kFetchPrefix = "/api/fetch-app-data.php?";
+  server.SetFastGet(
+      [&](const mediation::FastRequest& req, mediation::FastReply& reply) {
+        if (req.target.substr(0, kFetchPrefix.size()) != kFetchPrefix) return false;
+        std::string_view query = req.target.substr(kFetchPrefix.size());
+        std::string key, value, bundleId, platformText;
+        bool haveBundle = false, havePlatform = false;
+        while (true) {
+          const size_t amp = query.find('&');
+          const std::string_view pair = query.substr(0, amp);
+          const size_t eq = pair.find('=');
+          if (eq == 0 || eq == std::string_view::npos || pair.find('=', eq + 1) != std::string_view::npos) return false;
+          if (!SimpleDecode(pair.substr(0, eq), key) || !SimpleDecode(pair.substr(eq + 1), value)) return false;
+          if (key == "b_id") {
+            if (haveBundle) return false;
+            haveBundle = true;
+            bundleId = value;
+          } else if (key == "platform") {
+            if (havePlatform) return false;
+            havePlatform = true;
+            platformText = value;
+          }
+          if (amp == std::string_view::npos) break;
+          query.remove_prefix(amp + 1);
+        }
+        if (!haveBundle || bundleId.empty() || !havePlatform) return false;
+        const std::string platform = mediation::CanonicalPlatform(platformText);
+        if (platform.empty()) return false;
+        auto doc = cache.Find(bundleId, platform);
+        if (!doc) return false;
+        reply.status = req.hasIfNoneMatch && mediation::DocumentCache::NoneMatchHits(std::string(req.ifNoneMatch), doc->etag) ? 304 : 200;
+        reply.cacheControl = cacheControl;
+        reply.contentType = "application/json";
+        reply.etag = doc->etag;
+        reply.body = doc->body;
+        reply.hold = std::move(doc);
+        return true;
+      },
+      LogLine);
 
   // What a push is refused for before its body is read: no token, the wrong token, another media
   // type, a compressed body, a declared length over the limit. A refusal closes the connection

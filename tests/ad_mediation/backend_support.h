@@ -176,12 +176,14 @@ class RawConnection {
       const size_t end = buffer_.find("\r\n\r\n");
       if (end != std::string::npos) {
         r.head = buffer_.substr(0, end);
+        const int status = r.head.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(r.head.c_str() + 9) : 0;
         const std::string length = r.header("Content-Length");
-        const size_t want = length.empty() ? 0 : std::stoul(length);
+        // A 304's Content-Length names the 200 it stands for: no body follows.
+        const size_t want = length.empty() || status == 304 || status == 204 ? 0 : std::stoul(length);
         if (buffer_.size() >= end + 4 + want) {
           r.body = buffer_.substr(end + 4, want);
           buffer_.erase(0, end + 4 + want);
-          if (r.head.rfind("HTTP/1.1 ", 0) == 0) r.status = std::atoi(r.head.c_str() + 9);
+          r.status = status;
           return r;
         }
       }

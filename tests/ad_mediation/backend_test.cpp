@@ -595,3 +595,68 @@ TEST_F(BackendTest, SeveralProcessesOnOnePostgresServeAPushMadeThroughAnyOfThem)
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(RawExchange(b.port(), FetchRequest("com.example.pg")).body, current);
 }
+
+// The fetch has a hot path (a whole simple GET in one read, answered from memory before
+// cpp-httplib parses it) and cpp-httplib's route for everything else: both answer alike.
+TEST_F(BackendTest, AFetchIsAnsweredAlikeWhetherItArrivesWholeOrInPieces) {
+  ServerProcess server(dir, ServerSettings());
+  const int port = server.port();
+  ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(700, "com.example.same"))).status, 200);
+  const std::string etag = RawExchange(port, FetchRequest("com.example.same")).header("ETag");
+  // Each request whole, then cut in two with a pause, so that its first read holds only a part.
+  auto both = [&](const std::string& request) {
+    RawConnection whole(port);
+    whole.Send(request);
+    const RawReply a = whole.Read();
+    RawConnection pieces(port);
+    const size_t cut = request.size() / 2;
+    pieces.Send(request.substr(0, cut));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    pieces.Send(request.substr(cut));
+    const RawReply b = pieces.Read();
+    return std::make_pair(a, b);
+  };
+  const std::string requests[] = {
+      FetchRequest("com.example.same"),
+      FetchRequest("com.example.same", "If-None-Match: " + etag + "\r\n"),
+      FetchRequest("com.example.same", "If-None-Match: \"x\"\r\n"),
+      "GET /api/fetch-app-data.php?platform=google&b_id=com%2Eexample%2Esame HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.1\r\nhost: x\r\nif-none-match:  W/" + etag +
+          " \r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=1 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+      // declined by the hot path, served by the route: the same replies anyway
+      FetchRequest("com.example.unknown"),
+      "GET /api/fetch-app-data.php?b_id=&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Windows HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&b_id=other&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google&x HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.0\r\nHost: x\r\n\r\n",
+  };
+  for (const std::string& request : requests) {
+    const auto [whole, pieces] = both(request);
+    EXPECT_NE(whole.status, 0) << request;
+    EXPECT_EQ(whole.head, pieces.head) << request;
+    EXPECT_EQ(whole.body, pieces.body) << request;
+  }
+  // Many fetches on one kept-alive connection, whole and in pieces in turn.
+  RawConnection kept(port);
+  const std::string request = "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string first;
+  for (int k = 0; k < 40; ++k) {
+    if (k % 4 == 3) {
+      kept.Send(request.substr(0, 20));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_TRUE(kept.Send(request.substr(20)));
+    } else {
+      ASSERT_TRUE(kept.Send(request));
+    }
+    const RawReply r = kept.Read();
+    ASSERT_EQ(r.status, 200) << k;
+    if (k == 0) first = r.head + r.body;
+    EXPECT_EQ(r.head + r.body, first) << k;
+  }
+  // Pipelined: three requests in one send, three replies in order.
+  RawConnection piped(port);
+  piped.Send(request + request + request);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(piped.Read().status, 200) << k;
+}
