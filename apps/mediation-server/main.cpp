@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -48,8 +49,30 @@ void Fail(httplib::Response& res, int status, const std::string& message, const 
   Reply(res, status, Json{{"error", message}}, cacheControl);
 }
 
+bool EqualsNoCase(const std::string& a, const char* b) {
+  const size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 bool TokenMatches(const std::string& given, const std::string& expected) {
   return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+}
+
+// A body's framing that two parsers could read differently (the way requests are smuggled past a
+// proxy): both Content-Length and Transfer-Encoding, Content-Lengths that disagree, a transfer
+// coding other than plain chunked. "" when the framing is clear.
+std::string FramingFault(const httplib::Request& req) {
+  const size_t lengths = req.get_header_value_count("Content-Length");
+  const size_t codings = req.get_header_value_count("Transfer-Encoding");
+  if (lengths && codings) return "a request may not have both Content-Length and Transfer-Encoding";
+  for (size_t i = 1; i < lengths; ++i)
+    if (req.get_header_value("Content-Length", i) != req.get_header_value("Content-Length", 0)) return "the Content-Lengths disagree";
+  if (codings > 1 || (codings && !EqualsNoCase(req.get_header_value("Transfer-Encoding"), "chunked")))
+    return "the only transfer coding taken is chunked";
+  return "";
 }
 
 bool HasBody(const httplib::Request& req) {
@@ -275,8 +298,18 @@ int main(int argc, char** argv) {
     return false;
   };
 
-  // Every request's headers are checked before any body is read: only a push takes one.
+  // Every request's headers are checked before any body is read: only a push takes one, and only
+  // with a clear framing.
+  auto refuseFraming = [&](const httplib::Request& req, httplib::Response& res) {
+    const std::string fault = FramingFault(req);
+    if (fault.empty()) return false;
+    Fail(res, 400, fault);
+    res.set_header("Connection", "close");
+    MediationHttpServer::CloseAfterReply();
+    return true;
+  };
   server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    if (refuseFraming(req, res)) return httplib::Server::HandlerResponse::Handled;
     if (req.path == kPushPath && req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
     if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
@@ -287,6 +320,7 @@ int main(int argc, char** argv) {
     return httplib::Server::HandlerResponse::Unhandled;
   });
   server.set_expect_100_continue_handler([&](const httplib::Request& req, httplib::Response& res) {
+    if (refuseFraming(req, res)) return 400;
     if (req.path == kPushPath && req.method == "POST") {
       if (refusePush(req, res)) return res.status;
     } else if (HasBody(req)) {

@@ -503,6 +503,20 @@ TEST_F(BackendTest, AnUnauthenticatedUploadIsRefusedBeforeItsBodyAndNoBodyIsRead
   const RawReply get = RawExchange(port, "GET /api/fetch-app-data.php?b_id=x&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                          "Transfer-Encoding: chunked\r\n\r\n" + Chunked(std::string(100000, 'a'), 50000));
   EXPECT_EQ(get.status, 413);
+  // A body framed in two ways that parsers could read differently is refused, and the connection closed.
+  const std::string push = "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + std::string(kToken) +
+                           "\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+  const std::string body = FormBodyOfSize(100, "com.example.smuggled");
+  for (const std::string& framing :
+       {"Content-Length: " + std::to_string(body.size()) + "\r\nTransfer-Encoding: chunked\r\n",
+        "Content-Length: " + std::to_string(body.size()) + "\r\nContent-Length: 5\r\n", std::string("Transfer-Encoding: gzip, chunked\r\n"),
+        std::string("Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n")}) {
+    RawConnection conn(port);
+    conn.Send(push + framing + "\r\n" + body);
+    EXPECT_EQ(conn.Read(2).status, 400) << framing;
+    EXPECT_TRUE(conn.ClosedWithin(2)) << framing;
+  }
+  EXPECT_EQ(RawExchange(port, FetchRequest("com.example.smuggled")).status, 404);
   // Headers are capped too: 64 KiB of them end the request.
   std::string flood = "GET /api/fetch-app-data.php?b_id=x&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n";
   for (int k = 0; k < 20000; ++k) flood += "X-Flood: " + std::to_string(k) + "\r\n";
