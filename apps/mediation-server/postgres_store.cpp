@@ -44,8 +44,12 @@ std::string Trimmed(const char* message) {
   return m;
 }
 
+// Connects with a 5 s connect time-out and an application name unless the connection string sets
+// its own (libpq lets the expanded dbname override the keywords before it).
 PGconn* Connect(const std::string& conninfo) {
-  PGconn* c = PQconnectdb(conninfo.c_str());
+  const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
+  const char* values[] = {"5", "mediation-server", conninfo.c_str(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 1);
   if (PQstatus(c) != CONNECTION_OK) {
     const std::string m = Trimmed(PQerrorMessage(c));
     PQfinish(c);

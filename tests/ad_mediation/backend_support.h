@@ -283,6 +283,8 @@ class PostgresCluster {
   bool running() const { return started_; }
   // A libpq connection string for the cluster's database "postgres".
   std::string url() const { return "host=" + root_ + "/socket port=" + std::to_string(port_) + " user=postgres dbname=postgres"; }
+  // The same as a postgresql:// URI.
+  std::string uri() const { return "postgresql://postgres@/postgres?host=" + root_ + "/socket&port=" + std::to_string(port_); }
 
  private:
   std::string root_, bin_, as_, skip_, error_;

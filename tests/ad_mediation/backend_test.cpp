@@ -574,7 +574,9 @@ TEST_F(BackendTest, SeveralProcessesOnOnePostgresServeAPushMadeThroughAnyOfThem)
   if (!pg.skipReason().empty()) GTEST_SKIP() << pg.skipReason();
   ASSERT_TRUE(pg.running()) << pg.error();
   const Json settings = {{"push_token", kToken}, {"database_url", pg.url()}, {"change_poll_interval", 1.0}};
-  ServerProcess a(dir, settings), b(dir, settings);
+  Json asUri = settings;
+  asUri["database_url"] = pg.uri();  // the other form of connection string
+  ServerProcess a(dir, settings), b(dir, asUri);
   ASSERT_FALSE(a.base().empty());
   ASSERT_FALSE(b.base().empty());
   EXPECT_EQ(RawExchange(b.port(), FetchRequest("com.example.pg")).status, 404);
