@@ -7,9 +7,9 @@
 #   DURATION=5 CONNECTIONS="16 64" bench/server_vs_nginx.sh
 #   NGINX_WORKERS=4 SERVER_LOG=/dev/null bench/server_vs_nginx.sh
 #
-# nginx runs unprivileged from a temporary folder (its own configuration, pid file, logs and port;
-# nothing of the system's nginx is used), with one worker per core by default and keep-alive of
-# 10,000 requests like the back end. Both write one access-log line per request to a file in the
+# nginx runs from a temporary folder (its own configuration, pid file, logs and a free port;
+# nothing of the system's nginx is used), as the user nobody when the script runs as root, with one
+# worker per core by default and keep-alive of 10,000 requests like the back end. Both write one access-log line per request to a file in the
 # temporary folder (SERVER_LOG/NGINX_LOG=/dev/null to measure without). wrk runs WRK_THREADS
 # threads (default 4) for each measurement.
 set -euo pipefail
@@ -27,10 +27,24 @@ done
 
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/server-vs-nginx-XXXXXX")
 SERVER_PID="" NGINX_PID=""
+# Stops the nginx started last: its master (from its pid file, since runuser may stand between),
+# then what started it.
+stop_nginx() {
+  local master
+  master=$(cat "$TMP/nginx/nginx.pid" 2> /dev/null || true)
+  [ -n "$master" ] && kill -QUIT "$master" 2> /dev/null || true
+  [ -n "$NGINX_PID" ] && kill -QUIT "$NGINX_PID" 2> /dev/null || true
+  for _ in $(seq 50); do
+    { [ -n "$master" ] && kill -0 "$master" 2> /dev/null; } || { [ -n "$NGINX_PID" ] && kill -0 "$NGINX_PID" 2> /dev/null; } || break
+    sleep 0.1
+  done
+  [ -n "$NGINX_PID" ] && wait "$NGINX_PID" 2> /dev/null || true
+  rm -f "$TMP/nginx/nginx.pid"
+  NGINX_PID=""
+}
 cleanup() {
   [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2> /dev/null && wait "$SERVER_PID" 2> /dev/null || true
-  [ -n "$NGINX_PID" ] && kill -QUIT "$NGINX_PID" 2> /dev/null || true
-  for _ in $(seq 50); do [ -n "$NGINX_PID" ] && kill -0 "$NGINX_PID" 2> /dev/null && sleep 0.1 || break; done
+  stop_nginx
   rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -45,26 +59,34 @@ BASE=$(sed -n 's/.*listening on //p' "$TMP/server.out" | head -1)
 [ -n "$BASE" ] || { echo "server_vs_nginx: the back end did not start" >&2; exit 1; }
 QUERY="api/fetch-app-data.php?b_id=com.fennockstudio.mergegame&platform=Google"
 curl -sf -H "Authorization: Bearer $TOKEN" --data-urlencode "data@data/ad_config.json" "${BASE}api/push-app-data.php" > /dev/null
-mkdir -p "$TMP/www/api"
-chmod 755 "$TMP"   # nginx started as root serves from workers running as nobody
-curl -sf "$BASE$QUERY" > "$TMP/www/api/fetch-app-data.php"   # the very bytes the back end serves
+NG="$TMP/nginx"
+mkdir -p "$NG/www/api"
+curl -sf "$BASE$QUERY" > "$NG/www/api/fetch-app-data.php"   # the very bytes the back end serves
+# Under root nginx itself runs as nobody, in a folder given to it.
+AS=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v runuser > /dev/null || { echo "server_vs_nginx: as root, runuser is needed to start nginx as nobody" >&2; exit 2; }
+  AS=(runuser -u nobody --)
+  chmod 711 "$TMP"
+  chown -R nobody:nogroup "$NG"
+fi
 
 # nginx on a free port: try random ones until one binds.
-cat > "$TMP/nginx.conf.in" <<CONF
+cat > "$NG/nginx.conf.in" <<CONF
 daemon off;
 worker_processes $NGINX_WORKERS;
-pid $TMP/nginx.pid;
-error_log $TMP/nginx-error.log;
+pid $NG/nginx.pid;
+error_log $NG/error.log;
 events { worker_connections 4096; }
 http {
-  access_log ${NGINX_LOG:-$TMP/nginx-access.log};
-  client_body_temp_path $TMP/body; proxy_temp_path $TMP/proxy; fastcgi_temp_path $TMP/fastcgi;
-  uwsgi_temp_path $TMP/uwsgi; scgi_temp_path $TMP/scgi;
+  access_log ${NGINX_LOG:-$NG/access.log};
+  client_body_temp_path $NG/body; proxy_temp_path $NG/proxy; fastcgi_temp_path $NG/fastcgi;
+  uwsgi_temp_path $NG/uwsgi; scgi_temp_path $NG/scgi;
   keepalive_requests 10000;
   sendfile on; tcp_nodelay on;
   server {
     listen 127.0.0.1:@PORT@ backlog=4096;
-    root $TMP/www;
+    root $NG/www;
     location = /api/fetch-app-data.php { default_type application/json; etag on; add_header Cache-Control "public, max-age=60"; }
   }
 }
@@ -72,8 +94,8 @@ CONF
 NGINX_BASE=""
 for _ in $(seq 20); do
   PORT=$((20000 + RANDOM % 40000))
-  sed "s/@PORT@/$PORT/" "$TMP/nginx.conf.in" > "$TMP/nginx.conf"
-  nginx -p "$TMP" -c "$TMP/nginx.conf" -e "$TMP/nginx-error.log" 2> /dev/null &
+  sed "s/@PORT@/$PORT/" "$NG/nginx.conf.in" > "$NG/nginx.conf"
+  "${AS[@]}" nginx -p "$NG" -c "$NG/nginx.conf" -e "$NG/error.log" 2> /dev/null &
   NGINX_PID=$!
   for _ in $(seq 40); do
     curl -sf "http://127.0.0.1:$PORT/$QUERY" > /dev/null 2>&1 && { NGINX_BASE="http://127.0.0.1:$PORT/"; break; }
@@ -81,9 +103,9 @@ for _ in $(seq 20); do
     sleep 0.05
   done
   [ -n "$NGINX_BASE" ] && break
-  kill -QUIT "$NGINX_PID" 2> /dev/null || true; wait "$NGINX_PID" 2> /dev/null || true; NGINX_PID=""
+  stop_nginx
 done
-[ -n "$NGINX_BASE" ] || { echo "server_vs_nginx: nginx did not start (see $TMP/nginx-error.log)" >&2; exit 1; }
+[ -n "$NGINX_BASE" ] || { echo "server_vs_nginx: nginx did not start: $(tail -3 "$NG/error.log" 2> /dev/null)" >&2; exit 1; }
 cmp -s <(curl -sf "$BASE$QUERY") <(curl -sf "$NGINX_BASE$QUERY") || { echo "server_vs_nginx: the documents differ" >&2; exit 1; }
 
 # wrk's summary -> "requests/s p50 p99" (latencies in ms).
@@ -97,7 +119,7 @@ measure() {
     END { printf "%.0f %.3f %.3f\n", rps, p50, p99 }'
 }
 
-echo "document: $(wc -c < "$TMP/www/api/fetch-app-data.php") bytes; $(nproc) cores; wrk -t$WRK_THREADS, ${DURATION}s each; nginx workers: $NGINX_WORKERS"
+echo "document: $(wc -c < "$NG/www/api/fetch-app-data.php") bytes; $(nproc) cores; wrk -t$WRK_THREADS, ${DURATION}s each; nginx workers: $NGINX_WORKERS"
 printf '%-12s | %-34s | %-34s | %s\n' "connections" "mediation-server req/s  p50  p99" "nginx req/s  p50  p99" "ratio"
 for c in $CONNECTIONS; do
   wrk -t"$WRK_THREADS" -c"$c" -d1s "$BASE$QUERY" > /dev/null          # warm-up
