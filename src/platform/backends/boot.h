@@ -6,5 +6,6 @@
 class Engine;
 
 // After the engine itself (clock, input, preference store): the 3D and 2D physics worlds, the ad
-// networks' stand-ins, named resources, the interface's event system.
+// networks' stand-ins, the games service's and the Android bridge's stand-ins, named resources, the
+// interface's event system.
 void StartEngineServices(Engine& engine);
