@@ -264,7 +264,7 @@ TEST_F(FruitBoardTest, TheHighScoreIsSavedAsSoonAsTheScorePassesIt) {
 }
 
 TEST_F(FruitBoardTest, ASavedSkinIndexOutsideTheListUsesTheFirstSkin) {
-  for (int index : {1, 7, -1}) {
+  for (int index : {4, 7, -1}) {
     MakeEngine();
     GameDataManager::ResetInstance();
     content::RegisterScenes(engine->registry());

@@ -38,6 +38,7 @@ class Camera : public Behaviour {
 struct Material {
   std::string name;
   Color color = Color::White();
+  Vector2 mainTextureOffset{0.0f};  // where the main texture starts, in texture units (scrolling pictures)
   bool operator==(const Material& o) const { return name == o.name && color == o.color; }
 };
 
