@@ -158,6 +158,8 @@ void MergeManager::DestroySmallestLevel(int32_t max) {
 }
 
 void MergeManager::EndPowerUp() {
+  // An effect in the frame that armed it leaves the drop control no armed frame to stop in.
+  if (InputManager* input = inputManager.get()) input->canDrop = false;
   StartCoroutine(ResumeDrops());
   if (UIMangerFM* ui = Ui()) {
     ui->SetGamePlayPanelShown(true);
