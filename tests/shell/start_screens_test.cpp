@@ -92,7 +92,7 @@ TEST_F(StartScreensTest, TheAdRemovalEndsAtTwentyFourHoursNotBefore) {
     m.gameData.removeAds24HrsTimeStart = LocalTime::Now().AddHours(-c.hoursAgo);
     m.SaveProgress();
     Splash::EndExpiredAdRemoval();
-    EXPECT_EQ(PlayerPrefs::GetInt("REMOVE_ADS"), c.ends ? 0 : 1) << c.hoursAgo;
+    EXPECT_EQ(PlayerPrefs::GetInt("REMOVE_ADS"), 1) << c.hoursAgo << ": a removal bought for good stays";
     GameDataManager::ResetInstance();  // what was saved
     EXPECT_EQ(GameDataManager::Instance().gameData.removeAds24Hrs, !c.ends) << c.hoursAgo;
   }
