@@ -50,7 +50,7 @@ void CoinBundleButtons(Transform* panel, Store& store, const FruitShopData& shop
                Call(&store, &Store::GiveCoins, coins));
 }
 
-GameObject* BuildTutorialPanel(Transform* canvas, UIMangerFM& ui) {
+void BuildTutorialPanel(Transform* canvas, UIMangerFM& ui) {
   GameObject* panel = MakePanel("TutorialPanel", canvas, "How to use it");
   auto* tutorial = panel->AddComponent<TutorialPanel>();
   tutorial->tutorialPanelInstruction = MakeLabel("Instruction", &panel->transform(), {140, 1340, 800, 140}, "");
@@ -58,10 +58,9 @@ GameObject* BuildTutorialPanel(Transform* canvas, UIMangerFM& ui) {
   tutorial->OKBtn = MakeButton("OK", &panel->transform(), {290, 560, 500, 160}, "OK", {});
   panel->SetActive(false);
   ui.tutorialPanel = tutorial;
-  return panel;
 }
 
-GameObject* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& skins) {
+SkinsShop* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& skins) {
   GameObject* page = MakePanel("SkinsShop", canvas, "Skins");
   auto* shop = page->AddComponent<SkinsShop>();
   for (size_t i = 0; i < skins.size(); ++i) {
@@ -76,7 +75,7 @@ GameObject* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& 
   }
   MakeButton("Close", &page->transform(), {190, 200, 700, 140}, "Close", SetShown(page, false));
   page->SetActive(false);
-  return page;
+  return shop;
 }
 
 Store* BuildStore(Transform* canvas, const FruitShopData& shop) {
@@ -96,6 +95,15 @@ Store* BuildStore(Transform* canvas, const FruitShopData& shop) {
   MakeButton("Close", &page->transform(), {190, 20, 700, 120}, "Close", SetShown(page, false));
   page->SetActive(false);
   return store;
+}
+
+void FillMiniShop(GameObject* mini, UIMangerFM& ui, Store& store, const FruitShopData& shop) {
+  CoinBundleButtons(&mini->transform(), store, shop, 0);
+  const int next = static_cast<int>(shop.coinBundles.size());
+  MakeButton("Store", &mini->transform(), Row(next), "More in the store", SetShown(store.gameObject(), true));
+  MakeButton("Close", &mini->transform(), Row(next + 1), "Close", Call(&ui, &UIMangerFM::ShowHideMiniShop, false));
+  mini->SetActive(false);
+  ui.miniShopPanel = mini;
 }
 }  // namespace
 
@@ -131,19 +139,15 @@ void BuildFruitDropPages(Transform* canvas, UIMangerFM& ui, MergeManager& board,
                                      Call(&ui, &UIMangerFM::UpdateFruitAdBtn), Call(&ui, &UIMangerFM::CloseUpgradeFruitPanel));
   BuildTutorialPanel(canvas, ui);
 
+  // Made in the order they stack: the store opens over the mini shop and the skin shop.
   GameObject* mini = MakePanel("MiniShop", canvas, "Get more coins");
-  GameObject* skinsPage = BuildSkinsShop(canvas, skins);
+  SkinsShop* skinsShop = BuildSkinsShop(canvas, skins);
   Store* store = BuildStore(canvas, shop);
-  CoinBundleButtons(&mini->transform(), *store, shop, 0);
-  const int next = static_cast<int>(shop.coinBundles.size());
-  MakeButton("Store", &mini->transform(), Row(next), "More in the store", SetShown(store->gameObject(), true));
-  MakeButton("Close", &mini->transform(), Row(next + 1), "Close", Call(&ui, &UIMangerFM::ShowHideMiniShop, false));
-  mini->SetActive(false);
-  ui.miniShopPanel = mini;
-  skinsPage->GetComponent<SkinsShop>()->store = store->gameObject();
+  skinsShop->store = store->gameObject();
+  FillMiniShop(mini, ui, *store, shop);
 
   Transform* controls = &ui.gamePlayPanel->transform();
-  MakeButton("Skins", controls, {650, 20, 190, 120}, "Skins", SetShown(skinsPage, true));
+  MakeButton("Skins", controls, {650, 20, 190, 120}, "Skins", SetShown(skinsShop->gameObject(), true));
   MakeButton("Store", controls, {860, 20, 190, 120}, "Store", SetShown(store->gameObject(), true));
 }
 

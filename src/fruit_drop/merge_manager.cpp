@@ -187,6 +187,7 @@ void MergeManager::Revive(const std::string& how) {
   // A paid revive gets the whole fail time to clear the pile; with the old timer a fruit still
   // resting above the line would end the game again in the next frame.
   failCounter = 0;
+  // Fruits under a scrolling texture are the scene's decoration, not small fruits to clear.
   std::vector<Fruit*> small;
   for (Fruit* f : LiveFruits())
     if (f->Id() <= 2 && !f->isOnSpawnPoint && !f->HasCollided && !f->GetComponentInParent<MaterialOffsetMover>())

@@ -1,7 +1,7 @@
 // The fruit-drop board: the fruits in play, the score and the drop range, and the fail logic. Every
 // frame it looks for resting fruits above the warning and fail heights; a pile that stays above the
 // fail height for failDuration seconds loses the game, which the player may revive (coins or a
-// rewarded video), play again or leave.
+// rewarded video), play again or leave. An armed power-up acts on the board from its per-frame check.
 #pragma once
 
 #include <cstdint>

@@ -80,9 +80,3 @@ void SkinsShop::UnlockSkin(int32_t index) {
   Debug::Log("Skin pack " + std::to_string(index) + " unlocked for " + std::to_string(pack.coinPrice) + " coins, " +
              std::to_string(gd.coins) + " left");
 }
-
-void SkinsShop::UnlockAllSkins() {
-  for (SkinPack& p : skinPacks) p.isLocked = false;
-  SaveSkinPacksData();
-  UpdateUi();
-}

@@ -37,5 +37,4 @@ class SkinsShop : public Behaviour {
   void SelectSkinPack(int32_t i);
   // Pays the pack's price and unlocks it; without the coins, a toast and the coin store.
   void UnlockSkin(int32_t index);
-  void UnlockAllSkins();
 };

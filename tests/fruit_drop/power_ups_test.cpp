@@ -45,7 +45,9 @@ class PowerUpTest : public FruitBoardTest {
     if (how != Pay::Charge) PowerUp::Charges(Data(), op) = 0;
     ASSERT_TRUE(Press(p.button));
     if (how == Pay::Charge) {
-      if (Shown(kTutorialOK)) ASSERT_TRUE(Press(kTutorialOK));
+      if (Shown(kTutorialOK)) {
+        ASSERT_TRUE(Press(kTutorialOK));
+      }
       return;
     }
     ASSERT_TRUE(Shown(p.panel));
@@ -140,7 +142,9 @@ TEST_F(PowerUpTest, EachPaymentArmsEachPowerUpAndItsEffectSetsTheTutorialFlag) {
       EXPECT_TRUE(SavedFlag(p.op)) << what;
       EXPECT_EQ(static_cast<bool>(two), p.op != Operation::DestroyGroup) << what;
       EXPECT_EQ(static_cast<bool>(three), p.op == Operation::DestroyGroup) << what;
-      if (p.op == Operation::Upgrade) EXPECT_NE(FruitOf(5), nullptr) << what;
+      if (p.op == Operation::Upgrade) {
+        EXPECT_NE(FruitOf(5), nullptr) << what;
+      }
       EXPECT_TRUE(Shown("Cloud")) << what;
       RunFor(1.0);
       EXPECT_TRUE(input().canDrop) << what;
@@ -181,8 +185,12 @@ TEST_F(PowerUpTest, RefusalsSpendNothingAndArmNothing) {
     EXPECT_EQ(Data().coins, c.coins) << c.what;
     EXPECT_EQ(PowerUp::Charges(Data(), c.op), charges) << c.what;
     EXPECT_FALSE(Shown("Canvas/TutorialPanel")) << c.what;
-    if (c.opens) EXPECT_TRUE(Shown(c.opens)) << c.what;
-    if (ads) EXPECT_FALSE(log.Contains("Showing rewarded video")) << c.what << ": no video is wasted";
+    if (c.opens) {
+      EXPECT_TRUE(Shown(c.opens)) << c.what;
+    }
+    if (ads) {
+      EXPECT_FALSE(log.Contains("Showing rewarded video")) << c.what << ": no video is wasted";
+    }
     EXPECT_TRUE(Shown("Cloud")) << c.what;
   }
 }
