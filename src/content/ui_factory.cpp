@@ -65,4 +65,10 @@ GameObject* MakeAnimatedPanel(const std::string& name, Transform* parent, Rect r
   return go;
 }
 
+std::function<void()> SetShown(GameObject* target, bool shown) {
+  return [ref = Ref<GameObject>(target), shown] {
+    if (GameObject* t = ref.get()) t->SetActive(shown);
+  };
+}
+
 }  // namespace content

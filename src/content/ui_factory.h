@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -34,5 +35,14 @@ std::function<void()> Call(T* target, void (T::*op)()) {
     if (T* t = ref.get()) (t->*op)();
   };
 }
+// The same with the arguments the button passes (a price, an amount, a switch).
+template <class T, class... Args>
+std::function<void()> Call(T* target, void (T::*op)(Args...), std::type_identity_t<Args>... args) {
+  return [ref = Ref<T>(target), op, args...] {
+    if (T* t = ref.get()) (t->*op)(args...);
+  };
+}
+// Shows or hides an object on click.
+std::function<void()> SetShown(GameObject* target, bool shown);
 
 }  // namespace content
