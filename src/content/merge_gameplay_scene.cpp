@@ -12,6 +12,7 @@
 #include "content/fruit_drop_data.h"
 #include "content/fruit_drop_screens.h"
 #include "content/scenes.h"
+#include "ad_mediation/timely_interstitial.h"
 #include "content/ui_factory.h"
 #include "fruit_drop/input_manager.h"
 #include "fruit_drop/merge_manager.h"
@@ -99,6 +100,25 @@ GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
 }
 }  // namespace
 
+// The announcement of the interstitial every couple of minutes: a small panel at the top with a
+// radial sweep and "0:03" counting down. It lets the pointer through to the board.
+GameObject* BuildTimelyInterstitial(Transform* canvas) {
+  GameObject* holder = MakeWidget("TimelyInterstitial", canvas, {340, 1500, 400, 170});
+  auto* timely = holder->AddComponent<TimelyInterstitial>();
+  GameObject* panel = MakeWidget("InterstitialPanel", &holder->transform(), {340, 1500, 400, 170});
+  MakeImage("Background", &panel->transform(), {340, 1500, 400, 170}, "panel_small");
+  Image* fill = MakeImage("Radial", &panel->transform(), {360, 1535, 100, 100}, "radial_fill", 0.0f);
+  fill->type = ImageType::Filled;
+  fill->fillMethod = FillMethod::Radial360;
+  Text* label = MakeLabel("Timer", &panel->transform(), {470, 1565, 250, 90}, "0:03");
+  MakeLabel("Caption", &panel->transform(), {470, 1510, 250, 50}, "Ad coming up");
+  panel->SetActive(false);
+  timely->interstitialPanel = panel;
+  timely->radialFill = fill;
+  timely->timerText = label;
+  return holder;
+}
+
 void BuildMergeGameplayScene() {
   const FruitBoardData d = LoadFruitBoard();
   const std::vector<FruitSkinData> skins = LoadFruitSkins();
@@ -164,6 +184,7 @@ void BuildMergeGameplayScene() {
   BuildFailPanel(&canvas->transform(), *board);
   ui->spawnInGroupPanel = BuildSpawnInGroupPanel(&canvas->transform(), *input);
   BuildFruitDropPages(&canvas->transform(), *ui, *board, LoadFruitShop(), skins);
+  board->timelyInterstitial = BuildTimelyInterstitial(&canvas->transform());
 
   AddToaster();
 }
