@@ -1,7 +1,10 @@
 #include "platform/render/particle_system.h"
 
+#include "platform/core/time.h"
+
 void ParticleSystem::Play() {
   playing_ = true;
   ++playCount_;
+  playedAt_ = Time::timeAsDouble();
 }
 void ParticleSystem::Stop() { playing_ = false; }
