@@ -65,14 +65,19 @@ float Segment(float x, float y, float ax, float ay, float bx, float by, float r)
   const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
   return std::hypot(px - dx * t, py - dy * t) - r;
 }
+// Signed distance to a triangle (negative inside), for either winding.
 float Triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
-  // Inside when on the same side of all three edges; distance to the nearest edge (good enough for AA).
-  auto edge = [&](float x0, float y0, float x1, float y1) {
-    const float ex = x1 - x0, ey = y1 - y0, len = std::hypot(ex, ey);
-    return ((x - x0) * ey - (y - y0) * ex) / len;
-  };
-  const float winding = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax) > 0 ? -1.0f : 1.0f;
-  return std::max({edge(ax, ay, bx, by) * winding, edge(bx, by, cx, cy) * winding, edge(cx, cy, ax, ay) * winding});
+  const float px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
+  float best = 1e9f;
+  int inside = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    best = std::min(best, -Segment(x, y, px[i], py[i], px[j], py[j], 0));
+    const float cross = (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
+    inside += cross > 0 ? 1 : -1;
+  }
+  const float d = -best;  // distance to the nearest edge
+  return (inside == 3 || inside == -3) ? -d : d;
 }
 
 Color Scale(const Color& c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a}; }
