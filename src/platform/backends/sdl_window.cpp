@@ -52,6 +52,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+  // Without a display SDL falls back to drawing offscreen: a window nobody sees, unless asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::strcmp(driver, "offscreen") == 0 && !(asked && std::strcmp(asked, "offscreen") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+  }
   std::unique_ptr<SdlWindow> self(new SdlWindow());
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

@@ -1,7 +1,7 @@
 #include "platform/render/frame_drawer.h"
 
 #include "platform/core/input.h"
-#include "platform/render/png_writer.h"
+#include "platform/render/png_file.h"
 
 FrameDrawer::FrameDrawer(bool es, const std::string& fontPath)
     : sprites_(atlas_), text_(atlas_, fontPath), builder_(sprites_, text_), gl_(atlas_, es) {}

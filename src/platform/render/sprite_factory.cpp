@@ -68,16 +68,14 @@ float Segment(float x, float y, float ax, float ay, float bx, float by, float r)
 // Signed distance to a triangle (negative inside), for either winding.
 float Triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
   const float px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
-  float best = 1e9f;
-  int inside = 0;
+  float d = 1e9f;
+  int side = 0;
   for (int i = 0; i < 3; ++i) {
     const int j = (i + 1) % 3;
-    best = std::min(best, -Segment(x, y, px[i], py[i], px[j], py[j], 0));
-    const float cross = (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]);
-    inside += cross > 0 ? 1 : -1;
+    d = std::min(d, Segment(x, y, px[i], py[i], px[j], py[j], 0));
+    side += (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]) > 0 ? 1 : -1;
   }
-  const float d = -best;  // distance to the nearest edge
-  return (inside == 3 || inside == -3) ? -d : d;
+  return side == 3 || side == -3 ? -d : d;
 }
 
 Color Scale(const Color& c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a}; }
@@ -259,8 +257,8 @@ Picture SpriteFactory::Make(const Sprite& sprite) const {
   if (n == "soft_dot") return SoftDot();
   if (n == "drop_marker") return Marker();
   if (n == "solid") return Solid();
-  if (EndsWith(n, "_background")) return Background();
   if (StartsWith(n, "bar_")) return RoundedPanel(24, 1000, false);  // a pill at any height
+  if (EndsWith(n, "_background")) return Background();
   if (StartsWith(n, "box_")) return RoundedPanel(10, 10, false);
   if (n == "button" || StartsWith(n, "card_")) return RoundedPanel(22, 34, true);
   return RoundedPanel(22, 30, false);
