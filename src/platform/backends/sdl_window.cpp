@@ -148,4 +148,6 @@ void SdlWindow::Present(Engine& engine) {
 
 bool SdlWindow::Screenshot(const std::string& path, std::string* error) { return drawer_->Screenshot(path, error); }
 
+void SdlWindow::WaitForGpu() { glFinish(); }
+
 int SdlWindow::lastDrawCalls() const { return drawer_->lastDrawCalls(); }

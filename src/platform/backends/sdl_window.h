@@ -31,6 +31,8 @@ class SdlWindow : public FrameBackend {
   bool Screenshot(const std::string& path, std::string* error) override;
   bool RealTime() const override { return true; }
 
+  // Waits until the GL driver has drawn everything asked of it (for timing a frame).
+  void WaitForGpu();
   // Draw calls of the last presented frame.
   int lastDrawCalls() const;
   // Where the logical screen lies in the window, in device pixels.
