@@ -1,10 +1,12 @@
 #include "platform/backends/headless.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -192,8 +194,15 @@ void HeadlessRunner::RunLive(std::optional<double> maxSeconds) {
     const double now = backend_->Seconds();
     owed = std::min(owed + (now - last), MAX_CATCH_UP);
     last = now;
-    for (; alive && owed >= FRAME_TIME; owed -= FRAME_TIME) alive = Step();
+    int stepped = 0;
+    for (; alive && owed >= FRAME_TIME; owed -= FRAME_TIME, ++stepped) alive = Step();
     if (Application::isQuitting()) break;
+    if (stepped == 0) {
+      // Nothing new to show: wait for the next frame instead of drawing the same one again (a
+      // display without vsync would otherwise spin).
+      std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME - owed));
+      continue;
+    }
     backend_->Present(engine_);
   }
 }
