@@ -50,7 +50,7 @@ void FullScreen(const AdSimulation::FullScreenShow& ad, Painter2D& p) {
                                                              : "Closes in " + std::to_string(seconds) + " s";
   p.Text(id, {140, 700, sw - 280, 110}, count, 60, TextAnchor::MiddleCenter, Color(1.0f, 0.85f, 0.35f));
   // The networks close their ads themselves when the time is up: the close button waits greyed.
-  p.Image(id, {sw - 180, sh - 180, 120, 120}, Sprite{"icon_error"}, Color(0.6f, 0.6f, 0.65f, 0.6f));
+  p.Image(id, {sw - 180, sh - 180, 120, 120}, Sprite{"icon_close"}, Color(1, 1, 1, 0.45f));
 }
 }  // namespace
 

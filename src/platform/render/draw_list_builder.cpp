@@ -76,7 +76,7 @@ void DrawListBuilder::Build(Engine& engine, float pixelScale, DrawList& out) {
       out.clearColor = cam->backgroundColor;
       out.viewProjection = ViewProjection(*cam);
       out.lightDirection = glm::normalize(Vector3(0.35f, -1.0f, 0.55f));
-      AddMeshes(*cam, out);
+      AddMeshes(out);
     }
     AddFlat(cam, painter);
     if (auto* ads = engine.FindService<AdSimulation>()) AdOverlay::Draw(*ads, painter);
@@ -113,7 +113,7 @@ void DrawListBuilder::Gather(Engine& engine) {
   std::stable_sort(flat_.begin(), flat_.end(), [](const Flat& a, const Flat& b) { return a.order < b.order; });
 }
 
-void DrawListBuilder::AddMeshes(const Camera&, DrawList& out) {
+void DrawListBuilder::AddMeshes(DrawList& out) {
   for (const Renderer* r : meshes_) {
     const Transform& t = r->gameObject()->transform();
     Vector3 size = r->localSize;
@@ -143,7 +143,7 @@ void DrawListBuilder::AddFlat(const Camera* cam, Painter2D& p) {
     return aw != bw ? aw : a->sortingOrder < b->sortingOrder;
   });
   for (Canvas* c : canvases)
-    if (c->renderMode != RenderMode::WorldSpace || cam) AddCanvas(cam, *c, p);
+    if (c->renderMode != RenderMode::WorldSpace || cam) AddWidgets(*c->gameObject(), *c, cam, p);
 }
 
 void DrawListBuilder::AddSprite(const Camera& cam, const SpriteRenderer& s, Painter2D& p) {
@@ -195,10 +195,6 @@ void DrawListBuilder::AddParticles(const Camera& cam, const ParticleSystem& ps, 
     const Vector3 at = origin + dir * travel + Vector3(0, -1.5f * age * age, 0);
     p.Point(ToScreen(cam, at), std::max(2.0f, ps.startSize * ppu * (1.0f - 0.5f * life)), c);
   }
-}
-
-void DrawListBuilder::AddCanvas(const Camera* cam, Canvas& c, Painter2D& p) {
-  AddWidgets(*c.gameObject(), c, cam, p);
 }
 
 void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p) {

@@ -31,12 +31,11 @@ class DrawListBuilder {
     const Behaviour* item;
   };
   void Gather(Engine& engine);
-  void AddMeshes(const Camera& cam, DrawList& out);
+  void AddMeshes(DrawList& out);
   void AddFlat(const Camera* cam, Painter2D& p);
   void AddSprite(const Camera& cam, const SpriteRenderer& s, Painter2D& p);
   void AddLine(const Camera& cam, const LineRenderer& l, Painter2D& p);
   void AddParticles(const Camera& cam, const ParticleSystem& ps, Painter2D& p);
-  void AddCanvas(const Camera* cam, Canvas& c, Painter2D& p);
   void AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p);
 
   SpriteSheet& sprites_;

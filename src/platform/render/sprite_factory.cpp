@@ -209,11 +209,12 @@ Picture Icon(const std::string& kind) {
     return cv.Done();
   }
   const Color disc = kind == "success" ? Color(0.2f, 0.7f, 0.3f) : kind == "error" ? Color(0.85f, 0.2f, 0.2f)
+                     : kind == "close" ? Color(0.35f, 0.36f, 0.42f)
                      : kind == "question" ? Color(0.5f, 0.3f, 0.8f) : Color(0.2f, 0.5f, 0.9f);
   cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 29); }, disc);
   if (kind == "success") {
     cv.Fill([](float x, float y) { return std::min(Segment(x, y, 19, 33, 28, 42, 4), Segment(x, y, 28, 42, 45, 23, 4)); }, white);
-  } else if (kind == "error") {
+  } else if (kind == "error" || kind == "close") {
     cv.Fill([](float x, float y) { return std::min(Segment(x, y, 21, 21, 43, 43, 4), Segment(x, y, 43, 21, 21, 43, 4)); }, white);
   } else if (kind == "question") {
     cv.Fill([](float x, float y) {
