@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   BootOptions boot;
   boot.backend = headless ? BackendChoice::Headless : window ? BackendChoice::Window : BackendChoice::Auto;
   boot.engine = options;
+  boot.window.openGlEs = AppSettings::Get("GLES", "0") == "1";  // the phone's GL on a desktop
   boot.scenes = content::RegisterScenes;
 
   int failures = 0;

@@ -14,7 +14,7 @@ namespace {
 // No display of the machine's own is used: the window is drawn offscreen by Mesa.
 const std::string kOffscreen = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
 
-ProcessResult Run(const std::string& env, const std::string& backend, const std::string& dataDir, const std::string& script) {
+ProcessResult PlayGame(const std::string& env, const std::string& backend, const std::string& dataDir, const std::string& script) {
   return RunCommand(env + ShellQuote(GameBinary()) + " " + backend + " --seed 4 --data-dir " + ShellQuote(dataDir) +
                     " --script " + ShellQuote(script));
 }
@@ -74,8 +74,8 @@ ModeRun PlayBoth(const TempDir& dir, const std::string& script, const std::funct
     std::filesystem::create_directories(dir.path() + folder);
     if (prepare) prepare(dir.path() + folder);
   }
-  r.window = Run(kOffscreen, "--window", dir.path() + "/window", script);
-  r.headless = Run("", "--headless", dir.path() + "/headless", script);
+  r.window = PlayGame(kOffscreen, "--window", dir.path() + "/window", script);
+  r.headless = PlayGame("", "--headless", dir.path() + "/headless", script);
   r.windowTrace = Trace(r.window, dir.path() + "/window");
   r.headlessTrace = Trace(r.headless, dir.path() + "/headless");
   return r;
@@ -131,6 +131,16 @@ TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   EXPECT_TRUE(Near(At(army, 540, 1100), 113, 176, 84)) << "the grass of the arena";
   EXPECT_TRUE(Near(At(army, 540, 1870), 142, 198, 247)) << "the sky";
   EXPECT_TRUE(Near(At(army, 40, 150), 245, 245, 247, 30)) << "the archer's card";
+}
+
+TEST(WindowPlay, OpenGlEsDrawsTheSameMenuAsDesktopGl) {
+  TempDir dir;
+  const std::string script = dir.Write("menu.script", "wait-scene MainMenu 20\nwait 2.5\nscreenshot " + dir.path() + "/es.png\n");
+  const ProcessResult r = PlayGame(kOffscreen + "MERGE_GAME_GLES=1 ", "--window", dir.path(), script);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const PngImage menu = Shot(dir.path() + "/es.png");
+  EXPECT_TRUE(Near(At(menu, 380, 470), 56, 184, 84)) << "the green play button";
+  EXPECT_TRUE(Near(At(menu, 200, 1060), 250, 153, 41)) << "the orange fruit-drop button";
 }
 
 TEST(WindowPlay, WithoutADisplayTheGameSaysSoOnceAndRunsHeadlessUnlessAWindowIsDemanded) {

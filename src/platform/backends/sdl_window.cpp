@@ -67,11 +67,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
   if (!self->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(self->window_, 180, 320);
   SDL_GLContext ctx = nullptr;
-  // Desktop GL first; the same shaders build for ES 3.0 where that is all there is.
-  bool es = false;
-  if (!TryContext(self->window_, false, &ctx)) {
-    es = true;
-    if (!TryContext(self->window_, true, &ctx)) return fail(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
+  // Desktop GL first (unless ES is asked for); the same shaders build for ES 3.0 where that is all there is.
+  bool es = o.openGlEs;
+  if (!TryContext(self->window_, es, &ctx)) {
+    es = !es;
+    if (!TryContext(self->window_, es, &ctx)) return fail(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
   }
   self->context_ = ctx;
   SDL_GL_SetSwapInterval(1);  // vsync: one picture per display refresh

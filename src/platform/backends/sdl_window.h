@@ -17,6 +17,8 @@ struct WindowOptions {
   int width = 540, height = 960;  // window size in screen points
   std::string title = "Merge Game";
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // Draw through OpenGL ES 3.0, as a phone does, instead of desktop OpenGL 3.3 first.
+  bool openGlEs = false;
 };
 
 class SdlWindow : public FrameBackend {
