@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/backends/sdl_window.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -108,6 +109,23 @@ TEST_F(DrawListTest, AMaskClipsWhatIsBelowItAndAFilledBarShowsItsShareFromTheLef
   bar->fillAmount = 0;
   Build();
   EXPECT_TRUE(list.quads.empty());
+}
+
+TEST_F(DrawListTest, AWorldSpaceCanvasIsDrawnWhereTheCameraSeesItsTransform) {
+  Camera* cam = MakeCamera(false);
+  GameObject* bar = GameObject::Create("HealthBar");  // as a unit carries it, 10 units before the camera
+  bar->transform().SetPosition({0, 5, 0});
+  bar->transform().SetLocalScale(Vector3(0.01f));
+  bar->AddComponent<RectTransform>()->sizeDelta = {100, 20};
+  bar->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  Widget<Image>(&bar->transform(), {0, 0, 100, 20});
+  Build();
+  const Rect2 e = Extent();
+  const Vector3 centre = cam->WorldToScreenPoint({0, 5, 0});
+  EXPECT_NEAR(e.center().x, centre.x, 0.5);
+  EXPECT_NEAR(e.center().y, centre.y, 0.5);
+  // One unit wide at a distance of 10 under a 60 degree view 1920 pixels high.
+  EXPECT_NEAR(e.width, 1920.0 / (20.0 * std::tan(Mathf::PI / 6)), 1.0);
 }
 
 TEST_F(DrawListTest, ALongCaptionWrapsAndShrinksIntoItsRectangle) {
