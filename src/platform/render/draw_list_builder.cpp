@@ -88,7 +88,6 @@ void DrawListBuilder::Gather(Engine& engine) {
   meshes_.clear();
   flat_.clear();
   moving_.clear();
-  size_t seq = 0;
   for (Scene* scene : engine.LoadedScenes())
     for (const auto& obj : scene->objects()) {
       if (!obj->activeInHierarchy() || obj->IsDestroying()) continue;
@@ -97,11 +96,11 @@ void DrawListBuilder::Gather(Engine& engine) {
         if (!c->isActiveAndEnabled()) continue;
         const Behaviour* b = c.get();
         if (auto* s = dynamic_cast<const SpriteRenderer*>(b)) {
-          if (s->isVisible) flat_.push_back({s->sortingOrder, seq++, s});
+          if (s->isVisible) flat_.push_back({s->sortingOrder, s});
         } else if (auto* r = dynamic_cast<const Renderer*>(b)) {
           if (r->isVisible) meshes_.push_back(r);
         } else if (dynamic_cast<const LineRenderer*>(b) || dynamic_cast<const ParticleSystem*>(b)) {
-          flat_.push_back({0, seq++, b});
+          flat_.push_back({0, b});
         } else if (auto* rb2 = dynamic_cast<const Rigidbody2D*>(b)) {
           moving = moving || !rb2->isKinematic();
         } else if (auto* rb = dynamic_cast<const Rigidbody*>(b)) {

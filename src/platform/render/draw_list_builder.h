@@ -26,8 +26,7 @@ class DrawListBuilder {
 
  private:
   struct Flat {
-    int order;
-    size_t seq;
+    int order;  // sorting order; equal ones keep the scene's order
     const Behaviour* item;
   };
   void Gather(Engine& engine);
