@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   libbox2d-dev libbullet-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev zlib1g-dev fonts-dejavu-core
-  libgl1-mesa-dri libegl-mesa0 libegl1 xvfb python3
+  libgl1-mesa-dri libegl-mesa0 libegl1 python3
   locales
 )
 
