@@ -1,5 +1,7 @@
 #include "content/ui_factory.h"
 
+#include <algorithm>
+
 namespace content {
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
@@ -35,6 +37,7 @@ Image* MakeImage(const std::string& name, Transform* parent, Rect r, const std::
   img->raycastTarget = false;
   img->sprite = Sprite{sprite, {r.w, r.h}};
   img->fillAmount = fillAmount;
+  if (fillAmount < 1.0f) img->type = ImageType::Filled;  // a bar that fills up
   return img;
 }
 
@@ -50,11 +53,16 @@ Button* MakeButton(const std::string& name, Transform* parent, Rect r, const std
   GameObject* go = MakeWidget(name, parent, r, true);
   auto* picture = go->GetComponent<Image>();
   picture->sprite = Sprite{"button", {r.w, r.h}};
-  picture->color = Color::White();
+  picture->color = Palette::BUTTON;
   auto* b = go->AddComponent<Button>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
-  MakeLabel("Text", &go->transform(), r, label);
+  MakeLabel("Text", &go->transform(), r, label)->fontSize = std::min(52.0f, r.h * 0.36f);
   return b;
+}
+
+Button* Face(Button* button, const Color& face) {
+  if (auto* picture = button->GetComponent<Image>()) picture->color = face;
+  return button;
 }
 
 GameObject* MakeAnimatedPanel(const std::string& name, Transform* parent, Rect r, bool startHidden) {

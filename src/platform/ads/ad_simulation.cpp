@@ -187,6 +187,9 @@ void AdSimulation::ShowFullScreen(SimulatedNetwork& net, SimFormat format, const
     return;
   }
   fullScreen_ = true;  // at once: a second show in the same frame must fail
+  fullScreenNetwork_ = net.name();
+  fullScreenFormat_ = format;
+  fullScreenEndsAt_ = now_.load() + std::max(0.0, s.showDuration);
   ShownAd record{net.name(), format, unit, "", 0, 0, net.testMode, 0};
   After(0, [this, cb, record]() mutable {
     record.at = Time::realtimeSinceStartup();
@@ -211,6 +214,12 @@ void AdSimulation::ShowFullScreen(SimulatedNetwork& net, SimFormat format, const
     }
     if (fullScreenTakesFocus) Application::SetFocus(true);
   });
+}
+
+std::optional<AdSimulation::FullScreenShow> AdSimulation::CurrentFullScreen() const {
+  if (!fullScreen_) return std::nullopt;
+  return FullScreenShow{fullScreenNetwork_, fullScreenFormat_,
+                        std::max(0.0, fullScreenEndsAt_ - Time::realtimeSinceStartup())};
 }
 
 std::shared_ptr<SimView> AdSimulation::NewView(const std::string& network, SimFormat format) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +120,14 @@ class AdSimulation : public EngineService {
   // another full-screen ad is up, or of a format set to fail, fails at the next frame instead.
   void ShowFullScreen(SimulatedNetwork& net, SimFormat format, const std::string& unit, FullScreenCallbacks cb);
   bool fullScreenShowing() const { return fullScreen_; }
+  // The full-screen ad up now (or about to open), for drawing it: network, format and the unscaled
+  // seconds until it closes by itself.
+  struct FullScreenShow {
+    std::string network;
+    SimFormat format = SimFormat::Interstitial;
+    double remaining = 0;
+  };
+  std::optional<FullScreenShow> CurrentFullScreen() const;
 
   std::shared_ptr<SimView> NewView(const std::string& network, SimFormat format);
   // Views loaded and visible right now, oldest first.
@@ -144,6 +153,9 @@ class AdSimulation : public EngineService {
   uint64_t seq_ = 0;
   std::atomic<double> now_{0};
   bool fullScreen_ = false;
+  std::string fullScreenNetwork_;
+  SimFormat fullScreenFormat_ = SimFormat::Interstitial;
+  double fullScreenEndsAt_ = 0;
   std::vector<std::weak_ptr<SimView>> views_;
   std::vector<ShownAd> shown_;
 

@@ -83,6 +83,11 @@ bool Engine::ScreenCovered() const {
   return std::any_of(serviceOrder_.begin(), serviceOrder_.end(), [](const EngineService* s) { return s->CoversScreen(); });
 }
 
+double Engine::FixedStepFraction() const {
+  const double fixed = Time::s_.fixedDeltaTime;
+  return fixed > 0 ? std::clamp(fixedAccumulator_ / fixed, 0.0, 1.0) : 1.0;
+}
+
 void Engine::ServiceFault(const char* type, const char* what) {
   std::fprintf(stderr, "engine service %s: %s\n", type, what);
   std::abort();

@@ -137,6 +137,9 @@ class Engine {
   // Calls fn on every behaviour of active objects in the loaded scenes (persistent scene last).
   void ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool includeInactive = false);
   std::vector<Scene*> LoadedScenes();
+  // How far scaled time has run past the last fixed step, as a share of a step (0 to 1): where
+  // drawing puts bodies between their last two steps.
+  double FixedStepFraction() const;
   // True while a service covers the whole screen (see EngineService::CoversScreen).
   bool ScreenCovered() const;
   bool Walking() const { return walkDepth_ > 0; }
