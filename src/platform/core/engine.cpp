@@ -225,13 +225,7 @@ void Engine::ReleaseObject(GameObject* root) {
   for (GameObject* o : tree) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Behaviour* b = o->components_[i].get();
-      if (b->enabledCalled_) {
-        b->enabledCalled_ = false;
-        RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
-      }
-      if (b->awoken_) RunHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
-      b->StopAllCoroutines();
-      Unregister(b);
+      Retire(b);
       b->destroying_ = true;
     }
   }
@@ -241,6 +235,18 @@ void Engine::ReleaseObject(GameObject* root) {
     object_detail::ReleaseSlot(o);
     o->scene_->dirty_ = true;
   }
+}
+
+// A component's last hooks: OnDisable when it was enabled, OnDestroy when it woke; then it leaves
+// its routines and the frame walks.
+void Engine::Retire(Behaviour* b) {
+  if (b->enabledCalled_) {
+    b->enabledCalled_ = false;
+    RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
+  }
+  if (b->awoken_) RunHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
+  b->StopAllCoroutines();
+  Unregister(b);
 }
 
 void Engine::MarkPersistent(GameObject* obj) {
@@ -348,13 +354,7 @@ void Engine::FlushDestroyed() {
     for (auto& r : comps) {
       Behaviour* b = r.get();
       if (!b) continue;
-      if (b->enabledCalled_) {
-        b->enabledCalled_ = false;
-        RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
-      }
-      if (b->awoken_) RunHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
-      b->StopAllCoroutines();
-      Unregister(b);
+      Retire(b);
       auto& list = b->gameObject_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; }), list.end());
     }

@@ -152,6 +152,7 @@ class Engine {
   void DoSceneChange();
   void UnloadActive();
   void ReleaseObject(GameObject* obj);
+  void Retire(Behaviour* b);
   void Activate(GameObject* root);
   void DispatchPointer();
   void WalkHooks(WalkKind kind, void (Behaviour::*hook)(), const char* name);
