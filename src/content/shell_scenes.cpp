@@ -1,4 +1,6 @@
 // The start-up scenes: the boot splash, the splash that opens the menu, and the mode-selection menu.
+#include "ad_mediation/cross_promotion.h"
+#include "content/ad_feature_screens.h"
 #include "content/scenes.h"
 #include "content/ui_factory.h"
 #include "platform/render/rendering.h"
@@ -86,9 +88,13 @@ void BuildMainMenuScene() {
   Face(MakeButton("Play", &screen->transform(), {340, 420, 400, 160}, "Play", Call(menu, &MainMenu::Play)), Palette::GO);
   menu->nextSceneName = "MergeGameplay";
   menu->moreGamesLink = "https://play.google.com/store/apps/developer?id=Fennock+Studio";
+  // A purchase dialog takes the foreground; coming back from it must not show an app-open ad.
+  menu->removeAdBtn->gameObject()->AddComponent<FennockStudio::InAppPurchaseButton>();
+  AddCrossPromotionTile(&screen->transform());
   const LoadingOverlay overlay = MakeLoadingOverlay(&canvas->transform());
   modes->overlay = overlay;
   menu->overlay = overlay;
+  AddAdConsole(&canvas->transform(), &screen->transform());
 }
 
 Toaster* AddToaster() {
