@@ -7,6 +7,7 @@
 // asked otherwise) hands them to the network thread, and the adapters bring them back.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -139,6 +140,11 @@ class AdSimulation : public EngineService {
 
   void FrameStart() override;
   bool CoversScreen() const override { return fullScreen_; }
+  // A banner or MREC on screen takes the touches over it, as a real ad view does.
+  bool CoversPoint(const Vector2& screenPoint) const override;
+  // Where a view is drawn, in screen pixels: x, y (bottom left), width, height. Ad sizes are in
+  // density-independent pixels of a 360-wide phone screen.
+  static std::array<float, 4> ScreenRect(const SimView& view);
 
  private:
   struct Timed {

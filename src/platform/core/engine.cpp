@@ -88,6 +88,10 @@ double Engine::FixedStepFraction() const {
   return fixed > 0 ? std::clamp(fixedAccumulator_ / fixed, 0.0, 1.0) : 1.0;
 }
 
+bool Engine::ScreenCoveredAt(const Vector2& p) const {
+  return std::any_of(serviceOrder_.begin(), serviceOrder_.end(), [&](const EngineService* s) { return s->CoversPoint(p); });
+}
+
 void Engine::ServiceFault(const char* type, const char* what) {
   std::fprintf(stderr, "engine service %s: %s\n", type, what);
   std::abort();
@@ -416,7 +420,7 @@ void Engine::DispatchPointer() {
     const Vector2 p(Input::mousePosition().x, Input::mousePosition().y);
     GameObject* hit = nullptr;
     // What is drawn over the scene (the interface, a full-screen ad) takes the press first.
-    const bool covered = ScreenCovered() || std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
+    const bool covered = ScreenCoveredAt(p) || std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
                                                         [&](EngineService* s) { return s->BlocksPointer(p); });
     for (EngineService* s : serviceOrder_)
       if (!covered && (hit = s->PickPointerTarget(p))) break;

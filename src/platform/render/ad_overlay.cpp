@@ -20,12 +20,7 @@ std::string Title(const std::string& network) {
 
 void View(const SimView& v, Painter2D& p) {
   const bool mrec = v.format == SimFormat::Mrec;
-  const float w = static_cast<float>(v.width > 0 ? v.width : (mrec ? 300 : 320)) * Dp();
-  const float h = static_cast<float>(v.height > 0 ? v.height : (mrec ? 250 : 50)) * Dp();
-  const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
-  const std::string& pos = v.position;
-  const float x = pos.find("Left") != std::string::npos ? 0 : pos.find("Right") != std::string::npos ? sw - w : (sw - w) * 0.5f;
-  const float y = pos.find("Top") != std::string::npos ? sh - h : pos.find("Bottom") != std::string::npos ? 0 : (sh - h) * 0.5f;
+  const auto [x, y, w, h] = AdSimulation::ScreenRect(v);
   const Affine2 id;
   p.Image(id, {x, y, w, h}, Sprite{"ad_frame"}, Color(0.16f, 0.17f, 0.22f, 0.96f));
   p.Image(id, {x + 8, y + h - 44, 56, 36}, Sprite{"ad_badge"}, Color(0.98f, 0.75f, 0.15f));
