@@ -2,6 +2,7 @@
 // of inputs, printing a trace of the run.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
 #include <optional>
 
@@ -21,7 +22,7 @@ constexpr double kDefaultSeconds = 15.0;
 int main(int argc, char** argv) {
   CLI::App app{"merge-game: the merge-battle and fruit-drop game"};
   bool headless = false;
-  uint64_t seed = 1;
+  std::string seedText = "1";
   std::string dataDir;
   std::string scriptPath;
   std::optional<double> seconds;
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
   std::string assetsDir;
   std::vector<std::string> sets;
   app.add_flag("--headless", headless, "run without a window (the only backend today)");
-  app.add_option("--seed", seed, "seed of the random generator")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", seedText, "seed of the random generator (0 to 2^64 - 1)");
   app.add_option("--data-dir", dataDir, "persistent data folder (default: $XDG_DATA_HOME/merge-game)");
   app.add_option("--script", scriptPath, "input script to play")->check(CLI::ExistingFile);
   app.add_option("--seconds", seconds, "run this much game time, then quit")->check(CLI::PositiveNumber);
@@ -44,6 +45,17 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kUsageError;
+  }
+  // CLI11 turns an oversized number into the largest one and lets nan through its range checks.
+  uint64_t seed = 0;
+  const auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+  if (ec != std::errc() || end != seedText.data() + seedText.size()) {
+    std::cerr << "--seed " << seedText << ": expected a whole number from 0 to 18446744073709551615\n";
+    return kUsageError;
+  }
+  if (seconds && !(*seconds > 0 && *seconds <= HeadlessScript::MAX_SECONDS)) {
+    std::cerr << "--seconds: expected a number of seconds above 0 and at most 86400\n";
+    return kUsageError;
   }
 
   for (const std::string& kv : sets) {
@@ -68,7 +80,7 @@ int main(int argc, char** argv) {
     ScriptError err{};
     std::string text;
     try {
-      text = Files::ReadAllText(scriptPath);
+      text = Files::ReadAllText(scriptPath, HeadlessScript::MAX_BYTES);
     } catch (const std::exception& e) {
       std::cerr << e.what() << "\n";
       return kUsageError;

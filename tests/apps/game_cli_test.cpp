@@ -68,6 +68,12 @@ TEST(GameCli, BadOptionsAndScriptLinesAreUsageErrors) {
       {"down 10\n", "", ":1: 'down' takes two numbers"},
       {"# fine\n\nwait x\n", "", ":3: 'wait' takes one number"},
       {"focus sideways\n", "", ":1: 'focus' takes 'lost' or 'gained'"},
+      {"", "--seconds nan", "--seconds"},
+      {"", "--seconds 1e300", "--seconds"},
+      {"", "--seed 99999999999999999999999", "--seed 99999999999999999999999"},
+      {"", "--seed -1", "--seed -1"},
+      {"", "--script /dev/zero", "/dev/zero is larger than"},
+      {"wait 1e300\n", "", ":1: 'wait' names more than 86400 seconds"},
   };
   for (const auto& c : cases) {
     std::string args = c.args;

@@ -1,7 +1,8 @@
 // The headless backend: runs the engine at a fixed frame time, feeds it a script of inputs and prints
 // a trace of what happened (scene loads, presses, log lines), each with the game time.
 //
-// Script lines (blank lines and lines starting with '#' are skipped):
+// Script lines (blank lines and lines starting with '#' are skipped; any C-locale space is blank and
+// lines may end in CR LF):
 //   wait SECONDS               run the game for that long
 //   wait-scene NAME [TIMEOUT]  run until scene NAME is active (default timeout 30 s)
 //   wait-object PATH [TIMEOUT] run until the object at PATH is shown (default timeout 30 s)
@@ -39,6 +40,10 @@ struct ScriptError {
 
 class HeadlessScript {
  public:
+  // Bounds that keep every step's frame count and float coordinates well defined.
+  static constexpr double MAX_SECONDS = 86400;       // one step's time: a day of game time
+  static constexpr double MAX_COORDINATE = 1000000;  // pixels, far beyond any screen
+  static constexpr size_t MAX_BYTES = 1 << 20;       // a script file
   // Parses the whole text; the first malformed line is reported in 'error'.
   static std::optional<std::vector<ScriptStep>> Parse(const std::string& text, ScriptError* error);
 };
