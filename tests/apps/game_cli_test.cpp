@@ -90,3 +90,16 @@ TEST(GameCli, APressOnAMissingButtonFailsTheRun) {
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("press Canvas/Nope: no shown button there"), std::string::npos);
 }
+
+// The store is opened before the trace exists; its complaint still reaches the trace.
+TEST(GameCli, AnUnreadablePreferenceStoreIsToldInTheTrace) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/data");
+  dir.Write("data/prefs.sqlite", "not a database, just words that fill a page of text.");
+  const ProcessResult r = RunGame(dir, "--seconds 0.5");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("error: The preference store " + dir.path() + "/data/prefs.sqlite was unreadable"),
+            std::string::npos) << r.output;
+  EXPECT_LT(r.output.find("was unreadable"), r.output.find("start: seed"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/prefs.sqlite.corrupt"));
+}

@@ -135,7 +135,9 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
 }
 
 HeadlessRunner::HeadlessRunner(Engine& engine, std::ostream& trace) : engine_(engine), out_(trace) {
-  sink_ = Debug::AddSink([this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + l.text); });
+  auto line = [this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + l.text); };
+  for (const LogLine& l : Debug::TakeUnheard()) line(l);
+  sink_ = Debug::AddSink(line);
   engine_.onSceneLoaded = [this](const Scene& s) {
     Trace("scene " + s.name() + " (build " + std::to_string(s.buildIndex()) + ") loaded");
   };
