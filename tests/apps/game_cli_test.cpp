@@ -103,3 +103,11 @@ TEST(GameCli, AnUnreadablePreferenceStoreIsToldInTheTrace) {
   EXPECT_LT(r.output.find("was unreadable"), r.output.find("start: seed"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/prefs.sqlite.corrupt"));
 }
+
+TEST(GameCli, ASettingsFileLargerThanAnyRealOneIsAUsageError) {
+  TempDir dir;
+  const std::string big = dir.Write("settings.json", "{\"LINK_BASE\": \"" + std::string(5 << 20, 'x') + "\"}");
+  const ProcessResult r = RunGame(dir, "--seconds 0.1 --settings " + ShellQuote(big));
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("is larger than 4194304 bytes"), std::string::npos) << r.output;
+}
