@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "content/battle_data.h"
 #include "content/scenes.h"
 #include "platform/core/engine.h"
 #include "platform/storage/files.h"
@@ -74,6 +75,13 @@ int main(int argc, char** argv) {
     }
   }
   if (!assetsDir.empty()) Assets::SetRoot(assetsDir);
+  // The battle has no built-in data to fall back on: data it cannot use is a broken install.
+  try {
+    content::battle::LoadBattleData();
+  } catch (const std::exception& e) {
+    std::cerr << "The battle's editor data cannot be read: " << e.what() << "\n";
+    return kUsageError;
+  }
 
   std::vector<ScriptStep> steps;
   if (!scriptPath.empty()) {

@@ -33,13 +33,15 @@ Color ParseColor(const std::string& hex) {
   return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
 }
 
+// Beyond these a number breaks the board (Box2D asserts on huge shapes, a huge outline fills the
+// memory) and no real board comes near them. World units, seconds, counts; docs/fruit-drop.md lists them.
+constexpr float MAX_COORD = 50, MAX_SECONDS = 600;
+constexpr float MIN_RADIUS = 0.05f, MAX_RADIUS = 10;
+constexpr int MAX_CORNERS = 64, MAX_FRUIT_KINDS = 64, MAX_SKINS = 64;
+
 void Validate(const FruitBoardData& d) {
-  if (!(d.boxLeft < d.boxRight) || !(d.boxFloor < d.wallTop) || d.thickness <= 0)
-    throw JsonError("the box needs left < right, floor < wallTop and a positive thickness");
-  if (d.maxSpawnId < 1) throw JsonError("maxSpawnId must be 1 or more");
-  if (d.fruitCorners < 3) throw JsonError("fruitCorners must be 3 or more");
-  if (d.orthographicSize <= 0 || d.speed <= 0 || d.inputDelay < 0)
-    throw JsonError("orthographicSize and speed must be positive, inputDelay 0 or more");
+  if (!(d.boxLeft < d.boxRight) || !(d.boxFloor < d.wallTop))
+    throw JsonError("the box needs left < right and floor < wallTop");
 }
 }  // namespace
 
@@ -49,27 +51,27 @@ FruitBoardData LoadFruitBoard() {
     const Json j = ReadData(file);
     if (!j.is_object()) throw JsonError("the board must be a JSON object");
     FruitBoardData d;
-    JsonRead::Float(Object(j, "camera"), "orthographicSize", d.orthographicSize);
+    JsonRead::Float(Object(j, "camera"), "orthographicSize", d.orthographicSize, 0.5f, MAX_COORD);
     const Json& box = Object(j, "box");
-    JsonRead::Float(box, "left", d.boxLeft);
-    JsonRead::Float(box, "right", d.boxRight);
-    JsonRead::Float(box, "floor", d.boxFloor);
-    JsonRead::Float(box, "wallTop", d.wallTop);
-    JsonRead::Float(box, "thickness", d.thickness);
+    JsonRead::Float(box, "left", d.boxLeft, -MAX_COORD, MAX_COORD);
+    JsonRead::Float(box, "right", d.boxRight, -MAX_COORD, MAX_COORD);
+    JsonRead::Float(box, "floor", d.boxFloor, -MAX_COORD, MAX_COORD);
+    JsonRead::Float(box, "wallTop", d.wallTop, -MAX_COORD, MAX_COORD);
+    JsonRead::Float(box, "thickness", d.thickness, 0.05f, 10);
     const Json& cloud = Object(j, "cloud");
-    JsonRead::Float(cloud, "y", d.cloudY);
-    JsonRead::Float(cloud, "dropPointOffset", d.dropPointOffset);
-    JsonRead::Float(cloud, "speed", d.speed);
-    JsonRead::Float(cloud, "inputDelay", d.inputDelay);
-    JsonRead::Float(cloud, "borderOffsetLeft", d.borderOffsetLeft);
-    JsonRead::Float(cloud, "borderOffsetRight", d.borderOffsetRight);
-    JsonRead::Float(j, "warningPosY", d.warningPosY);
-    JsonRead::Float(j, "failPosY", d.failPosY);
-    JsonRead::Float(j, "warningDuration", d.warningDuration);
-    JsonRead::Float(j, "failDuration", d.failDuration);
-    JsonRead::Int32(j, "maxSpawnId", d.maxSpawnId);
+    JsonRead::Float(cloud, "y", d.cloudY, -MAX_COORD, MAX_COORD);
+    JsonRead::Float(cloud, "dropPointOffset", d.dropPointOffset, -10, 10);
+    JsonRead::Float(cloud, "speed", d.speed, 0.1f, 1000);
+    JsonRead::Float(cloud, "inputDelay", d.inputDelay, 0, 10);
+    JsonRead::Float(cloud, "borderOffsetLeft", d.borderOffsetLeft, 0, 10);
+    JsonRead::Float(cloud, "borderOffsetRight", d.borderOffsetRight, 0, 10);
+    JsonRead::Float(j, "warningPosY", d.warningPosY, -MAX_COORD, MAX_COORD);
+    JsonRead::Float(j, "failPosY", d.failPosY, -MAX_COORD, MAX_COORD);
+    JsonRead::Float(j, "warningDuration", d.warningDuration, 0, MAX_SECONDS);
+    JsonRead::Float(j, "failDuration", d.failDuration, 0, MAX_SECONDS);
+    JsonRead::Int32(j, "maxSpawnId", d.maxSpawnId, 1, MAX_FRUIT_KINDS);
     JsonRead::String(j, "menuSceneName", d.menuSceneName);
-    JsonRead::Int32(j, "fruitCorners", d.fruitCorners);
+    JsonRead::Int32(j, "fruitCorners", d.fruitCorners, 3, MAX_CORNERS);
     Validate(d);
     return d;
   } catch (const std::exception& e) {
@@ -104,8 +106,9 @@ std::vector<FruitSkinData> LoadFruitSkins() {
   const std::string file = "fruit_drop/skins.json";
   try {
     const Json j = ReadData(file);
-    if (!j.is_object() || !j.contains("skins") || !j["skins"].is_array() || j["skins"].empty())
-      throw JsonError("skins must be a non-empty array");
+    if (!j.is_object() || !j.contains("skins") || !j["skins"].is_array() || j["skins"].empty() ||
+        j["skins"].size() > MAX_SKINS)
+      throw JsonError("skins must be an array of 1 to " + std::to_string(MAX_SKINS) + " skins");
     std::vector<FruitSkinData> skins;
     for (const Json& s : j["skins"]) {
       if (!s.is_object()) throw JsonError("each skin must be an object");
@@ -116,16 +119,16 @@ std::vector<FruitSkinData> LoadFruitSkins() {
         if (!f.is_object()) throw JsonError("each fruit must be an object");
         FruitKindData k;
         JsonRead::String(f, "name", k.name);
-        JsonRead::Float(f, "radius", k.radius);
+        JsonRead::Float(f, "radius", k.radius, MIN_RADIUS, MAX_RADIUS);
         std::string color = "#FFFFFF";
         JsonRead::String(f, "color", color);
         k.color = ParseColor(color);
         JsonRead::String(f, "sprite", k.sprite);
-        if (k.radius <= 0) throw JsonError("fruit " + k.name + " needs a positive radius");
         skin.fruits.push_back(std::move(k));
       }
-      if (skin.fruits.size() < MIN_FRUIT_KINDS)
-        throw JsonError("skin " + skin.name + " needs at least " + std::to_string(MIN_FRUIT_KINDS) + " fruits");
+      if (skin.fruits.size() < MIN_FRUIT_KINDS || skin.fruits.size() > MAX_FRUIT_KINDS)
+        throw JsonError("skin " + skin.name + " needs " + std::to_string(MIN_FRUIT_KINDS) + " to " +
+                        std::to_string(MAX_FRUIT_KINDS) + " fruits");
       skins.push_back(std::move(skin));
     }
     return skins;

@@ -111,3 +111,23 @@ TEST(GameCli, ASettingsFileLargerThanAnyRealOneIsAUsageError) {
   EXPECT_EQ(r.status, 2) << r.output;
   EXPECT_NE(r.output.find("is larger than 4194304 bytes"), std::string::npos) << r.output;
 }
+
+// Editor data out of range: the battle, which has no built-in values, stops the start with a usage
+// error; the fruit drop starts with its built-in values. Neither aborts.
+TEST(GameCli, EditorDataOutOfRangeNeverAborts) {
+  TempDir dir;
+  const std::string assets = dir.path() + "/assets";
+  std::filesystem::copy(std::string(MG_SOURCE_DIR) + "/data", assets, std::filesystem::copy_options::recursive);
+  dir.Write("assets/fruit_drop/board.json", R"({"fruitCorners": 2147483647})");
+  const std::string enter = dir.Write("fruit.script", "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\nwait 1\n");
+  const ProcessResult fruit = RunGame(dir, "--assets " + ShellQuote(assets) + " --script " + ShellQuote(enter));
+  EXPECT_EQ(fruit.status, 0) << fruit.output;
+  EXPECT_NE(fruit.output.find("fruit_drop/board.json cannot be used (Member 'fruitCorners' must be from 3 to 64)"),
+            std::string::npos) << fruit.output;
+
+  dir.Write("assets/battle/levels.json", R"({"grid": {"columns": 100000, "rows": 100000}})");
+  const ProcessResult battle = RunGame(dir, "--seconds 1 --assets " + ShellQuote(assets));
+  EXPECT_EQ(battle.status, 2) << battle.output;
+  EXPECT_NE(battle.output.find("battle/levels.json: Member 'columns' must be from 1 to 20"), std::string::npos)
+      << battle.output;
+}
