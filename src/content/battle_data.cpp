@@ -22,14 +22,7 @@ const std::pair<const char*, AttackType> kWeapons[] = {
     {"poison", AttackType::poison},
 };
 
-Json ReadFile(const std::string& name) {
-  const std::string path = Assets::Path("battle/" + name);
-  try {
-    return JsonText::Parse(Files::ReadAllText(path));
-  } catch (const JsonError& e) {
-    throw JsonError(path + ": " + e.what());
-  }
-}
+std::string ReadFile(const std::string& name) { return Files::ReadAllText(Assets::Path("battle/" + name)); }
 
 const Json& Member(const Json& obj, const char* key, const std::string& where) {
   if (!obj.is_object() || !obj.contains(key)) throw JsonError(where + ": missing \"" + key + "\"");
@@ -198,12 +191,19 @@ const UnitKindData* BattleData::Kind(const std::string& id) const {
   return nullptr;
 }
 
-BattleData LoadBattleData() {
+BattleData ReadBattleData(const Json& units, const Json& levels, const Json& scene) {
   BattleData d;
-  InFile("units.json", [&] { ReadUnits(ReadFile("units.json"), d); });
-  InFile("levels.json", [&] { ReadLevels(ReadFile("levels.json"), d); });
-  InFile("scene.json", [&] { ReadScene(ReadFile("scene.json"), d); });
+  InFile("units.json", [&] { ReadUnits(units, d); });
+  InFile("levels.json", [&] { ReadLevels(levels, d); });
+  InFile("scene.json", [&] { ReadScene(scene, d); });
   return d;
+}
+
+BattleData LoadBattleData() {
+  Json docs[3];
+  const char* files[3] = {"units.json", "levels.json", "scene.json"};
+  for (int i = 0; i < 3; ++i) InFile(files[i], [&] { docs[i] = JsonText::Parse(ReadFile(files[i])); });
+  return ReadBattleData(docs[0], docs[1], docs[2]);
 }
 
 }  // namespace content::battle

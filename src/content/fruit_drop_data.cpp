@@ -16,8 +16,6 @@ namespace content {
 namespace {
 constexpr int MIN_FRUIT_KINDS = 3;  // the bulk spawn draws ids 1 to 3
 
-Json ReadData(const std::string& name) { return JsonText::Parse(Files::ReadAllText(Assets::Path(name))); }
-
 const Json& Object(const Json& parent, const char* key) {
   static const Json empty = Json::object();
   if (!parent.contains(key)) return empty;
@@ -45,35 +43,39 @@ void Validate(const FruitBoardData& d) {
 }
 }  // namespace
 
+FruitBoardData ParseFruitBoard(const std::string& text) {
+  const Json j = JsonText::Parse(text);
+  if (!j.is_object()) throw JsonError("the board must be a JSON object");
+  FruitBoardData d;
+  JsonRead::Float(Object(j, "camera"), "orthographicSize", d.orthographicSize, 0.5f, MAX_COORD);
+  const Json& box = Object(j, "box");
+  JsonRead::Float(box, "left", d.boxLeft, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(box, "right", d.boxRight, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(box, "floor", d.boxFloor, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(box, "wallTop", d.wallTop, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(box, "thickness", d.thickness, 0.05f, 10);
+  const Json& cloud = Object(j, "cloud");
+  JsonRead::Float(cloud, "y", d.cloudY, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(cloud, "dropPointOffset", d.dropPointOffset, -10, 10);
+  JsonRead::Float(cloud, "speed", d.speed, 0.1f, 1000);
+  JsonRead::Float(cloud, "inputDelay", d.inputDelay, 0, 10);
+  JsonRead::Float(cloud, "borderOffsetLeft", d.borderOffsetLeft, 0, 10);
+  JsonRead::Float(cloud, "borderOffsetRight", d.borderOffsetRight, 0, 10);
+  JsonRead::Float(j, "warningPosY", d.warningPosY, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(j, "failPosY", d.failPosY, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(j, "warningDuration", d.warningDuration, 0, MAX_SECONDS);
+  JsonRead::Float(j, "failDuration", d.failDuration, 0, MAX_SECONDS);
+  JsonRead::Int32(j, "maxSpawnId", d.maxSpawnId, 1, MAX_FRUIT_KINDS);
+  JsonRead::String(j, "menuSceneName", d.menuSceneName);
+  JsonRead::Int32(j, "fruitCorners", d.fruitCorners, 3, MAX_CORNERS);
+  Validate(d);
+  return d;
+}
+
 FruitBoardData LoadFruitBoard() {
   const std::string file = "fruit_drop/board.json";
   try {
-    const Json j = ReadData(file);
-    if (!j.is_object()) throw JsonError("the board must be a JSON object");
-    FruitBoardData d;
-    JsonRead::Float(Object(j, "camera"), "orthographicSize", d.orthographicSize, 0.5f, MAX_COORD);
-    const Json& box = Object(j, "box");
-    JsonRead::Float(box, "left", d.boxLeft, -MAX_COORD, MAX_COORD);
-    JsonRead::Float(box, "right", d.boxRight, -MAX_COORD, MAX_COORD);
-    JsonRead::Float(box, "floor", d.boxFloor, -MAX_COORD, MAX_COORD);
-    JsonRead::Float(box, "wallTop", d.wallTop, -MAX_COORD, MAX_COORD);
-    JsonRead::Float(box, "thickness", d.thickness, 0.05f, 10);
-    const Json& cloud = Object(j, "cloud");
-    JsonRead::Float(cloud, "y", d.cloudY, -MAX_COORD, MAX_COORD);
-    JsonRead::Float(cloud, "dropPointOffset", d.dropPointOffset, -10, 10);
-    JsonRead::Float(cloud, "speed", d.speed, 0.1f, 1000);
-    JsonRead::Float(cloud, "inputDelay", d.inputDelay, 0, 10);
-    JsonRead::Float(cloud, "borderOffsetLeft", d.borderOffsetLeft, 0, 10);
-    JsonRead::Float(cloud, "borderOffsetRight", d.borderOffsetRight, 0, 10);
-    JsonRead::Float(j, "warningPosY", d.warningPosY, -MAX_COORD, MAX_COORD);
-    JsonRead::Float(j, "failPosY", d.failPosY, -MAX_COORD, MAX_COORD);
-    JsonRead::Float(j, "warningDuration", d.warningDuration, 0, MAX_SECONDS);
-    JsonRead::Float(j, "failDuration", d.failDuration, 0, MAX_SECONDS);
-    JsonRead::Int32(j, "maxSpawnId", d.maxSpawnId, 1, MAX_FRUIT_KINDS);
-    JsonRead::String(j, "menuSceneName", d.menuSceneName);
-    JsonRead::Int32(j, "fruitCorners", d.fruitCorners, 3, MAX_CORNERS);
-    Validate(d);
-    return d;
+    return ParseFruitBoard(Files::ReadAllText(Assets::Path(file)));
   } catch (const std::exception& e) {
     Debug::LogError("The fruit board data " + file + " cannot be used (" + e.what() + "); built-in values apply");
     return {};
@@ -102,36 +104,40 @@ FruitSkinData DefaultFruitSkin() {
   return skin;
 }
 
+std::vector<FruitSkinData> ParseFruitSkins(const std::string& text) {
+  const Json j = JsonText::Parse(text);
+  if (!j.is_object() || !j.contains("skins") || !j["skins"].is_array() || j["skins"].empty() ||
+      j["skins"].size() > MAX_SKINS)
+    throw JsonError("skins must be an array of 1 to " + std::to_string(MAX_SKINS) + " skins");
+  std::vector<FruitSkinData> skins;
+  for (const Json& s : j["skins"]) {
+    if (!s.is_object()) throw JsonError("each skin must be an object");
+    FruitSkinData skin;
+    JsonRead::String(s, "name", skin.name);
+    if (!s.contains("fruits") || !s["fruits"].is_array()) throw JsonError("skin " + skin.name + " needs a fruits array");
+    for (const Json& f : s["fruits"]) {
+      if (!f.is_object()) throw JsonError("each fruit must be an object");
+      FruitKindData k;
+      JsonRead::String(f, "name", k.name);
+      JsonRead::Float(f, "radius", k.radius, MIN_RADIUS, MAX_RADIUS);
+      std::string color = "#FFFFFF";
+      JsonRead::String(f, "color", color);
+      k.color = ParseColor(color);
+      JsonRead::String(f, "sprite", k.sprite);
+      skin.fruits.push_back(std::move(k));
+    }
+    if (skin.fruits.size() < MIN_FRUIT_KINDS || skin.fruits.size() > MAX_FRUIT_KINDS)
+      throw JsonError("skin " + skin.name + " needs " + std::to_string(MIN_FRUIT_KINDS) + " to " +
+                      std::to_string(MAX_FRUIT_KINDS) + " fruits");
+    skins.push_back(std::move(skin));
+  }
+  return skins;
+}
+
 std::vector<FruitSkinData> LoadFruitSkins() {
   const std::string file = "fruit_drop/skins.json";
   try {
-    const Json j = ReadData(file);
-    if (!j.is_object() || !j.contains("skins") || !j["skins"].is_array() || j["skins"].empty() ||
-        j["skins"].size() > MAX_SKINS)
-      throw JsonError("skins must be an array of 1 to " + std::to_string(MAX_SKINS) + " skins");
-    std::vector<FruitSkinData> skins;
-    for (const Json& s : j["skins"]) {
-      if (!s.is_object()) throw JsonError("each skin must be an object");
-      FruitSkinData skin;
-      JsonRead::String(s, "name", skin.name);
-      if (!s.contains("fruits") || !s["fruits"].is_array()) throw JsonError("skin " + skin.name + " needs a fruits array");
-      for (const Json& f : s["fruits"]) {
-        if (!f.is_object()) throw JsonError("each fruit must be an object");
-        FruitKindData k;
-        JsonRead::String(f, "name", k.name);
-        JsonRead::Float(f, "radius", k.radius, MIN_RADIUS, MAX_RADIUS);
-        std::string color = "#FFFFFF";
-        JsonRead::String(f, "color", color);
-        k.color = ParseColor(color);
-        JsonRead::String(f, "sprite", k.sprite);
-        skin.fruits.push_back(std::move(k));
-      }
-      if (skin.fruits.size() < MIN_FRUIT_KINDS || skin.fruits.size() > MAX_FRUIT_KINDS)
-        throw JsonError("skin " + skin.name + " needs " + std::to_string(MIN_FRUIT_KINDS) + " to " +
-                        std::to_string(MAX_FRUIT_KINDS) + " fruits");
-      skins.push_back(std::move(skin));
-    }
-    return skins;
+    return ParseFruitSkins(Files::ReadAllText(Assets::Path(file)));
   } catch (const std::exception& e) {
     Debug::LogError("The fruit skins " + file + " cannot be used (" + e.what() + "); the built-in skin applies");
     return {DefaultFruitSkin()};
