@@ -13,27 +13,17 @@ JOBS=${JOBS:-$(nproc)}
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-# Headers without code come from the host's packages (scripts/setup.sh); libraries come as :arm64.
-HOST=(g++-aarch64-linux-gnu qemu-user-static cmake ninja-build pkg-config nlohmann-json3-dev libglm-dev libcli11-dev)
+# Header-only libraries come from the host's packages (scripts/setup.sh); libraries come as :arm64.
+HOST=(g++-aarch64-linux-gnu qemu-user-static)
 TARGET=(libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
         libcpp-httplib-dev libbox2d-dev libbullet-dev)
 
-scripts/setup.sh
 if ! dpkg --print-foreign-architectures | grep -qx arm64; then
   echo "cross-arm64: adding the arm64 architecture to dpkg"
   $SUDO dpkg --add-architecture arm64
   $SUDO apt-get update -qq
 fi
-missing=()
-for p in "${HOST[@]}" "${TARGET[@]/%/:arm64}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "cross-arm64: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/setup.sh "${HOST[@]}" "${TARGET[@]/%/:arm64}"
 
 mkdir -p "$BUILD_DIR"
 cat > "$BUILD_DIR/arm64.cmake" <<'EOF'

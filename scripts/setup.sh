@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project builds, tests or runs with. Safe to run again.
+# Installs every Debian package the project builds, tests or runs with, and the packages named as
+# arguments (scripts/cross-arm64.sh names its own). Safe to run again.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   libbox2d-dev libbullet-dev
   locales
+  "$@"
 )
 
 SUDO=""
