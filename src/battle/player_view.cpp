@@ -3,6 +3,7 @@
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/player_controller.h"
+#include "platform/core/log.h"
 
 void PlayerView::UpdateOpponentList() {
   CommonView* self = playerCommonView.get();
@@ -29,4 +30,7 @@ void PlayerView::UpdateOpponentList() {
     }
   }
   tmpDist = -1;
+  if (targets.empty() || targets.front() == traced_) return;
+  traced_ = targets.front();
+  Debug::Log(self->Describe() + " targets " + traced_->Describe());
 }

@@ -65,6 +65,22 @@ void ReadUnits(const Json& doc, BattleData& d) {
     JsonRead::Float(u, "minDistance", k.minDistance);
     JsonRead::Float(u, "maxDistance", k.maxDistance);
     JsonRead::Float(u, "runSpeed", k.runSpeed);
+    if (u.contains("attackDelta")) {
+      const Json& a = Array(u, "attackDelta", at);
+      if (a.size() != 2 || !a[0].is_number() || !a[1].is_number()) throw JsonError(at + ": \"attackDelta\" is not two numbers");
+      k.minAttackDelta = a[0].get<float>();
+      k.maxAttackDelta = a[1].get<float>();
+    }
+    JsonRead::Float(u, "attackTime", k.attackTime);
+    JsonRead::Float(u, "attackPoint", k.attackPointHeight);
+    JsonRead::Float(u, "throwTime", k.throwTime);
+    if (k.Throws()) {
+      const Json& p = Member(u, "projectile", at);
+      JsonRead::Float(p, "divTime", k.projectile.divTime);
+      JsonRead::Float(p, "curve", k.projectile.curve);
+      JsonRead::Float(p, "speed", k.projectile.speed);
+      if (!(k.projectile.divTime > 0)) throw JsonError(at + ": the projectile's divTime must be above 0");
+    }
     for (const Json& g : Array(u, "generations", at)) {
       GenerationData gen;
       JsonRead::Float(g, "health", gen.health);
@@ -138,6 +154,14 @@ void ReadScene(const Json& doc, BattleData& d) {
   d.scene.groundCenter = Vec(ground, "center", where + " ground");
   d.scene.groundSize = Vec(ground, "size", where + " ground");
   JsonRead::Int32(doc, "debugLevel", d.scene.debugLevel);
+  if (doc.contains("unitCanvas")) {
+    const Json& canvas = Member(doc, "unitCanvas", where);
+    const Vector3 player = Vec(canvas, "playerColor", where + " unitCanvas");
+    const Vector3 opponent = Vec(canvas, "opponentColor", where + " unitCanvas");
+    d.scene.playerBarColor = Color(player.x, player.y, player.z);
+    d.scene.opponentBarColor = Color(opponent.x, opponent.y, opponent.z);
+    JsonRead::Int32(canvas, "popUps", d.scene.popUpLabels);
+  }
   const Json& sounds = Member(doc, "sounds", where);
   if (!sounds.is_object()) throw JsonError(where + ": \"sounds\" is not an object");
   for (auto it = sounds.begin(); it != sounds.end(); ++it) {
@@ -175,6 +199,17 @@ int GridData::IndexOf(const std::string& cellName) const {
   for (int i = 0; i < CellCount(); ++i)
     if (CellName(i) == cellName) return i;
   return -1;
+}
+
+bool UnitKindData::Throws() const {
+  switch (attackType) {
+    case AttackType::bow:
+    case AttackType::spearman:
+    case AttackType::balloon:
+    case AttackType::stone:
+    case AttackType::poison: return true;
+    default: return false;
+  }
 }
 
 const UnitKindData* BattleData::Kind(const std::string& id) const {

@@ -14,6 +14,7 @@
 #include "battle/particle_controller.h"
 #include "battle/player_controller.h"
 #include "content/battle_content.h"
+#include "content/battle_parts.h"
 #include "content/scenes.h"
 #include "meta/loader_service.h"
 #include "meta/purchase_manager.h"
@@ -75,7 +76,10 @@ void AddSounds(const BattleData& data) {
 
 void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   // Units and cells meet only through the drag's probe; their overlaps would be contacts nobody hears.
+  // Projectiles look only for units and the ground.
   Physics::IgnoreLayerCollision(LAYERS::PLAYER_LAYER, LAYERS::GRID_LAYER);
+  for (int layer : {LAYERS::PROJECTILE_LAYER, LAYERS::GRID_LAYER, 0})
+    Physics::IgnoreLayerCollision(LAYERS::PROJECTILE_LAYER, layer);
   auto* directory = GameObject::Create("Controller")->AddComponent<Controller>();
 
   auto* marge = GameObject::Create("MargeController")->AddComponent<MargeController>();
@@ -85,6 +89,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
     marge->unitList.push_back(std::move(line));
   }
   auto* particles = GameObject::Create("ParticleController")->AddComponent<ParticleController>();
+  FillHitEffects(*particles, data->scene);
 
   GameObject* levelObj = GameObject::Create("LevelController");
   auto* level = levelObj->AddComponent<LevelController>();
@@ -107,7 +112,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   for (const StartingUnit& u : data->startingArmy) {
     GameObject* unit = GameObject::Create(u.id, &starting->transform());
     unit->transform().SetPosition(data->grid.CellPosition(data->grid.IndexOf(u.cell)));
-    player->defaultMainPlayerList.emplace_back(BuildUnit(*unit, *data->Kind(u.id), u.gen, true));
+    player->defaultMainPlayerList.emplace_back(BuildUnit(*unit, *data, *data->Kind(u.id), u.gen, true));
     unit->SetActive(false);
   }
 

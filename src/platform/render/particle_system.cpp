@@ -5,3 +5,8 @@ void ParticleSystem::Play() {
   ++playCount_;
 }
 void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::SetColorOverLifetime(const Gradient& g) {
+  colorOverLifetimeEnabled = true;
+  colorOverLifetimeStart = g.start;
+  colorOverLifetimeEnd = g.end;
+}

@@ -5,6 +5,13 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 
+// A colour over a particle's lifetime, from its birth to its end.
+struct Gradient {
+  Color start = Color::White();
+  Color end = Color::White();
+  bool operator==(const Gradient&) const = default;
+};
+
 class ParticleSystem : public Behaviour {
  public:
   Color startColor = Color::White();
@@ -15,6 +22,8 @@ class ParticleSystem : public Behaviour {
   float duration = 1.0f;
   void Play();
   void Stop();
+  // Enables the colour over lifetime with this gradient.
+  void SetColorOverLifetime(const Gradient& g);
   bool isPlaying() const { return playing_; }
   int playCount() const { return playCount_; }
   bool WantsUpdates() const override { return false; }
