@@ -72,7 +72,7 @@ void CommonView::OnDead() {
       if (ScoreHandler* sh = scoreHandler.get()) sh->ShowScore(thisUnitData.unitCurrentGeneration * 50 + 50);
     }
   }
-  if (LevelController* lc = Controller::Level()) lc->CheckForGameOver();
+  if (LevelController* lc = Controller::Level()) lc->RequestGameOverCheck();
   const Vector3 p = transform().position();
   if (!Arena::Contains(p.x, p.z)) EnterFallingState();
 }

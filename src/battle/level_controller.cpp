@@ -96,6 +96,12 @@ void LevelController::CreateLevel() {
 
 void LevelController::Start() { baseDamageChart = BaseDamageChart(); }
 
+void LevelController::LateUpdate() {
+  if (!checkPending_) return;
+  checkPending_ = false;
+  CheckForGameOver();
+}
+
 int32_t LevelController::GetCurrentLevelIndex() const {
   const int32_t count = static_cast<int32_t>(levels.size());
   const int32_t i = debugLevel != -1 ? debugLevel : PlayerPrefs::GetInt(LEVEL_KEY, 0);

@@ -30,7 +30,7 @@ void PlayerView::UpdateOpponentList() {
     }
   }
   tmpDist = -1;
-  if (targets.empty() || targets.front() == traced_) return;
+  if (targets.empty() || targets.front() == traced_ || self->isDead) return;
   traced_ = targets.front();
   Debug::Log(self->Describe() + " targets " + traced_->Describe());
 }

@@ -11,9 +11,10 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
   if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
   const Vector3 na = a / la, nb = b / lb;
   const float dot = Mathf::Clamp(glm::dot(na, nb), -1.0f, 1.0f);
-  const float theta = std::acos(dot) * t;
   Vector3 rel = nb - na * dot;
   float relLen = glm::length(rel);
+  // The angle from both its sine and cosine stays exact for nearly equal directions.
+  const float theta = std::atan2(relLen, dot) * t;
   if (relLen < 1e-6f && dot < 0) {
     // Opposite directions span no plane: turn through the vertical one that holds them, upwards
     // (through the x axis when they are vertical themselves).
