@@ -76,8 +76,14 @@ void AttackHandler::Start() {
 void AttackHandler::FaceOnGround(Transform& t, const Vector3& point) {
   const Vector3 d = point - t.position();
   if (std::fabs(d.x) < 1e-5f && std::fabs(d.z) < 1e-5f) return;
+  const float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+  const Quaternion q = t.rotation();
+  if (q.x == 0 && q.z == 0) {  // a turn about the vertical axis alone: no pitch or roll to keep
+    t.SetRotation(Quat::AngleAxis(yaw, Vec3::up));
+    return;
+  }
   const Vector3 e = t.eulerAngles();
-  t.SetEulerAngles({e.x, std::atan2(d.x, d.z) * Mathf::Rad2Deg, e.z});
+  t.SetEulerAngles({e.x, yaw, e.z});
 }
 
 void AttackHandler::FixedUpdate() {

@@ -27,8 +27,15 @@ void ScoreHandler::Update() {
   if (lc && lc->startFight && !canvas->activeSelf()) canvas->SetActive(true);
   if (!canvas->activeSelf()) return;
   Transform& t = canvas->transform();
-  const Vector3 e = t.eulerAngles();
-  if (e.y != 0) t.SetEulerAngles({e.x, 0, e.z});
+  const Quaternion q = t.rotation();
+  if (q == turnedFor_) return;  // the unit has not turned since
+  if (q.x == 0 && q.z == 0) {
+    t.SetRotation(Quat::identity);  // a yaw alone: no pitch or roll to keep
+  } else {
+    const Vector3 e = t.eulerAngles();
+    if (e.y != 0) t.SetEulerAngles({e.x, 0, e.z});
+  }
+  turnedFor_ = t.rotation();
 }
 
 void ScoreHandler::TogglePlayerCanvas(bool isOn) {

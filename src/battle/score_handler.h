@@ -40,4 +40,5 @@ class ScoreHandler : public Behaviour {
 
  private:
   Tween fill_;
+  Quaternion turnedFor_{0, 0, 0, 0};  // the canvas's rotation when its yaw was last put right
 };

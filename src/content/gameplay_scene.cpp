@@ -76,10 +76,14 @@ void AddSounds(const BattleData& data) {
 
 void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   // Units and cells meet only through the drag's probe; their overlaps would be contacts nobody hears.
-  // Projectiles look only for units and the ground.
+  // A living unit never falls (it has no gravity) and a dead one has no collider: units and the
+  // ground need not meet either. Projectiles look only for units and the ground.
   Physics::IgnoreLayerCollision(LAYERS::PLAYER_LAYER, LAYERS::GRID_LAYER);
-  for (int layer : {LAYERS::PROJECTILE_LAYER, LAYERS::GRID_LAYER, 0})
-    Physics::IgnoreLayerCollision(LAYERS::PROJECTILE_LAYER, layer);
+  Physics::IgnoreLayerCollision(LAYERS::PLAYER_LAYER, LAYERS::GROUND_LAYER);
+  for (int projectile : {LAYERS::PROJECTILE_LAYER, LAYERS::STUCK_LAYER})
+    for (int layer : {LAYERS::PROJECTILE_LAYER, LAYERS::STUCK_LAYER, LAYERS::GRID_LAYER, 0})
+      Physics::IgnoreLayerCollision(projectile, layer);
+  Physics::IgnoreLayerCollision(LAYERS::STUCK_LAYER, LAYERS::GROUND_LAYER);
   auto* directory = GameObject::Create("Controller")->AddComponent<Controller>();
 
   auto* marge = GameObject::Create("MargeController")->AddComponent<MargeController>();

@@ -84,18 +84,27 @@ void ArrowView::OnTriggerStay(Collider& other) {
     CommonView* victim = o->GetComponentInParent<CommonView>();
     if (!victim || victim != target.get()) return;  // any other unit is passed through
     isHit = true;
+    if (Collider* c = arrowCollider.get()) c->SetEnabled(false);  // a hit projectile heeds nothing more
     OnHitTarget(*victim);
     if (GameObject* at = victim->attackPoint.get()) transform().SetParent(&at->transform());
     if (ParticleSystem* p = arrowParticle.get()) p->Stop();
     Objects::Destroy(gameObject(), STUCK_LIFETIME);
-  } else if (o->layer() == LAYERS::GROUND_LAYER) {
+  } else if (o->layer() == LAYERS::GROUND_LAYER && !isHitGround_) {
     if (ParticleSystem* p = arrowParticle.get()) p->Stop();
     isHitGround_ = true;
     if (Rigidbody* rb = arrowRb.get()) {
       rb->isKinematic = true;
       rb->useGravity = false;
     }
+    // Stuck, it can only meet its target again; once that is dead (its body collider off), nothing.
+    gameObject()->SetLayer(LAYERS::STUCK_LAYER);
+    StartCoroutine(WaitForTargetsEnd());
   }
+}
+
+Routine ArrowView::WaitForTargetsEnd() {
+  co_await WaitUntil([unit = target] { return !unit || unit->isDead; });
+  if (Collider* c = arrowCollider.get()) c->SetEnabled(false);
 }
 
 void ArrowView::OnHitTarget(CommonView& victim) {

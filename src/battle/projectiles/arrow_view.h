@@ -69,6 +69,7 @@ class ArrowView : public Behaviour, public TriggerStayListener {
 
  private:
   Routine Flight(Vector3 start, Vector3 end, float total);
+  Routine WaitForTargetsEnd();
   Vector3 targetInitialPos{0.0f};
   Vector3 arrowInitialPos{0.0f};
   bool isHitGround_ = false;

@@ -23,13 +23,16 @@ void Animator::AddTriggerState(const std::string& parameter, AnimationClip clip,
   states_.push_back({parameter, std::move(clip), true, isFinal});
 }
 
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
   auto it = bools_.find(name);
   return it != bools_.end() && it->second;
 }
 
-void Animator::SetBool(const std::string& name, bool value) {
-  bools_[name] = value;
+void Animator::SetBool(std::string_view name, bool value) {
+  auto it = bools_.find(name);
+  if (it == bools_.end()) it = bools_.emplace(std::string(name), false).first;
+  if (it->second == value) return;
+  it->second = value;
   Evaluate();
 }
 
@@ -112,5 +115,7 @@ void Animator::Update() {
     nextEvent_ = 0;
   }
   if (!currentClip().loop) stateTime_ = std::min(stateTime_, currentClip().length);
-  Evaluate();  // a trigger state that has played out gives way
+  // A trigger state that has played out gives way; otherwise only a change of a flag or a trigger can
+  // change the state.
+  if (current_ >= 0 && states_[static_cast<size_t>(current_)].isTrigger && stateTime_ >= currentClip().length) Evaluate();
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -47,8 +48,8 @@ class Animator : public Behaviour {
   // A state that plays clip once when the trigger parameter fires; a final one is never left.
   void AddTriggerState(const std::string& parameter, AnimationClip clip, bool isFinal = false);
 
-  void SetBool(const std::string& name, bool value);
-  bool GetBool(const std::string& name) const;
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
   // A trigger stays pending until a trigger state takes it (or it is reset).
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
@@ -76,7 +77,7 @@ class Animator : public Behaviour {
   void Enter(int state);
   void Fire(const AnimationEvent& e);
 
-  std::map<std::string, bool> bools_;
+  std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, float> floats_;
   std::map<std::string, int> ints_;
   std::vector<std::string> triggers_;
