@@ -1,7 +1,7 @@
 // The battle's balance check: a bot plays the merge-battle mode level by level in-process, as a
 // player who never watches a video would, from the army the first-play tutorial leaves. Before every fight it merges whenever two equal units stand
 // on the grid and buys the cheapest unit it can afford, until it can afford none; a lost level is
-// played again. After each fight it is paid what the game-over page pays without a video (the level's
+// played again (merges are made on the cells as a drop makes them). After each fight it is paid what the game-over page pays without a video (the level's
 // coins, with the level-complete bonus; no spinner). It prints, per level, the outcome, the retries
 // and the coins, and fails (exit status 1) when a level needs more retries than allowed.
 //
@@ -19,7 +19,6 @@
 #include "battle/controller.h"
 #include "battle/global_data.h"
 #include "battle/grid_view.h"
-#include "battle/input_handler.h"
 #include "battle/level_controller.h"
 #include "battle/level_view.h"
 #include "battle/marge_controller.h"
@@ -28,9 +27,7 @@
 #include "content/scenes.h"
 #include "meta/store_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/log.h"
-#include "platform/render/rendering.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "platform/storage/settings.h"
@@ -142,14 +139,15 @@ class Bot {
     }
   }
 
-  // Drags one unit of a pair of equal units onto the other; false when there is no pair.
+  // Merges one unit of a pair of equal units into the other, as a drop does: the unit leaves its own
+  // cell and the other cell merges it. False when there is no pair.
   bool MergeOnce() {
     const LevelView* lv = Controller::Level()->currentLevelView.get();
     const MargeController* mc = Controller::Marge();
     std::map<std::pair<std::string, int>, GridView*> seen;
     for (const Ref<GridView>& r : lv->gridList) {
       GridView* g = r.get();
-      const CommonView* u = g ? g->currentStandingPlayer.get() : nullptr;
+      CommonView* u = g ? g->currentStandingPlayer.get() : nullptr;
       if (!u) continue;
       const margeGen* kind = mc->GetThisUnit(u->thisUnitData.unitID);
       if (!kind || u->thisUnitData.unitCurrentGeneration >= kind->generationCount() - 1) continue;
@@ -159,10 +157,10 @@ class Bot {
         seen[key] = g;
         continue;
       }
-      const size_t before = Controller::Player()->mainPlayerCommonView.size();
-      Drag(*u, it->second->transform().position());
-      if (Controller::Player()->mainPlayerCommonView.size() >= before)
-        throw std::runtime_error("a drag of " + u->thisUnitData.unitID + " did not merge");
+      GridView* into = it->second;
+      g->UpdateGridSelection(false, u);
+      if (!into->UpdateGridSelection(true, u) || !into->DoMarge(u)) throw std::runtime_error("no merge of " + key.first);
+      Frames(40);  // the new generation grows in and settles
       return true;
     }
     return false;
@@ -180,24 +178,12 @@ class Bot {
     return true;
   }
 
-  // A pointer drag of a unit until it is held above a ground point, and the drop.
-  void Drag(const CommonView& unit, const Vector3& ground) {
-    const Camera& cam = *Camera::main();
-    const Vector3 press = cam.WorldToScreenPoint(unit.transform().position() + Vector3(0, 1.1f, 0));
-    const Vector2 from(press.x, press.y), to = InputHandler::HoldPointAbove(cam, ground);
-    Input::QueuePointer(PointerEvent::Down, from);
-    Frames(1);
-    constexpr int kMoves = 30;
-    for (int i = 1; i <= kMoves; ++i) {
-      Input::QueuePointer(PointerEvent::Move, from + (to - from) * (static_cast<float>(i) / kMoves));
-      Frames(1);
-    }
-    Input::QueuePointer(PointerEvent::Up, to);
-    Frames(40);
-  }
-
   std::unique_ptr<Engine> engine_;
 };
+void Print(int level, int index, const Bot::Fight& f, int retries, Bot& bot) {
+  std::printf("%-6d %-6d %-8s %-8d %-8d %-8.1f %-8d %s\n", level, index, f.won ? "won" : "lost", retries, f.earned, f.seconds,
+              bot.Coins(), bot.Army().c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,18 +207,18 @@ int main(int argc, char** argv) {
 
   Bot bot(seed);
   int worst = 0, failed = 0;
-  std::printf("%-6s %-6s %-8s %-8s %-8s %s\n", "level", "index", "result", "retries", "coins", "army");
+  std::printf("%-6s %-6s %-8s %-8s %-8s %-8s %-8s %s\n", "level", "index", "result", "retries", "earned", "seconds", "coins",
+              "army");
   for (int played = 0; bot.LevelNo() <= levels && played < levels * (maxRetries + 8); ++played) {
     const int level = bot.LevelNo(), index = bot.LevelIndex();
     int retries = 0;
     Bot::Fight f = bot.PlayOnce();
     while (!f.won && retries < maxRetries + 5) {
-      std::printf("%-6d %-6d %-8s %-8d %-8d %s\n", level, index, "lost", retries, bot.Coins(), bot.Army().c_str());
+      Print(level, index, f, retries, bot);
       ++retries;
       f = bot.PlayOnce();
     }
-    std::printf("%-6d %-6d %-8s %-8d %-8d %s\n", level, index, f.won ? "won" : "lost", retries, bot.Coins(),
-                bot.Army().c_str());
+    Print(level, index, f, retries, bot);
     worst = std::max(worst, retries);
     if (retries > maxRetries || !f.won) ++failed;
     if (!f.won) break;

@@ -34,7 +34,7 @@ void HealthHandler::Update() {
   if (!unit || unit->isDead) return;
   const Vector3 p = transform().position();
   if (Arena::Contains(p.x, p.z)) return;
-  Debug::Log(unit->Describe() + " leaves the arena");
+  Debug::Log(unit->Describe() + " leaves the arena at " + ToString(p));
   unit->EnterFallingState();
   unit->totalHealth = 0;
   unit->OnDead();

@@ -154,6 +154,11 @@ void ReadScene(const Json& doc, BattleData& d) {
   d.scene.groundCenter = Vec(ground, "center", where + " ground");
   d.scene.groundSize = Vec(ground, "size", where + " ground");
   JsonRead::Int32(doc, "debugLevel", d.scene.debugLevel);
+  if (doc.contains("walls")) {
+    const Json& walls = Member(doc, "walls", where);
+    JsonRead::Float(walls, "height", d.scene.wallHeight);
+    JsonRead::Float(walls, "thickness", d.scene.wallThickness);
+  }
   if (doc.contains("unitCanvas")) {
     const Json& canvas = Member(doc, "unitCanvas", where);
     const Vector3 player = Vec(canvas, "playerColor", where + " unitCanvas");

@@ -86,6 +86,7 @@ struct SceneData {
   // The units' health bars by side, and how many score pop-ups a unit can show at once.
   Color playerBarColor{0.2f, 0.85f, 0.3f}, opponentBarColor{0.95f, 0.25f, 0.2f};
   int popUpLabels = 3;
+  float wallHeight = 4, wallThickness = 1;  // the arena's invisible walls
 };
 
 struct BattleData {

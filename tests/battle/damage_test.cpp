@@ -97,8 +97,9 @@ TEST_F(DamageTest, AShieldBlocksSomeBladeHitsOnly) {
 }
 
 TEST_F(DamageTest, ABombManKnocksBackAndAKnockBackOutOfTheArenaKills) {
-  Arena({{"sword", 2, 1, 14}, {"sword", 0, -6, 14}}, {{"bomb", 0, -2, 12}});
+  Arena({{"sword", 0, 1, 14}, {"sword", 0, -6, 14}}, {{"bomb", 0, -2, 12}});
   // (1 - (-2)) x 3.5 = 10.5 lies past the arena's edge at 7.7: the hit deals 1000.
+  ASSERT_LT(Opp(0).totalHealth, 1000);
   Opp(0).healthHandler->ReduceHealth(1, &Mine(0));
   EXPECT_TRUE(Opp(0).isDead);
   // A hit that stays inside knocks the victim back towards its point, once in its life.
