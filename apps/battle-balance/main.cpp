@@ -1,9 +1,11 @@
 // The battle's balance check: a bot plays the merge-battle mode level by level in-process, as a
-// player who never watches a video would, from the army the first-play tutorial leaves. Before every fight it merges whenever two equal units stand
-// on the grid and buys the cheapest unit it can afford, until it can afford none; a lost level is
-// played again (merges are made on the cells as a drop makes them). After each fight it is paid what the game-over page pays without a video (the level's
-// coins, with the level-complete bonus; no spinner). It prints, per level, the outcome, the retries
-// and the coins, and fails (exit status 1) when a level needs more retries than allowed.
+// player who never watches a video would, from the army the first-play tutorial leaves. Before every
+// fight it merges whenever two equal units stand on the grid (on the cells, as a drop merges them) and
+// buys the cheapest unit it can afford, until it can afford none; a lost level is played again. After
+// each fight it is paid what the game-over page pays without a video: the level's coins, with the
+// level-complete bonus, and no spinner. It prints per level the outcome, the retries, the coins the
+// fight earned, how long it took and the coins and army after it, and fails (exit status 1) when a
+// level needs more retries than allowed.
 //
 //   battle-balance [--seed N] [--levels 50] [--max-retries 3] [--assets DIR] [--trace]
 #include <CLI/CLI.hpp>
@@ -12,7 +14,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <tuple>
 
 #include "battle/common_view.h"
@@ -80,7 +81,7 @@ class Bot {
     bool won = false;
     int earned = 0;    // coins counted in the fight
     int granted = 0;   // coins the game-over page pays
-    double seconds = 0;
+    double seconds = 0;  // until the fight was decided
   };
 
   // One visit of the battle scene: prepare the army, fight, be paid.
@@ -93,12 +94,10 @@ class Bot {
     if (!lc || !play) throw std::runtime_error("the battle scene is not there");
     play->Press();
     Fight f;
-    double t = 0;
-    while (lc->lastLevelIndexWas == 0 && t < kFightLimit) {
+    for (double t = 0; lc->lastLevelIndexWas == 0 && t < kFightLimit; t += kFrame) {
       Frames(1);
-      t += kFrame;
+      if (GlobalData::isGameOver && f.seconds == 0) f.seconds = t;
     }
-    f.seconds = t;
     f.won = lc->lastLevelIndexWas != 0 && lc->IsLevelSuccess();
     f.earned = lc->currentLevelCoinCounter;
     const int levelNo = lc->lastLevelIndexWas != 0 ? lc->lastLevelIndexWas : lc->GetCurrentLevelNo();
@@ -209,13 +208,14 @@ int main(int argc, char** argv) {
   int worst = 0, failed = 0;
   std::printf("%-6s %-6s %-8s %-8s %-8s %-8s %-8s %s\n", "level", "index", "result", "retries", "earned", "seconds", "coins",
               "army");
-  for (int played = 0; bot.LevelNo() <= levels && played < levels * (maxRetries + 8); ++played) {
-    const int level = bot.LevelNo(), index = bot.LevelIndex();
+  // A level that is still lost after a few retries more than allowed is given up.
+  const int giveUpAfter = maxRetries + 5;
+  for (int level = bot.LevelNo(); level <= levels; level = bot.LevelNo()) {
+    const int index = bot.LevelIndex();
     int retries = 0;
     Bot::Fight f = bot.PlayOnce();
-    while (!f.won && retries < maxRetries + 5) {
+    for (; !f.won && retries < giveUpAfter; ++retries) {
       Print(level, index, f, retries, bot);
-      ++retries;
       f = bot.PlayOnce();
     }
     Print(level, index, f, retries, bot);
