@@ -13,7 +13,7 @@ void PlayerView::UpdateOpponentList() {
   targets.clear();
   const UnitList& enemies = self->isThisMainPlayer ? *pc->opponentPlayerCommonView : pc->mainPlayerCommonView;
   const Vector3 here = self->transform().position();
-  for (const Ref<CommonView>& r : UnitList(enemies)) {
+  for (const Ref<CommonView>& r : enemies) {
     CommonView* enemy = r.get();
     if (!enemy || enemy->isDead) continue;
     const float d = Vec3::Distance(here, enemy->transform().position());
