@@ -1,7 +1,6 @@
 #include "battle/health_handler.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "battle/arena.h"
 #include "battle/attack_handler.h"
@@ -14,11 +13,7 @@
 #include "platform/physics3d/rigidbody.h"
 
 namespace {
-std::string Amount(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
-}
+std::string Amount(float v) { return ToString(v, 1); }
 }  // namespace
 
 void HealthHandler::Start() { TakeFullHealth(); }

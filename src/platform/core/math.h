@@ -99,3 +99,5 @@ struct Bounds {
 };
 
 std::string ToString(const Vector3& v);
+// A number with a fixed count of decimals, as traces print it.
+std::string ToString(float v, int decimals);
