@@ -1,6 +1,5 @@
 #include "fruit_drop/input_manager.h"
 
-
 #include "ad_mediation/fennock_ads.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
