@@ -58,9 +58,9 @@ void AttackHandler::InitializeWeapon() {
 }
 
 Weapon* AttackHandler::ActiveWeapon() const {
-  Weapon* const slots[] = {bowHandler.get(),       giantHandler.get(),          magicHandler.get(),
-                           swordHandler.get(),     clubberHandler.get(),        swordShieldHandler.get(),
-                           breskerHandler.get(),   bombmanHandler.get(),        spearManHandler.get(),
+  Weapon* const slots[] = {bowHandler.get(),        giantHandler.get(),         magicHandler.get(),
+                           swordHandler.get(),      clubberHandler.get(),       swordShieldHandler.get(),
+                           breskerHandler.get(),    bombmanHandler.get(),       spearManHandler.get(),
                            balloonArcharHandler.get(), stoneThrowerHandler.get(), poisonThrowerHandler.get()};
   for (Weapon* w : slots)
     if (w) return w;

@@ -91,8 +91,6 @@ TEST_F(AnimatorTest, EventsFireWhenTheClipTimePassesThemAndLoopsRepeatThem) {
   anim->SetBool("run", true);
   RunFor(1.0);
   EXPECT_EQ(ear->heard.size(), 1u);
-  EXPECT_FLOAT_EQ(anim->EventTime("Fire", "Slash"), 0.85f);
-  EXPECT_FLOAT_EQ(anim->EventTime("Fire", "Kick"), -1.0f);
 }
 
 }  // namespace

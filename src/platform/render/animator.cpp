@@ -52,14 +52,6 @@ const AnimationClip& Animator::currentClip() const {
   return current_ < 0 ? idleClip : states_[static_cast<size_t>(current_)].clip;
 }
 
-float Animator::EventTime(const std::string& parameter, const std::string& functionName) const {
-  for (const State& s : states_)
-    if (s.parameter == parameter)
-      for (const AnimationEvent& e : s.clip.events)
-        if (e.functionName == functionName) return e.time;
-  return -1;
-}
-
 void Animator::Evaluate() {
   const State* playing = current_ < 0 ? nullptr : &states_[static_cast<size_t>(current_)];
   if (playing && playing->isFinal) return;

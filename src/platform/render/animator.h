@@ -61,8 +61,6 @@ class Animator : public Behaviour {
   // The clip playing now and the seconds into it.
   const AnimationClip& currentClip() const;
   float stateTime() const { return stateTime_; }
-  // The time of the first event named functionName in the clip of the state of parameter, or -1.
-  float EventTime(const std::string& parameter, const std::string& functionName) const;
 
   void Update() override;
 
