@@ -1,6 +1,6 @@
-// A whole fight in the real game: the example script presses play and watches. With the army the
-// first-play tutorial leaves, the first level is won and the keys advance; the fifth is lost and no
-// key changes. The trace names every step of the fight, and the same seed gives the same trace.
+// Whole fights in the real game: the example script presses play and watches. With the army the
+// first-play tutorial leaves, every level is fought to its end: a won level advances the keys, a lost
+// one changes none. The trace names every step of the fight, and the same seed gives the same trace.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,20 +63,24 @@ TEST(BattleFight, TheFirstLevelIsWonAndTheKeysAdvance) {
   EXPECT_EQ(p.GetInt("LEVEL_NO_KEY"), 2);
 }
 
-TEST(BattleFight, TheFifthLevelIsLostAndNoKeyChanges) {
-  TempDir dir;
-  const std::string folder = Seed(dir, 5);
-  const ProcessResult r = Fight(folder);
-  ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_TRUE(Has(r.output, R"(Fight starts: 2 against 5)")) << r.output;
-  EXPECT_TRUE(Has(r.output, R"(P1 archar/1 dies)")) << r.output;
-  EXPECT_TRUE(Has(r.output, R"(P2 sword/0 dies)")) << r.output;
-  EXPECT_TRUE(Has(r.output, R"(Fight lost)")) << r.output;
-  EXPECT_TRUE(Has(r.output, R"(Level 5 lost with \d+ coins earned; LEVELS_KEY 4, LEVEL_NO_KEY 5)")) << r.output;
-  EXPECT_FALSE(Has(r.output, R"(Fight won)"));
-  PreferenceStore p(folder);
-  EXPECT_EQ(p.GetInt("LEVELS_KEY"), 4);
-  EXPECT_EQ(p.GetInt("LEVEL_NO_KEY"), 5);
+// With the tutorial's army the first two levels are won and the others lost; every one is decided.
+TEST(BattleFight, EveryLevelIsFoughtToItsOutcomeAndOnlyAWinAdvances) {
+  for (int levelNo = 1; levelNo <= 12; ++levelNo) {
+    SCOPED_TRACE("level " + std::to_string(levelNo));
+    const bool win = levelNo <= 2;
+    TempDir dir;
+    const std::string folder = Seed(dir, levelNo);
+    const ProcessResult r = Fight(folder);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(Has(r.output, win ? "Fight won" : "Fight lost")) << r.output;
+    const std::string ending = "Level " + std::to_string(levelNo) + (win ? " won" : " lost") +
+                               R"( with \d+ coins earned; LEVELS_KEY )" + std::to_string(win ? levelNo : levelNo - 1) +
+                               ", LEVEL_NO_KEY " + std::to_string(win ? levelNo + 1 : levelNo);
+    EXPECT_TRUE(Has(r.output, ending)) << ending << "\n" << r.output;
+    PreferenceStore p(folder);
+    EXPECT_EQ(p.GetInt("LEVELS_KEY"), win ? levelNo : levelNo - 1);
+    EXPECT_EQ(p.GetInt("LEVEL_NO_KEY"), win ? levelNo + 1 : levelNo);
+  }
 }
 
 TEST(BattleFight, TheSameSeedGivesTheSameFight) {
