@@ -10,6 +10,7 @@
 #include "battle/score_handler.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/tween.h"
 #include "platform/physics3d/rigidbody.h"
 
 namespace {
@@ -94,12 +95,8 @@ void HealthHandler::ReduceHealth(float reduceBy, CommonView* attackBy) {
 }
 
 void HealthHandler::ShowHealth() {
-  const CommonView* unit = playerCommonView.get();
-  const ScoreHandler* sh = unit ? unit->scoreHandler.get() : nullptr;
-  Image* bar = sh ? sh->healthBar.get() : nullptr;
-  if (!bar) return;
-  fill_.Kill();
-  fill_ = Tweens::DOFillAmount(*bar, tmpHealth > 0 ? unit->totalHealth / tmpHealth : 0.0f, FILL_TIME);
+  CommonView* unit = playerCommonView.get();
+  if (ScoreHandler* sh = unit ? unit->scoreHandler.get() : nullptr) sh->UpdateHealthBar(tmpHealth, unit->totalHealth);
 }
 
 void HealthHandler::Fling(CommonView& victim, const CommonView& attacker) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/core/tween.h"
 
 class CommonView;
 
@@ -16,7 +15,6 @@ class HealthHandler : public Behaviour {
  public:
   static constexpr float PLAYER_BONUS = 0.1f;
   static constexpr float BLOCK_CHANCE_FROM = 0.93f;  // a shield blocks when the draw is at least this
-  static constexpr float FILL_TIME = 0.1f;
   static constexpr float KNOCK_BACK_TIME = 0.5f;
   static constexpr float FLING_HEIGHT = 10.0f, FLING_TIME = 1.0f;
   static constexpr float OUT_OF_ARENA_DAMAGE = 1000.0f;
@@ -46,5 +44,4 @@ class HealthHandler : public Behaviour {
   int32_t coinCal = 0;
   bool isBackMoveDone = true;
   float backForce = 0;
-  Tween fill_;
 };

@@ -46,7 +46,7 @@ void ScoreHandler::UpdateHealthBar(float totalHp, float currentHp) {
   Image* bar = healthBar.get();
   if (!bar) return;
   fill_.Kill();
-  fill_ = Tweens::DOFillAmount(*bar, totalHp > 0 ? currentHp / totalHp : 0.0f, 0.1f);
+  fill_ = Tweens::DOFillAmount(*bar, totalHp > 0 ? currentHp / totalHp : 0.0f, FILL_TIME);
 }
 
 std::string ScoreHandler::ScoreText(int scoreN) {

@@ -16,6 +16,7 @@ class CommonView;
 class ScoreHandler : public Behaviour {
  public:
   static constexpr float POP_SCALE = 0.2f, POP_OUT_TIME = 0.6f, POP_BACK_TIME = 0.3f;
+  static constexpr float FILL_TIME = 0.1f;
 
   Ref<CommonView> playerCommonView;
   Ref<GameObject> playerCanvas;  // holds the health bar; hidden until the fight starts
@@ -32,7 +33,7 @@ class ScoreHandler : public Behaviour {
   // A pop-up with the amount, from the first free label; none when every label is flying.
   void ShowScore(int scoreN);
   void TogglePlayerCanvas(bool isOn);
-  // Tweens the bar's fill to currentHp / totalHp.
+  // Tweens the bar's fill to currentHp / totalHp (to 0 while the full health is not known).
   void UpdateHealthBar(float totalHp, float currentHp);
   const Color& SideColor() const;
   // "$999", and from 1000 on the whole thousands: "$2K".
