@@ -14,13 +14,13 @@ OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 count() {  # benchmark filter, function to count -> instructions in that function and below
   valgrind --tool=callgrind --callgrind-out-file="$OUT/cg" --toggle-collect="*$2*" \
-    "$BIN" --benchmark_filter="$1" > /dev/null 2> "$OUT/log"
+    env MG_BENCH_ONCE=1 "$BIN" --benchmark_filter="$1" > /dev/null 2> "$OUT/log"
   awk '/Collected :/ { print $NF; exit }' "$OUT/log"
 }
 printf '%-32s %16s %16s %7s\n' case frame_Ir/step raw_Ir/step ratio
-for args in $("$BIN" --benchmark_list_tests | grep BM_FruitDropFrame | grep -E "$FILTER" | sed 's|BM_FruitDropFrame/||; s|/iterations.*||'); do
-  # One iteration of one repetition: 100 steps (see kFramesPerRun).
+for args in $(MG_BENCH_ONCE=1 "$BIN" --benchmark_list_tests | grep BM_FruitDropFrame | grep -E "$FILTER" | sed 's|BM_FruitDropFrame/||; s|/iterations.*||'); do
+  # One run of 100 steps (kFramesPerRun).
   frame=$(count "BM_FruitDropFrame/$args/" RunFrames)
   raw=$(count "BM_Box2DStepAlone/$args/" RunRawSteps)
-  awk -v c="$args" -v f="$frame" -v r="$raw" 'BEGIN { printf "%-32s %16.0f %16.0f %7.2f\n", c, f / 900, r / 900, f / r }'
+  awk -v c="$args" -v f="$frame" -v r="$raw" 'BEGIN { printf "%-32s %16.0f %16.0f %7.2f\n", c, f / 100, r / 100, f / r }'
 done

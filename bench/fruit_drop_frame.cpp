@@ -16,6 +16,7 @@
 // For instructions instead of time: bench/callgrind.sh (RunFrames and RunRawSteps are the timed parts).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "content/scenes.h"
@@ -65,8 +66,9 @@ Board MakeBoard(int n, bool sleeping, bool aiming) {
     if (i % 9 == 8)
       for (int k = 0; k < 8; ++k) b.engine->Tick(kStep);  // one row at a time from the top
   }
-  // Long enough for a pile that may sleep to be fast asleep.
-  for (int k = 0; k < 600; ++k) b.engine->Tick(kStep);
+  // A pile that may sleep settles until it is fast asleep (Box2D lets a quiet island sleep after
+  // half a second); one that may not gets the same start.
+  for (int k = 0; k < 4000 && (k < 300 || Physics2D::World().awakeBodyCount() > 0); ++k) b.engine->Tick(kStep);
   if (aiming) {
     Input::QueuePointer(PointerEvent::Down, {700, 1700});
     b.engine->Tick(kStep);
@@ -117,7 +119,9 @@ void Cases(benchmark::internal::Benchmark* b) {
     for (int sleep : {1, 0})
       for (int aim : {0, 1})
         if (!(aim && sleep == 0)) b->Args({n, sleep, aim});  // aiming over a pile that may sleep
-  b->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+  // Under callgrind one run of each case is enough: instruction counts do not vary.
+  const bool once = std::getenv("MG_BENCH_ONCE") != nullptr;
+  b->Iterations(once ? 1 : 3)->Repetitions(once ? 1 : 3)->ReportAggregatesOnly(!once)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_FruitDropFrame)->Apply(Cases);
 BENCHMARK(BM_Box2DStepAlone)->Apply(Cases);

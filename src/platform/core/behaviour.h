@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -85,9 +86,16 @@ class Behaviour : public Object {
   // ignored and the message handled as above.
   virtual bool OnMessage(const std::string& message, const std::string& argument) { return OnMessage(message); }
 
+  // Bits a facility gives its own component types, so that a walk over many objects can pick them
+  // out without a dynamic cast per component (the interface's raycast, for one).
+  uint8_t facilityTags() const { return facilityTags_; }
+
   // False for plain data components (images, labels, renderers): they stay out of the frame walks
   // from the start, without the one call that finds a hook idle.
   virtual bool WantsUpdates() const { return true; }
+
+ protected:
+  void SetFacilityTags(uint8_t tags) { facilityTags_ = tags; }
 
  private:
   friend class GameObject;
@@ -100,6 +108,7 @@ class Behaviour : public Object {
   bool ownsRoutines_ = false;
   int hookSlot_[3] = {-1, -1, -1};  // place in the engine's Update, LateUpdate and FixedUpdate walks
   unsigned idleHooks_ = 0;           // bit per walk whose hook this component does not override
+  uint8_t facilityTags_ = 0;
 };
 
 using Component = Behaviour;

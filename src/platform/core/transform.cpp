@@ -12,6 +12,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  ++changes_;
 }
 
 Quaternion Transform::rotation() const {
@@ -20,6 +21,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
+  ++changes_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -62,6 +64,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 ws = lossyScale();
   DetachFromParent();
   parent_ = newParent;
+  ++changes_;
   if (parent_) {
     parent_->children_.push_back(this);
     // A child lives and dies with its parent's scene.

@@ -1,6 +1,7 @@
 // Position, rotation and scale of a scene object, local to its parent, and the parent/child tree.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,22 @@ class Transform {
 
   // Local values, relative to the parent.
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    ++changes_;
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q;
+    ++changes_;
+  }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    ++changes_;
+  }
   Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
 
   // World values.
   Vector3 position() const;
@@ -42,9 +52,13 @@ class Transform {
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
-  void Rotate(const Vector3& eulerDegrees) { localRotation_ = localRotation_ * Quat::Euler(eulerDegrees); }
+  void Rotate(const Vector3& eulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
   void LookAt(const Vector3& worldTarget, const Vector3& up = Vec3::up);
   void LookAt(const Transform& target, const Vector3& up = Vec3::up) { LookAt(target.position(), up); }
+
+  // Counts the changes of the local position, rotation, scale and parent: a root object whose count
+  // is unchanged is where it was (the physics sync skips it without working out its pose).
+  uint32_t changes() const { return changes_; }
 
   // Tree. With worldPositionStays the world position, rotation and scale are kept.
   Transform* parent() const { return parent_; }
@@ -67,6 +81,7 @@ class Transform {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
+  uint32_t changes_ = 0;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};

@@ -313,6 +313,8 @@ void Physics2DWorld::SyncFromTransforms() {
     if (stale) Reconcile(rec);
     if (rec.released || !rec.body) continue;
     Transform& t = obj->transform();
+    // Untouched since the last sync (the common case of a resting pile): no pose to work out.
+    if (rec.syncedChanges && *rec.syncedChanges == t.changes()) continue;
     const Vector3 pos = t.position();
     const Quaternion rot = t.rotation();
     if (pos != rec.syncedPosition || rot != rec.syncedRotation) {
@@ -363,6 +365,7 @@ void Physics2DWorld::SyncFromTransforms() {
         if (Collider2D* c = r.get(); c && c->refreshPending_) rebuild = true;
       if (rebuild) Reconcile(rec);
     }
+    rec.syncedChanges = t.parent() ? std::nullopt : std::optional<uint32_t>(t.changes());
   }
 }
 
@@ -380,6 +383,7 @@ void Physics2DWorld::SyncToTransforms() {
     t.SetRotation(Quat::AngleAxis(angle * Mathf::Rad2Deg, Vec3::forward));
     rec.syncedPosition = t.position();
     rec.syncedRotation = t.rotation();
+    rec.syncedChanges = t.parent() ? std::nullopt : std::optional<uint32_t>(t.changes());
     rec.bodyPosition = {p.x, p.y};
     rec.bodyAngle = angle;
   }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct Physics2DBody {
   Vector3 syncedPosition{0.0f};
   Quaternion syncedRotation{1, 0, 0, 0};
   Vector3 syncedScale{1.0f};
+  // The root object's change count at the last sync; none for an object under a parent, whose pose
+  // a parent's move changes too.
+  std::optional<uint32_t> syncedChanges;
   Vector2 bodyPosition{0.0f};  // the Box2D pose at the last sync, to see what the step moved
   float bodyAngle = 0;
   bool queued = false;

@@ -48,12 +48,16 @@ void PolygonCollider2D::Geometry(const Vector3& scale, std::vector<ColliderShape
 
 Bounds PolygonCollider2D::bounds() const {
   const Transform& t = gameObject()->transform();
+  // A root object that has not moved since: no pose to work out (a resting pile asks every frame).
+  if (cacheValid_ && cachedChanges_ && *cachedChanges_ == t.changes() && offset == cachedOffset_) return cachedBounds_;
   const Vector3 scale = t.lossyScale();
   const Quaternion r = t.rotation();
   const Vector3 origin = t.position();
   if (points_.empty()) return {origin, Vector3(0.0f)};
-  if (cacheValid_ && origin == cachedPosition_ && r == cachedRotation_ && scale == cachedScale_ && offset == cachedOffset_)
+  if (cacheValid_ && origin == cachedPosition_ && r == cachedRotation_ && scale == cachedScale_ && offset == cachedOffset_) {
+    cachedChanges_ = t.parent() ? std::nullopt : std::optional<uint32_t>(t.changes());
     return cachedBounds_;
+  }
   Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (const Vector2& p : points_) {
     const Vector3 w = origin + r * Vector3((p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y, 0.0f);
@@ -66,5 +70,6 @@ Bounds PolygonCollider2D::bounds() const {
   cachedScale_ = scale;
   cachedOffset_ = offset;
   cacheValid_ = true;
+  cachedChanges_ = t.parent() ? std::nullopt : std::optional<uint32_t>(t.changes());
   return cachedBounds_;
 }

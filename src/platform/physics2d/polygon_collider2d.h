@@ -1,6 +1,7 @@
 // A convex outline collider. Outlines of more than 8 points are split into fan pieces.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/physics2d/collider2d.h"
@@ -26,4 +27,5 @@ class PolygonCollider2D : public Collider2D {
   mutable Quaternion cachedRotation_{0, 0, 0, 0};
   mutable Vector2 cachedOffset_{0.0f};
   mutable bool cacheValid_ = false;
+  mutable std::optional<uint32_t> cachedChanges_;  // a root object's transform changes at the last bounds
 };

@@ -7,6 +7,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
+#include "platform/ui/rect_transform.h"
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -50,6 +51,7 @@ class CanvasScaler : public Behaviour {
 // Alpha and input switches for a panel and everything under it.
 class CanvasGroup : public Behaviour {
  public:
+  CanvasGroup() { SetFacilityTags(ui_tags::CANVAS_GROUP); }
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;

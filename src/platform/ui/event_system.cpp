@@ -41,20 +41,26 @@ std::vector<GameObject*> Chain(GameObject* o) {
   return out;
 }
 
-// Depth-first from the top of the drawing order down: later children first, then the object itself.
+// Depth first from the top of the drawing order down: later children first, then the object itself.
+// It runs every frame over every shown widget, so it reads the components' tags, not their types.
 GameObject* HitIn(GameObject& o, const Vector2& p) {
   if (!o.activeInHierarchy() || o.IsDestroying()) return nullptr;
-  const auto* rt = o.GetComponent<RectTransform>();
-  if (o.GetComponent<RectMask2D>() && rt && !rt->ContainsCanvasPoint(p)) return nullptr;
-  for (auto g : o.GetComponents<CanvasGroup>())
-    if (g->enabled() && !g->blocksRaycasts) return nullptr;
+  const RectTransform* rt = nullptr;
+  bool masked = false, target = false;
+  for (const auto& c : o.components()) {
+    const uint8_t tags = c->facilityTags();
+    if (!tags || c->IsDestroying()) continue;
+    if (tags & ui_tags::RECT_TRANSFORM) rt = static_cast<const RectTransform*>(c.get());
+    if (tags & ui_tags::RECT_MASK) masked = true;
+    if ((tags & ui_tags::CANVAS_GROUP) && c->enabled() && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts)
+      return nullptr;
+    if ((tags & ui_tags::GRAPHIC) && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget) target = true;
+  }
+  if (masked && rt && !rt->ContainsCanvasPoint(p)) return nullptr;
   const auto& kids = o.transform().children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (GameObject* hit = HitIn(*(*it)->gameObject(), p)) return hit;
-  if (!rt) return nullptr;
-  for (auto* g : o.GetComponents<Graphic>())
-    if (g->raycastTarget && g->enabled() && rt->ContainsCanvasPoint(p)) return &o;
-  return nullptr;
+  return target && rt && rt->ContainsCanvasPoint(p) ? &o : nullptr;
 }
 
 }  // namespace

@@ -36,8 +36,14 @@ struct Affine2 {
 
 class Canvas;
 
+// The interface's component types, tagged for its raycast (Behaviour::facilityTags).
+namespace ui_tags {
+inline constexpr uint8_t RECT_TRANSFORM = 1, GRAPHIC = 2, CANVAS_GROUP = 4, RECT_MASK = 8;
+}
+
 class RectTransform : public Behaviour {
  public:
+  RectTransform() { SetFacilityTags(ui_tags::RECT_TRANSFORM); }
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};

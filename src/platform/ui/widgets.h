@@ -11,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/core/tween.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 
 class RectTransform;
 
@@ -40,6 +41,7 @@ class UIEvent {
 // lies under it).
 class Graphic : public Behaviour {
  public:
+  Graphic() { SetFacilityTags(ui_tags::GRAPHIC); }
   Color color = Color::White();
   bool raycastTarget = true;
 
@@ -53,6 +55,7 @@ class Graphic : public Behaviour {
 // viewport).
 class RectMask2D : public Behaviour {
  public:
+  RectMask2D() { SetFacilityTags(ui_tags::RECT_MASK); }
   bool WantsUpdates() const override { return false; }
 };
 
