@@ -1,14 +1,15 @@
 #include "battle/grid_view.h"
 
-#include "battle/battle_pages.h"
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/level_controller.h"
 #include "battle/marge_controller.h"
+#include "battle/menus/ui_menu.h"
 #include "battle/player_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/tween.h"
+#include "meta/ui.h"
 
 void GridView::Awake() {
   if (!gridMesh) gridMesh = GetComponent<Renderer>();
@@ -91,8 +92,7 @@ GridView* GridView::DoMarge(CommonView* selectedBy) {
   if (!standing || !selectedBy || !mc || !pc) return nullptr;
   const std::string id = standing->GetThisUnitData().unitID;
   const int g = standing->GetThisUnitData().unitCurrentGeneration;
-  BattlePages* pages = BattlePages::Instance.get();
-  if (pages && (id == "archar" || id == "sword")) pages->ShowMergeUI(id, g + 1);
+  if (UI* ui = UI::Instance.get()) ui->ShowMergeUI(id, g + 1);
   const margeGen* kind = mc->GetThisUnit(id);
   if (!kind || g >= kind->generationCount() - 1) return nullptr;
 
@@ -116,7 +116,8 @@ GridView* GridView::DoMarge(CommonView* selectedBy) {
     Tweens::DOScale(t, full, 0.6f).SetEase(Ease::OutBack, 10.0f);
     if (auto* cv = merged->GetComponent<CommonView>()) pc->mainPlayerCommonView.emplace_back(cv);
   }
-  if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 5 && pages) pages->DoNextStep(nullptr);
+  if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 5)
+    if (UIMenu* menu = UIMenu::Instance.get()) menu->DoNextStep(nullptr);
   return this;
 }
 
@@ -132,7 +133,7 @@ bool GridView::SetAsSetteled(CommonView* cView) {
   currentStandingPlayer = cView;
   UpdateGridData(true, cView);
   if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 3 && gameObject()->name() == "Quad (12)")
-    if (BattlePages* pages = BattlePages::Instance.get()) pages->DoNextStep(nullptr);
+    if (UIMenu* menu = UIMenu::Instance.get()) menu->DoNextStep(nullptr);
   return true;
 }
 

@@ -24,6 +24,13 @@ Text* MakeLabel(const std::string& name, Transform* parent, Rect rect, const std
 // A button with a child label "Text" and one click action.
 Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const std::string& label,
                    std::function<void()> onClick);
+// A picture of a colour that takes the pointer (a panel, a backdrop that blocks what is under it).
+Image* MakePanel(const std::string& name, Transform* parent, Rect rect, const std::string& sprite, Color color);
+// The root of a page template: a widget that fills its parent (laid out on a full 1080 x 1920 screen).
+void MakePageRoot(GameObject& root);
+// Keeps a widget where it is but anchors it at its parent's centre, so that its local position 0 is
+// the parent's centre (for panels that slide or zoom about the middle).
+void AnchorAtCentre(GameObject& widget);
 // A panel that appears and goes away through its show/hide animation; starts hidden when asked.
 GameObject* MakeAnimatedPanel(const std::string& name, Transform* parent, Rect rect, bool startHidden);
 
@@ -34,5 +41,14 @@ std::function<void()> Call(T* target, void (T::*op)()) {
     if (T* t = ref.get()) (t->*op)();
   };
 }
+// The same for an operation that takes an argument.
+template <class T, class A, class V>
+std::function<void()> Call(T* target, void (T::*op)(A), V argument) {
+  return [ref = Ref<T>(target), op, argument] {
+    if (T* t = ref.get()) (t->*op)(argument);
+  };
+}
+// Switches an object off (a close button).
+std::function<void()> Hide(GameObject* target);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 // Update every frame; routines and tweens after Update; LateUpdate; destruction at the end of the frame.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <string>
 
@@ -71,8 +72,9 @@ class Behaviour : public Object {
   virtual void OnCollisionEnter2D(const Collision2D& collision) {}
   virtual void OnCollisionStay2D(const Collision2D& collision) {}
   virtual void OnCollisionExit2D(const Collision2D& collision) {}
-  // A named message sent to the object; returns whether this component handles the name.
-  virtual bool OnMessage(const std::string& message) { return false; }
+  // A named message sent to the object, with the sender's argument (empty when it gave none); returns
+  // whether this component handles the name.
+  virtual bool OnMessage(const std::string& message, const std::any& argument) { return false; }
 
   // True for components whose Update, FixedUpdate or LateUpdate does something; plain data
   // components (images, labels, renderers) leave it false and stay out of the frame loop.

@@ -66,12 +66,12 @@ void GameObject::RefreshActive(bool parentActive) {
   for (Transform* c : kids) c->gameObject()->RefreshActive(activeInHierarchy_);
 }
 
-bool GameObject::SendMessage(const std::string& message) {
+bool GameObject::SendMessage(const std::string& message, const std::any& argument) {
   bool handled = false;
   for (size_t i = 0; i < components_.size(); ++i) {
     Behaviour* b = components_[i].get();
     if (b->destroying_) continue;
-    RunHook(*b, "SendMessage", [&] { handled = b->OnMessage(message) || handled; });
+    RunHook(*b, "SendMessage", [&] { handled = b->OnMessage(message, argument) || handled; });
   }
   return handled;
 }

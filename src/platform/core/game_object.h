@@ -79,8 +79,9 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
-  // Sends a named message to every component of this object; false when none handles it.
-  bool SendMessage(const std::string& message);
+  // Sends a named message, with an optional argument, to every component of this object; false when
+  // none handles it.
+  bool SendMessage(const std::string& message, const std::any& argument = {});
 
   // Finding. Only objects active in the hierarchy are found, as in a running game.
   static GameObject* Find(const std::string& nameOrPath);

@@ -6,7 +6,7 @@
 
 #include "platform/core/math.h"
 
-enum class KeyCode { Escape, Space, Return };
+enum class KeyCode { Escape, Space, Return, C };
 enum class PointerEvent { Down, Move, Up };
 
 struct InputQueued {

@@ -1,0 +1,85 @@
+#include "meta/incentive_pop_up.h"
+
+#include "meta/sound_manager.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "toolkit/screen_helpers.h"
+#include "toolkit/actions.h"
+
+namespace {
+constexpr float STEP = 0.2f;
+constexpr float DIM = 0.7f;
+}  // namespace
+
+void IncentivePopUp::Awake() {
+  if (Instance) return;
+  Instance = this;
+  SetShown(canvas, false);
+}
+
+void IncentivePopUp::Update() {
+  if (Input::GetKeyDown(KeyCode::C)) OpenCoinPopUp();
+}
+
+void IncentivePopUp::Open(const std::string& text, const std::string& buttonText, bool isToActiveCharacterHolder,
+                          Action isButtonClicked) {
+  if (characterImage) characterImage->gameObject()->SetActive(false);
+  SoundManager::Play("popUp");
+  isSubmitClicked = std::move(isButtonClicked);
+  if (details) details->text = text;
+  Debug::Log("Reward notice: " + text);
+  SetShown(characterHolder, false);
+  if (details) details->gameObject()->SetActive(true);
+  if (isToActiveCharacterHolder) ActiveCharacterHolder();
+  if (!buttonText.empty() && buttonTextValue) buttonTextValue->text = buttonText;
+  StartCoroutine(Opening(popUpBox));
+}
+
+void IncentivePopUp::OpenCoinPopUp() { StartCoroutine(Opening(coinPopUpBox)); }
+
+void IncentivePopUp::ActiveCharacterHolder() {
+  SetShown(characterHolder, true);
+  if (details) details->gameObject()->SetActive(false);
+}
+
+Routine IncentivePopUp::Opening(Ref<GameObject> box) {
+  SetShown(canvas, true);
+  StartCoroutine(Actions::FadeTo(panel.get(), DIM, STEP));
+  for (const Ref<GameObject>& b : {popUpBox, coinPopUpBox})
+    if (b) b->transform().SetLocalScale(Vec3::zero);
+  SetShown(popUpBox, box == popUpBox);
+  SetShown(coinPopUpBox, box == coinPopUpBox);
+  co_await Actions::ZoomTo(box.get(), {1.1f, 1.1f, 0}, STEP);
+  StartCoroutine(Actions::ZoomTo(box.get(), Vec3::one, STEP));
+  isOpen = true;
+}
+
+Routine IncentivePopUp::Closing(Ref<GameObject> box, Action isClicked) {
+  StartCoroutine(Actions::FadeTo(panel.get(), 0, STEP));
+  co_await Actions::ZoomTo(box.get(), {1.1f, 1.1f, 0}, STEP);
+  co_await Actions::ZoomTo(box.get(), Vec3::zero, STEP);
+  SetShown(canvas, false);
+  isOpen = false;
+  if (isClicked) isClicked(true);
+  if (GameObject* c = showedCharacter.get()) Objects::Destroy(c);
+}
+
+void IncentivePopUp::ButtonAction() {
+  if (cancelAnimation) {
+    if (Action a = isSubmitClicked) a(true);
+    Close({});
+    return;
+  }
+  Close(isSubmitClicked);
+}
+
+void IncentivePopUp::Close(Action isClicked) { StartCoroutine(Closing(popUpBox, std::move(isClicked))); }
+
+void IncentivePopUp::Cancel(bool isCoinPopUp) {
+  StartCoroutine(Closing(isCoinPopUp ? coinPopUpBox : popUpBox, isSubmitClicked));
+}
+
+void IncentivePopUp::FadePanel(float alpha) {
+  if (alpha == 1.0f && panel) panel->color.a = 0;
+  StartCoroutine(Actions::FadeTo(panel.get(), alpha, STEP));
+}

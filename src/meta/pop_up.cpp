@@ -1,0 +1,113 @@
+#include "meta/pop_up.h"
+
+#include "meta/sound_manager.h"
+#include "platform/core/log.h"
+#include "toolkit/screen_helpers.h"
+#include "toolkit/actions.h"
+
+namespace {
+constexpr float STEP = 0.2f;
+constexpr float DIM = 0.7f;
+void SetAlpha(Image* i, float a) {
+  if (i) i->color.a = a;
+}
+}  // namespace
+
+void PopUp::Awake() {
+  if (Instance) return;
+  Instance = this;
+  SetShown(canvas, false);
+}
+
+void PopUp::Open(const std::string&, const std::string& text, const std::string& submitText,
+                 const std::string& cancelText, bool instant, Action onSubmit, Action onCancel) {
+  SetShown(revivePopUp, false);
+  SetShown(popUpBox, true);
+  SoundManager::Play("popUp");
+  isSubmitClicked = std::move(onSubmit);
+  isCancelClicked = std::move(onCancel);
+  if (details) details->text = text;
+  Debug::Log("Pop-up: " + text);
+  cancelAnimation = instant;
+  SetShown(submit, false);
+  SetShown(cancel, false);
+  if (!submitText.empty()) {
+    SetShown(submit, true);
+    if (submitTextValue) submitTextValue->text = submitText;
+  }
+  if (!cancelText.empty()) {
+    SetShown(cancel, true);
+    if (cancelTextValue) cancelTextValue->text = cancelText;
+  }
+  if (!instant) {
+    StartCoroutine(Opening());
+    return;
+  }
+  SetShown(canvas, true);
+  SetAlpha(panel.get(), DIM);
+  if (popUpBox) popUpBox->transform().SetLocalScale({1, 1, 0});
+  isOpen = true;
+}
+
+void PopUp::OpenNotice(const std::string& text, const std::string& buttonText) {
+  Open("", text, "", buttonText, false, {}, {});
+}
+
+Routine PopUp::Opening() {
+  SetShown(canvas, true);
+  StartCoroutine(Actions::FadeTo(panel.get(), DIM, STEP));
+  GameObject* box = popUpBox.get();
+  if (box) box->transform().SetLocalScale(Vec3::zero);
+  co_await Actions::ZoomTo(box, {1.1f, 1.1f, 0}, STEP);
+  StartCoroutine(Actions::ZoomTo(popUpBox.get(), {1, 1, 0}, STEP));
+  isOpen = true;
+}
+
+Routine PopUp::Closing(Action isClicked) {
+  StartCoroutine(Actions::FadeTo(panel.get(), 0, STEP));
+  co_await Actions::ZoomTo(popUpBox.get(), {1.1f, 1.1f, 0}, STEP);
+  co_await Actions::ZoomTo(popUpBox.get(), Vec3::zero, STEP);
+  SetShown(canvas, false);
+  isOpen = false;
+  if (isClicked) isClicked(true);
+}
+
+void PopUp::OpenRevivePopUp(Action onSubmit, Action onCancel) {
+  SetShown(popUpBox, false);
+  SetShown(canvas, true);
+  SetShown(revivePopUp, true);
+  isSubmitClicked = std::move(onSubmit);
+  isCancelClicked = std::move(onCancel);
+  isOpen = true;
+}
+
+void PopUp::Submit() {
+  SoundManager::Play("button");
+  if (cancelAnimation) {
+    if (Action a = isSubmitClicked) a(true);
+    Close({});
+    return;
+  }
+  Close(isSubmitClicked);
+}
+
+void PopUp::Cancel() {
+  SoundManager::Play("button");
+  Close(isCancelClicked);
+}
+
+void PopUp::Close(Action isClicked) {
+  if (revivePopUp && revivePopUp->activeSelf()) {
+    SetShown(revivePopUp, false);
+    SetShown(canvas, false);
+    isOpen = false;
+    if (isClicked) isClicked(true);
+    return;
+  }
+  StartCoroutine(Closing(std::move(isClicked)));
+}
+
+void PopUp::FadePanel(float alpha) {
+  if (alpha == 1.0f) SetAlpha(panel.get(), 0);
+  StartCoroutine(Actions::FadeTo(panel.get(), alpha, STEP));
+}
