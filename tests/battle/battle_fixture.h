@@ -72,9 +72,10 @@ class BattleTest : public EngineTest {
   }
   static content::battle::BattleData ShippedData() { return content::battle::LoadBattleData(); }
 
+  // Enters a scene and waits until the navigator's cover, which takes the pointer, has faded out.
   void Enter(const std::string& scene = "GamePlay") {
     engine->LoadSceneNow(scene);
-    Frames(2);
+    RunFor(0.7);
   }
 
   // A finished tutorial and a coin balance: the state a returning player has.

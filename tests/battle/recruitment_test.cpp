@@ -6,6 +6,7 @@
 #include "battle/level_controller.h"
 #include "battle/marge_controller.h"
 #include "battle_fixture.h"
+#include "meta/pop_up.h"
 #include "platform/ads/ad_simulation.h"
 
 namespace {
@@ -137,9 +138,10 @@ TEST_F(RecruitTest, AFullGridTakesNothing) {
 TEST_F(RecruitTest, TheCardLessonsPlaceTheirUnitsOnTheirCells) {
   struct Case {
     int step;
+    const char* card;  // the lesson's card (the menu switches the other one off)
     bool lessonCellTaken;
     int expectedCell;
-  } cases[] = {{2, false, 1}, {4, false, 13}, {2, true, 0}, {3, false, 0}};
+  } cases[] = {{2, "archar", false, 1}, {4, "sword", false, 13}, {2, "archar", true, 0}, {3, "archar", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("step " + std::to_string(c.step) + (c.lessonCellTaken ? ", lesson cell taken" : ""));
     ForgetArmy();
@@ -148,9 +150,9 @@ TEST_F(RecruitTest, TheCardLessonsPlaceTheirUnitsOnTheirCells) {
     LevelController::tutorialCounter = 1;  // the tutorial is running in this process
     Enter();
     if (c.lessonCellTaken) Place(c.step == 2 ? 1 : 13, "sword", 3);
-    ASSERT_TRUE(PressCard("archar"));
-    EXPECT_EQ(OnCell(c.expectedCell), "archar 0");
-    EXPECT_EQ(Saved(c.expectedCell), "archar 0");
+    ASSERT_TRUE(PressCard(c.card));
+    EXPECT_EQ(OnCell(c.expectedCell), std::string(c.card) + " 0");
+    EXPECT_EQ(Saved(c.expectedCell), std::string(c.card) + " 0");
   }
 }
 
@@ -174,7 +176,10 @@ TEST_F(RecruitTest, WithoutAVideoThePopUpOpensAndNothingIsGranted) {
   StartAds();
   ASSERT_TRUE(PressCard("archar"));
   RunFor(3.0);
-  EXPECT_TRUE(log.Contains("Pop-up: Ad isn't available right now. [Ok]"));
+  EXPECT_TRUE(log.Contains("Pop-up: Ad isn't available right now."));
+  EXPECT_TRUE(PopUp::Instance->IsOpen());
+  EXPECT_EQ(PopUp::Instance->cancelTextValue->text, "Ok");
+  EXPECT_FALSE(PopUp::Instance->submit->activeSelf());
   EXPECT_EQ(Prefs().GetInt("archar"), 1);
   EXPECT_EQ(OnCell(0), "-");
 }

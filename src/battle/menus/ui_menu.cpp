@@ -159,9 +159,13 @@ void UIMenu::DoNextStep(UnitInfo*) {
       }
       for (const Ref<GameObject>& g : {playButton, guidePanel, allUnitCardHolder}) SetShown(g, false);
       SetDraggable(1, false);
-      if (LevelView* lv = CurrentLevelView())
-        if (GridView* cell = lv->GridAt(ARCHER_CELL))
-          if (CommonView* bought = ArmyUnit(1)) cell->SetAsSetteled(bought);
+      // With the cells' touch targets off the bought archer cannot find its cell by itself: it is
+      // recorded where the purchase put it (the lesson cell, or the free cell when that was taken).
+      if (LevelView* lv = CurrentLevelView()) {
+        GridView* cell = lv->GridAt(ARCHER_CELL);
+        if (!cell || !cell->IsFree()) cell = lv->GetAnEmptyGrid();
+        if (CommonView* bought = ArmyUnit(1); bought && cell) cell->SetAsSetteled(bought);
+      }
       SetStep(3);
       break;
     }
