@@ -1,5 +1,7 @@
-// The mediation server's fetch on loopback with 16 clients at once, each on its own kept-alive
-// connection: requests per second over all clients, and the 50th and 99th percentile latency.
+// The mediation server's fetch on loopback with 16 and 64 clients at once, each on its own
+// kept-alive connection (libcurl, as the game fetches): requests per second over all clients, and
+// the 50th and 99th percentile latency. bench/server_vs_nginx.sh measures the same fetch with wrk
+// against nginx serving the same document.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 #include "platform/storage/files.h"
 #include "platform/http/http_client.h"
 
-static void BM_ServerFetch16Clients(benchmark::State& state) {
+static void BM_ServerFetch(benchmark::State& state) {
   BenchServer server;
   if (server.base().empty()) {
     state.SkipWithError("the mediation server did not start");
@@ -22,8 +24,8 @@ static void BM_ServerFetch16Clients(benchmark::State& state) {
     state.SkipWithError("the push failed");
     return;
   }
-  constexpr int kClients = 16;
-  const int perClient = static_cast<int>(state.range(0));
+  const int kClients = static_cast<int>(state.range(0));
+  const int perClient = static_cast<int>(state.range(1));
   const std::string url = server.base() + "api/fetch-app-data.php?b_id=com.fennockstudio.mergegame&platform=Google";
   for (auto _ : state) {
     std::vector<std::vector<double>> latency(kClients);
@@ -53,6 +55,6 @@ static void BM_ServerFetch16Clients(benchmark::State& state) {
     state.counters["failures"] = failures.load();
   }
 }
-BENCHMARK(BM_ServerFetch16Clients)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ServerFetch)->ArgNames({"clients", "each"})->Args({16, 4000})->Args({64, 1000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 BENCHMARK_MAIN();

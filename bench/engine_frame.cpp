@@ -1,4 +1,5 @@
-// One headless frame with 10,000 updating components, 1,000 running routines and 1,000 running tweens.
+// One headless frame with N updating components, N/10 running routines and N/10 running tweens, for N
+// from 1,000 to 100,000: the cost per component should stay flat as the world grows.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -33,16 +34,17 @@ void BM_HeadlessFrame(benchmark::State& state) {
   Engine engine(o);
   StartEngineServices(engine);
   std::vector<GameObject*> objects;
-  for (int i = 0; i < 10000; ++i) {
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
     GameObject* go = GameObject::Create("unit" + std::to_string(i));
     go->AddComponent<Spinner>();
     objects.push_back(go);
   }
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < n / 10; ++i) {
     auto* p = objects[static_cast<size_t>(i)]->AddComponent<Pulser>();
     p->StartCoroutine(p->Pulse());
   }
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < n / 10; ++i)
     Tweens::DOMoveX(objects[static_cast<size_t>(i)]->transform(), 10.0f, 2.0f).SetLoops(-1, LoopType::Yoyo);
   engine.Tick(1.0 / 60.0);  // Start runs here
   for (auto _ : state) engine.Tick(1.0 / 60.0);
@@ -51,8 +53,10 @@ void BM_HeadlessFrame(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   state.counters["routines"] = static_cast<double>(engine.routines().Count());
   state.counters["tweens"] = static_cast<double>(engine.tweens().Count());
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,20 +1,54 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target for applying fetched documents (clang, with address and undefined-
-# behaviour checks) and, with "run [SECONDS]", runs it on the seed corpus (default 600 s).
-#   fuzz/build.sh            build fuzz/out/apply_fetched_config_fuzzer
-#   fuzz/build.sh run 600    build, then fuzz for ten minutes
+# Builds the libFuzzer targets (clang, with address and undefined-behaviour checks) into fuzz/out/
+# and, with "run", fuzzes them from their committed seeds.
+#   fuzz/build.sh                              build every target
+#   fuzz/build.sh run 600                      build, then fuzz each target for ten minutes
+#   fuzz/build.sh run 600 push_form            only the back end's push parser
+#   FUZZ_RUNS=1000000 fuzz/build.sh run 0 push_form   stop after a million executions instead
+#
+# Targets (fuzz/<name>_fuzzer.cpp, seeds, dictionary):
+#   apply_fetched_config  the game applying a fetched document      fuzz/corpus/seed       fuzz/fetched_document.dict
+#   push_form             the back end's media type, form and push  fuzz/corpus/push_form  fuzz/push_form.dict
+# What a run finds stays out of the work tree's tracked files: the growing corpus goes to
+# fuzz/out/<name>/corpus and crashes to fuzz/out/<name>/crashes/ (fuzz/out/ is git-ignored).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT=fuzz/out
-mkdir -p "$OUT" fuzz/corpus/work
 CXX=${CXX_FUZZ:-clang++}
-"$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Isrc fuzz/apply_fetched_config_fuzzer.cpp \
-  src/ad_mediation/config_document.cpp src/ad_mediation/ad_config.cpp src/ad_mediation/secret_redaction.cpp \
-  src/platform/storage/json.cpp -o "$OUT/apply_fetched_config_fuzzer"
-echo "built $OUT/apply_fetched_config_fuzzer"
-if [ "${1:-}" = "run" ]; then
-  SECONDS_TO_RUN=${2:-600}
-  "$OUT/apply_fetched_config_fuzzer" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-    -dict=fuzz/fetched_document.dict -print_final_stats=1 fuzz/corpus/work fuzz/corpus/seed
+FLAGS=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+ALL=(apply_fetched_config push_form)
+
+build() {
+  local name=$1
+  mkdir -p "$OUT/$name/corpus" "$OUT/$name/crashes"
+  case "$name" in
+    apply_fetched_config)
+      "$CXX" "${FLAGS[@]}" -Isrc fuzz/apply_fetched_config_fuzzer.cpp \
+        src/ad_mediation/config_document.cpp src/ad_mediation/ad_config.cpp src/ad_mediation/secret_redaction.cpp \
+        src/platform/storage/json.cpp -o "$OUT/$name/$name" ;;
+    push_form)
+      "$CXX" "${FLAGS[@]}" -Iapps/mediation-server fuzz/push_form_fuzzer.cpp \
+        apps/mediation-server/form_body.cpp apps/mediation-server/document_mapping.cpp -o "$OUT/$name/$name" ;;
+    *) echo "fuzz/build.sh: no target $name (targets: ${ALL[*]})" >&2; exit 2 ;;
+  esac
+  echo "built $OUT/$name/$name"
+}
+
+seeds() { case "$1" in apply_fetched_config) echo fuzz/corpus/seed ;; *) echo "fuzz/corpus/$1" ;; esac; }
+dict() { case "$1" in apply_fetched_config) echo fuzz/fetched_document.dict ;; *) echo "fuzz/$1.dict" ;; esac; }
+
+MODE=${1:-build}
+SECONDS_TO_RUN=${2:-600}
+shift $(( $# > 2 ? 2 : $# ))
+TARGETS=("$@")
+[ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL[@]}")
+for t in "${TARGETS[@]}"; do build "$t"; done
+if [ "$MODE" = "run" ]; then
+  for t in "${TARGETS[@]}"; do
+    limits=(-max_total_time="$SECONDS_TO_RUN")
+    [ -n "${FUZZ_RUNS:-}" ] && limits+=(-runs="$FUZZ_RUNS")
+    echo "fuzzing $t"
+    "$OUT/$t/$t" "${limits[@]}" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -dict="$(dict "$t")" \
+      -artifact_prefix="$OUT/$t/crashes/" -print_final_stats=1 "$OUT/$t/corpus" "$(seeds "$t")"
+  done
 fi

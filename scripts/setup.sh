@@ -9,6 +9,8 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   libbox2d-dev libbullet-dev
   locales
+  libpq-dev postgresql   # the back end's PostgreSQL store; its test starts a cluster of its own
+  nginx wrk              # bench/server_vs_nginx.sh (no service of theirs is used)
 )
 
 SUDO=""

@@ -47,6 +47,26 @@ Json Sequence(const Json& o, const char* key, const std::string& at) {
   return out;
 }
 
+// "stopShowingAdsVersion": the app version the hide rule is for, as a decimal text ("1.4"); the
+// app reads it as a number and compares it as text, so "1.4.2", "" or a JSON number cannot be served.
+std::string HideVersion(const Json& push) {
+  const Json* v = Member(push, "stopShowingAdsVersion");
+  if (!v) return "0";
+  if (!v->is_string()) throw MappingError("'stopShowingAdsVersion' must be a text such as \"1.4\"");
+  const std::string& t = v->get_ref<const std::string&>();
+  size_t i = 0, digits = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+  bool ok = digits > 0 && t.size() <= 32;
+  if (ok && i < t.size()) {
+    ok = t[i] == '.';
+    size_t fraction = 0;
+    for (++i; ok && i < t.size(); ++i, ++fraction) ok = t[i] >= '0' && t[i] <= '9';
+    ok = ok && fraction > 0;
+  }
+  if (!ok) throw MappingError("'stopShowingAdsVersion' must be a decimal version such as \"1.4\" (\"0\": every version)");
+  return t;
+}
+
 std::string Id(const Json* ids, const char* key) {
   if (!ids) return "";
   const Json* v = Member(*ids, key);
@@ -78,7 +98,7 @@ Json FetchDocumentFromPush(const Json& push) {
   KeyOfPush(push);
   Json f = Json::object();
   f["hide_ads"] = Flag(push, "stopShowingAds", "") ? 1 : 0;
-  f["serving_affected_version"] = "0";
+  f["serving_affected_version"] = HideVersion(push);
   f["ad_show_mechanism"] = EnumText(push, "adShowMechanism", "", "Priority");
   f["app_open_ad"] = EnumText(push, "appOpenAd", "", "None");
   bool appOpenAfterInter = false;

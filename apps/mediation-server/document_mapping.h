@@ -1,7 +1,9 @@
 // How a pushed configuration becomes the document the app fetches.
 //
-//   push "stopShowingAds"                       -> "hide_ads" 1 or 0, "serving_affected_version" "0"
-//                                                  (a push is not bound to an app version)
+//   push "stopShowingAds"                       -> "hide_ads" 1 or 0
+//   push "stopShowingAdsVersion"                -> "serving_affected_version": the app version the
+//                                                  hide rule is for, a decimal text such as "1.4";
+//                                                  absent or null: "0" (every version)
 //   push "adShowMechanism"                      -> "ad_show_mechanism"
 //   push "appOpenAd"                            -> "app_open_ad"
 //   push settings.showAppOpenAdAfterEveryInterstitial -> "app_open_after_inter_status" 1 or 0

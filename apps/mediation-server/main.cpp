@@ -1,106 +1,149 @@
 // mediation-server: the ad-mediation back end.
 //
 //   GET  /api/fetch-app-data.php?b_id=BUNDLE&platform=Google|Apple  -> the app's fetch document
+//        (from memory, with a strong ETag and Cache-Control; If-None-Match gives 304)
 //   POST /api/push-app-data.php   form field "data" = the push document, with
 //                                  "Authorization: Bearer <push token>"  -> stores it
 //
 // HTTPS with the certificate and key of the settings; without them it serves plain HTTP, and then
-// only on a loopback address.
-#include <httplib.h>
+// only on a loopback address. The store is an SQLite file (one process) or PostgreSQL (several
+// processes behind a load balancer; see docs/ad-mediation.md).
 #include <openssl/crypto.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app_store.h"
+#include "document_cache.h"
 #include "document_mapping.h"
+#include "form_body.h"
+#include "http_server.h"
 #include "server_settings.h"
 
 using mediation::Json;
+using mediation::MediationHttpServer;
 
 namespace {
-httplib::Server* g_server = nullptr;
+constexpr const char* kFetchPath = "/api/fetch-app-data.php";
+constexpr const char* kPushPath = "/api/push-app-data.php";
+
+MediationHttpServer* g_server = nullptr;
 
 void Stop(int) {
-  if (g_server) g_server->stop();
+  if (g_server) g_server->Shutdown();
 }
 
-void Reply(httplib::Response& res, int status, const Json& body) {
+void Reply(httplib::Response& res, int status, const Json& body, const char* cacheControl = "no-store") {
   res.status = status;
+  res.set_header("Cache-Control", cacheControl);
   res.set_content(body.dump(), "application/json");
 }
-void Fail(httplib::Response& res, int status, const std::string& message) { Reply(res, status, Json{{"error", message}}); }
+void Fail(httplib::Response& res, int status, const std::string& message, const char* cacheControl = "no-store") {
+  Reply(res, status, Json{{"error", message}}, cacheControl);
+}
 
-int HexValue(char c) {
+bool EqualsNoCase(const std::string& a, const char* b) {
+  const size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool TokenMatches(const std::string& given, const std::string& expected) {
+  return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+}
+
+// A body's framing that two parsers could read differently (the way requests are smuggled past a
+// proxy): both Content-Length and Transfer-Encoding, Content-Lengths that disagree, a transfer
+// coding other than plain chunked. "" when the framing is clear.
+std::string FramingFault(const httplib::Request& req) {
+  const size_t lengths = req.get_header_value_count("Content-Length");
+  const size_t codings = req.get_header_value_count("Transfer-Encoding");
+  if (lengths && codings) return "a request may not have both Content-Length and Transfer-Encoding";
+  for (size_t i = 1; i < lengths; ++i)
+    if (req.get_header_value("Content-Length", i) != req.get_header_value("Content-Length", 0)) return "the Content-Lengths disagree";
+  if (codings > 1 || (codings && !EqualsNoCase(req.get_header_value("Transfer-Encoding"), "chunked")))
+    return "the only transfer coding taken is chunked";
+  return "";
+}
+
+bool HasBody(const httplib::Request& req) {
+  return req.has_header("Transfer-Encoding") || (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+}
+
+// One line per request, written with one call: method, path and status only (query and body may
+// carry identifiers and keys); control characters of the path are shown as '?'.
+void LogLine(std::string_view method, std::string_view path, int status) {
+  std::string line;
+  line.reserve(method.size() + path.size() + 8);
+  line += method;
+  line += ' ';
+  for (size_t i = 0; i < path.size() && i < 256; ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    line += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+  }
+  line += ' ';
+  line += std::to_string(status);
+  line += '\n';
+  [[maybe_unused]] const ssize_t n = ::write(2, line.data(), line.size());
+}
+
+int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
-// Decodes one application/x-www-form-urlencoded component; false when a % escape is broken.
-bool FormDecode(const std::string& in, std::string& out) {
+// A query component decoded as cpp-httplib decodes it ('+' a space, %XX a byte), for the simple
+// cases only: false for a broken escape or a %u escape, which the hot path leaves to cpp-httplib.
+bool SimpleDecode(std::string_view in, std::string& out) {
   out.clear();
   for (size_t i = 0; i < in.size(); ++i) {
-    const char c = in[i];
-    if (c == '+') {
+    if (in[i] == '+') {
       out += ' ';
-    } else if (c == '%') {
+    } else if (in[i] == '%') {
       if (i + 2 >= in.size()) return false;
-      const int hi = HexValue(in[i + 1]), lo = HexValue(in[i + 2]);
+      const int hi = HexDigit(in[i + 1]), lo = HexDigit(in[i + 2]);
       if (hi < 0 || lo < 0) return false;
       out += static_cast<char>(hi * 16 + lo);
       i += 2;
     } else {
-      out += c;
+      out += in[i];
     }
   }
   return true;
 }
 
-// The value of one field of a form body; "" with found = false when it is absent.
-bool FormField(const std::string& body, const std::string& name, std::string& value, bool& broken) {
-  size_t start = 0;
-  broken = false;
-  while (start <= body.size()) {
-    size_t end = body.find('&', start);
-    if (end == std::string::npos) end = body.size();
-    const std::string pair = body.substr(start, end - start);
-    const size_t eq = pair.find('=');
-    std::string key;
-    if (!FormDecode(pair.substr(0, eq), key)) {
-      broken = true;
-      return false;
-    }
-    if (key == name) {
-      if (!FormDecode(eq == std::string::npos ? "" : pair.substr(eq + 1), value)) {
-        broken = true;
-        return false;
-      }
-      return true;
-    }
-    start = end + 1;
+// The file descriptors a server with many connections needs: the soft limit raised to the hard one.
+void RaiseOpenFileLimit() {
+  rlimit r{};
+  if (::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+    r.rlim_cur = r.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &r);
   }
-  return false;
-}
-
-bool TokenMatches(const std::string& given, const std::string& expected) {
-  return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"mediation-server: the ad-mediation back end"};
   std::string settingsFile;
-  std::string host, database;
+  std::string host, database, databaseUrl;
   int port = -1;
   app.add_option("--settings", settingsFile, "settings file (JSON)")->check(CLI::ExistingFile);
   app.add_option("--host", host, "address to listen on (default 127.0.0.1)");
-  app.add_option("--port", port, "port to listen on; 0 picks a free one (default 8377)")->check(CLI::Range(0, 65535));
+  app.add_option("--port", port, "port to listen on; 0 picks a free one, printed on the first line (default 8377)")
+      ->check(CLI::Range(0, 65535));
   app.add_option("--database", database, "SQLite database file (default mediation.db)");
+  app.add_option("--database-url", databaseUrl, "PostgreSQL connection string (instead of the SQLite file)");
   CLI11_PARSE(app, argc, argv);
 
   mediation::ServerSettings s;
@@ -112,110 +155,249 @@ int main(int argc, char** argv) {
   }
   if (!host.empty()) s.host = host;
   if (port >= 0) s.port = port;
-  if (!database.empty()) s.database = database;
+  if (!database.empty()) {
+    s.database = database;
+    s.databaseUrl.clear();
+  }
+  if (!databaseUrl.empty()) s.databaseUrl = databaseUrl;
   if (const char* t = std::getenv("MEDIATION_SERVER_PUSH_TOKEN"); t && *t) s.pushToken = t;
+  if (const char* u = std::getenv("MEDIATION_SERVER_DATABASE_URL"); u && *u && databaseUrl.empty() && database.empty())
+    s.databaseUrl = u;
   if (!s.tls() && !mediation::ServerSettings::IsLoopback(s.host)) {
     std::cerr << "mediation-server: plain HTTP is only served on a loopback address; give cert_file and key_file to listen on "
               << s.host << "\n";
     return 2;
   }
 
+  // The store is the durable copy; fetches are answered from memory.
   std::unique_ptr<mediation::AppStore> store;
+  mediation::DocumentCache cache;
   try {
-    store = std::make_unique<mediation::AppStore>(s.database);
+    store = mediation::OpenAppStore(s);
+    for (auto& r : store->LoadAll()) cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version));
   } catch (const std::exception& e) {
     std::cerr << "mediation-server: " << e.what() << "\n";
     return 2;
   }
 
-  std::unique_ptr<httplib::Server> server;
+  SSL_CTX* tls = nullptr;
   if (s.tls()) {
-    auto tls = std::make_unique<httplib::SSLServer>(s.certFile.c_str(), s.keyFile.c_str());
-    if (!tls->is_valid()) {
-      std::cerr << "mediation-server: the certificate or key cannot be used\n";
+    std::string error;
+    tls = MediationHttpServer::LoadTls(s.certFile, s.keyFile, error);
+    if (!tls) {
+      std::cerr << "mediation-server: " << error << "\n";
       return 2;
     }
-    server = std::move(tls);
-  } else {
-    server = std::make_unique<httplib::Server>();
   }
-  const size_t threads = static_cast<size_t>(s.threads);
-  server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server->set_payload_max_length(s.maxBodyBytes);
-  server->set_tcp_nodelay(true);  // small replies: no waiting on delayed acknowledgements
-  server->set_read_timeout(10, 0);
-  server->set_write_timeout(10, 0);
-  server->set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    // Method, path and status only: query and body may carry identifiers and keys.
-    std::cerr << req.method << " " << req.path << " " << res.status << "\n";
-  });
+  auto ms = [](double seconds) { return std::chrono::milliseconds(static_cast<long long>(seconds * 1000)); };
+  mediation::ConnectionLimits limits;
+  limits.requestTimeout = ms(s.requestTimeoutSeconds);
+  limits.keepAliveTimeout = ms(s.keepAliveSeconds);
+  limits.keepAliveMaxRequests = static_cast<size_t>(s.keepAliveRequests);
+  limits.maxThreads = static_cast<size_t>(s.threads);
+  RaiseOpenFileLimit();
+  MediationHttpServer server(limits, tls);
+  server.set_payload_max_length(s.maxBodyBytes);  // cpp-httplib's own cap, behind the checks below
+  server.set_logger([](const httplib::Request& req, const httplib::Response& res) { LogLine(req.method, req.path, res.status); });
+  const std::string cacheControl = "public, max-age=" + std::to_string(s.cacheMaxAgeSeconds);
 
-  server->Get("/api/fetch-app-data.php", [&](const httplib::Request& req, httplib::Response& res) {
+  server.Get(kFetchPath, [&](const httplib::Request& req, httplib::Response& res) {
     const std::string bundleId = req.get_param_value("b_id");
     if (bundleId.empty()) return Fail(res, 400, "the query needs b_id");
     if (!req.has_param("platform")) return Fail(res, 400, "the query needs platform (Google or Apple)");
     const std::string platform = mediation::CanonicalPlatform(req.get_param_value("platform"));
     if (platform.empty()) return Fail(res, 400, "platform must be Google or Apple");
-    try {
-      const auto doc = store->FetchDocument(bundleId, platform);
-      if (!doc) return Fail(res, 404, "no configuration was pushed for b_id " + bundleId + " on " + platform);
-      res.status = 200;
-      res.set_content(*doc, "application/json");
-    } catch (const std::exception& e) {
-      Fail(res, 500, "the configuration could not be read");
+    const auto doc = cache.Find(bundleId, platform);
+    // A cache may keep the 404 but must ask again before using it: the first push shows at once.
+    if (!doc) return Fail(res, 404, "no configuration was pushed for b_id " + bundleId + " on " + platform, "no-cache");
+    res.set_header("ETag", doc->etag);
+    res.set_header("Cache-Control", cacheControl);
+    if (req.has_header("If-None-Match") && mediation::DocumentCache::NoneMatchHits(req.get_header_value("If-None-Match"), doc->etag)) {
+      res.status = 304;
+      res.set_header("Content-Length", std::to_string(doc->body.size()));  // the length of the 200 it stands for
+      return;
     }
+    res.status = 200;
+    res.set_content(doc->body, "application/json");
   });
 
-  server->Post("/api/push-app-data.php", [&](const httplib::Request& req, httplib::Response& res) {
-    if (s.pushToken.empty()) return Fail(res, 403, "pushes are disabled: the server has no push token");
+  // The same fetch on the hot path, for the requests it is sure of: a query of distinct key=value
+  // pairs with simple escapes naming b_id and a known platform of a pushed app. Everything else
+  // (a 400 or 404 among it) is declined and served by the handler above.
+  constexpr std::string_view kFetchPrefix = "/api/fetch-app-data.php?";
+  server.SetFastGet(
+      [&](const mediation::FastRequest& req, mediation::FastReply& reply) {
+        if (req.target.substr(0, kFetchPrefix.size()) != kFetchPrefix) return false;
+        std::string_view query = req.target.substr(kFetchPrefix.size());
+        std::string key, value, bundleId, platformText;
+        bool haveBundle = false, havePlatform = false;
+        while (true) {
+          const size_t amp = query.find('&');
+          const std::string_view pair = query.substr(0, amp);
+          const size_t eq = pair.find('=');
+          if (eq == 0 || eq == std::string_view::npos || pair.find('=', eq + 1) != std::string_view::npos) return false;
+          if (!SimpleDecode(pair.substr(0, eq), key) || !SimpleDecode(pair.substr(eq + 1), value)) return false;
+          if (key == "b_id") {
+            if (haveBundle) return false;
+            haveBundle = true;
+            bundleId = value;
+          } else if (key == "platform") {
+            if (havePlatform) return false;
+            havePlatform = true;
+            platformText = value;
+          }
+          if (amp == std::string_view::npos) break;
+          query.remove_prefix(amp + 1);
+        }
+        if (!haveBundle || bundleId.empty() || !havePlatform) return false;
+        const std::string platform = mediation::CanonicalPlatform(platformText);
+        if (platform.empty()) return false;
+        auto doc = cache.Find(bundleId, platform);
+        if (!doc) return false;
+        reply.status = req.hasIfNoneMatch && mediation::DocumentCache::NoneMatchHits(std::string(req.ifNoneMatch), doc->etag) ? 304 : 200;
+        reply.cacheControl = cacheControl;
+        reply.contentType = "application/json";
+        reply.etag = doc->etag;
+        reply.body = doc->body;
+        reply.hold = std::move(doc);
+        return true;
+      },
+      LogLine);
+
+  // What a push is refused for before its body is read: no token, the wrong token, another media
+  // type, a compressed body, a declared length over the limit. A refusal closes the connection
+  // (the unread body cannot be skipped cheaply).
+  auto refusePush = [&](const httplib::Request& req, httplib::Response& res) -> bool {
+    auto refuse = [&](int status, const std::string& message) {
+      Fail(res, status, message);
+      if (HasBody(req)) {
+        res.set_header("Connection", "close");
+        MediationHttpServer::CloseAfterReply();
+      }
+      return true;
+    };
+    if (s.pushToken.empty()) return refuse(403, "pushes are disabled: the server has no push token");
     const std::string auth = req.get_header_value("Authorization");
     const std::string prefix = "Bearer ";
     if (auth.rfind(prefix, 0) != 0 || !TokenMatches(auth.substr(prefix.size()), s.pushToken)) {
       res.set_header("WWW-Authenticate", "Bearer");
-      return Fail(res, 401, "a push needs the push token");
+      return refuse(401, "a push needs the push token");
     }
-    const std::string type = req.get_header_value("Content-Type");
-    if (type.rfind("application/x-www-form-urlencoded", 0) != 0)
-      return Fail(res, 415, "the body must be application/x-www-form-urlencoded");
-    std::string data;
-    bool broken = false;
-    if (!FormField(req.body, "data", data, broken))
-      return Fail(res, 400, broken ? "the form body is malformed" : "the form needs the field data");
-    Json push;
-    try {
-      push = Json::parse(data);
-    } catch (const std::exception&) {
-      return Fail(res, 400, "data is not JSON");
+    if (!mediation::IsFormUrlEncoded(req.get_header_value("Content-Type")))
+      return refuse(415, "the body must be application/x-www-form-urlencoded");
+    const std::string encoding = req.get_header_value("Content-Encoding");
+    if (!encoding.empty() && encoding != "identity") return refuse(415, "the body must not be compressed");
+    if (req.has_header("Content-Length")) {
+      const std::string length = req.get_header_value("Content-Length");
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long n = std::strtoull(length.c_str(), &end, 10);
+      if (length.empty() || *end || errno || length[0] == '-') return refuse(400, "Content-Length is malformed");
+      if (n > s.maxBodyBytes) return refuse(413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes");
     }
+    return false;
+  };
+
+  // Every request's headers are checked before any body is read: only a push takes one, and only
+  // with a clear framing.
+  auto refuseFraming = [&](const httplib::Request& req, httplib::Response& res) {
+    const std::string fault = FramingFault(req);
+    if (fault.empty()) return false;
+    Fail(res, 400, fault);
+    res.set_header("Connection", "close");
+    MediationHttpServer::CloseAfterReply();
+    return true;
+  };
+  server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    if (refuseFraming(req, res)) return httplib::Server::HandlerResponse::Handled;
+    if (req.path == kPushPath && req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
+    if (HasBody(req)) {
+      Fail(res, 413, "this request takes no body");
+      res.set_header("Connection", "close");
+      MediationHttpServer::CloseAfterReply();
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server.set_expect_100_continue_handler([&](const httplib::Request& req, httplib::Response& res) {
+    if (refuseFraming(req, res)) return 400;
+    if (req.path == kPushPath && req.method == "POST") {
+      if (refusePush(req, res)) return res.status;
+    } else if (HasBody(req)) {
+      Fail(res, 413, "this request takes no body");
+      MediationHttpServer::CloseAfterReply();
+      return 413;
+    }
+    return 100;
+  });
+
+  auto storePush = [&](const std::string& body, httplib::Response& res) {
+    const mediation::PushParse push = mediation::ParsePushForm(body);
+    if (push.status != 200) return Fail(res, push.status, push.error);
     try {
-      const mediation::AppKey key = mediation::KeyOfPush(push);
-      const Json fetch = mediation::FetchDocumentFromPush(push);
-      store->Put(key.bundleId, key.platform, push.dump(), fetch.dump());
-      Reply(res, 200, Json{{"status", "stored"}, {"b_id", key.bundleId}, {"platform", key.platform}});
-    } catch (const mediation::MappingError& e) {
-      Fail(res, 400, e.what());
+      std::string version = store->Put(push.key.bundleId, push.key.platform, push.pushDocument, push.fetchDocument);
+      cache.Install(push.key.bundleId, push.key.platform, push.fetchDocument, std::move(version));
+      Reply(res, 200, Json{{"status", "stored"}, {"b_id", push.key.bundleId}, {"platform", push.key.platform}});
     } catch (const std::exception&) {
       Fail(res, 500, "the configuration could not be stored");
     }
+  };
+
+  // A push with a body: the checks above, then the body read as it arrives (chunked or not) and
+  // cut off past max_body_bytes.
+  server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+    if (refusePush(req, res)) return;
+    // Chunked framing may add to the bytes on the wire: allow for it, the body itself is capped below.
+    MediationHttpServer::AllowBody(s.maxBodyBytes + s.maxBodyBytes / 2 + 4096);
+    std::string body;
+    bool tooLarge = false;
+    const bool read = reader([&](const char* data, size_t length) {
+      if (body.size() + length > s.maxBodyBytes) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    });
+    if (!read) {
+      res.set_header("Connection", "close");
+      MediationHttpServer::CloseAfterReply();
+      return tooLarge ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
+                      : Fail(res, 400, "the body did not arrive whole");
+    }
+    storePush(body, res);
+  });
+  // A push without a body.
+  server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res) {
+    if (refusePush(req, res)) return;
+    storePush("", res);
   });
 
   int bound = s.port;
   if (s.port == 0) {
-    bound = server->bind_to_any_port(s.host.c_str());
-  } else if (!server->bind_to_port(s.host.c_str(), s.port)) {
+    bound = server.bind_to_any_port(s.host.c_str());
+  } else if (!server.bind_to_port(s.host.c_str(), s.port)) {
     bound = -1;
   }
   if (bound <= 0) {
     std::cerr << "mediation-server: cannot listen on " << s.host << ":" << s.port << "\n";
     return 1;
   }
-  g_server = server.get();
+  server.WidenBacklog();
+  if (store->Shared()) {
+    store->Watch([&](const std::string& b, const std::string& p) { return cache.VersionOf(b, p); },
+                 [&](mediation::AppRecord r) { cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version)); },
+                 ms(s.changePollSeconds));
+  }
+  g_server = &server;
   std::signal(SIGTERM, Stop);
   std::signal(SIGINT, Stop);
+  std::signal(SIGPIPE, SIG_IGN);
   const std::string shownHost = s.host.find(':') != std::string::npos ? "[" + s.host + "]" : s.host;
   std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound << "/"
             << std::endl;
-  server->listen_after_bind();
+  server.listen_after_bind();
   g_server = nullptr;
+  store->StopWatching();
   return 0;
 }

@@ -27,6 +27,7 @@ void ServerSettings::LoadFile(const std::string& path) {
   };
   str("host", host);
   str("database", database);
+  str("database_url", databaseUrl);
   str("cert_file", certFile);
   str("key_file", keyFile);
   str("push_token", pushToken);
@@ -36,10 +37,28 @@ void ServerSettings::LoadFile(const std::string& path) {
     port = j["port"].get<int>();
   }
   if (j.contains("threads")) {
-    if (!j["threads"].is_number_integer() || j["threads"].get<long long>() < 1 || j["threads"].get<long long>() > 1024)
-      throw std::runtime_error("'threads' must be an integer from 1 to 1024");
+    if (!j["threads"].is_number_integer() || j["threads"].get<long long>() < 1 || j["threads"].get<long long>() > 65536)
+      throw std::runtime_error("'threads' must be an integer from 1 to 65536");
     threads = j["threads"].get<int>();
   }
+  auto integer = [&](const char* key, int& field, long long lo, long long hi) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_number_integer() || j[key].get<long long>() < lo || j[key].get<long long>() > hi)
+      throw std::runtime_error(std::string("'") + key + "' must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    field = j[key].get<int>();
+  };
+  auto seconds = [&](const char* key, double& field, double lo, double hi) {
+    if (!j.contains(key)) return;
+    if (!j[key].is_number() || j[key].get<double>() < lo || j[key].get<double>() > hi)
+      throw std::runtime_error(std::string("'") + key + "' must be a number of seconds from " + std::to_string(lo) + " to " +
+                               std::to_string(hi));
+    field = j[key].get<double>();
+  };
+  integer("keep_alive_requests", keepAliveRequests, 1, 1000000);
+  integer("cache_max_age", cacheMaxAgeSeconds, 0, 86400);
+  seconds("request_timeout", requestTimeoutSeconds, 0.1, 3600);
+  seconds("keep_alive_timeout", keepAliveSeconds, 0.1, 3600);
+  seconds("change_poll_interval", changePollSeconds, 0.05, 3600);
   if (j.contains("max_body_bytes")) {
     if (!j["max_body_bytes"].is_number_unsigned() || j["max_body_bytes"].get<unsigned long long>() == 0)
       throw std::runtime_error("'max_body_bytes' must be a positive integer");

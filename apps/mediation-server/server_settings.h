@@ -1,7 +1,9 @@
-// The back end's settings: where it listens, its database, its certificate and key, the secret a
-// push must carry and the largest request body it takes. Read from a JSON settings file; the
-// command line may override where it listens and the database, and the environment may give the
-// push token (MEDIATION_SERVER_PUSH_TOKEN) so that it stays out of files and process lists.
+// The back end's settings: where it listens, its store (an SQLite file, or PostgreSQL for several
+// processes), its certificate and key, the secret a push must carry, the largest request body it
+// takes and how long a client may take. Read from a JSON settings file; the command line may
+// override where it listens and the store, and the environment may give the push token
+// (MEDIATION_SERVER_PUSH_TOKEN) and the database URL (MEDIATION_SERVER_DATABASE_URL) so that
+// secrets stay out of files and process lists.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +14,18 @@ namespace mediation {
 struct ServerSettings {
   std::string host = "127.0.0.1";
   int port = 8377;
-  std::string database = "mediation.db";
+  std::string database = "mediation.db";  // SQLite file, used when databaseUrl is empty
+  std::string databaseUrl;                 // libpq connection string: "postgresql://..." or "host=... dbname=..."
   std::string certFile;
   std::string keyFile;
   std::string pushToken;
   size_t maxBodyBytes = 256 * 1024;
-  int threads = 32;  // requests served at once
+  int threads = 1024;                 // connections served at once (the pool grows to this)
+  double requestTimeoutSeconds = 10;  // a whole request, headers and body
+  double keepAliveSeconds = 5;        // idle time between two requests of one connection
+  int keepAliveRequests = 10000;      // requests on one connection
+  int cacheMaxAgeSeconds = 60;        // Cache-Control max-age of a fetch reply
+  double changePollSeconds = 1;       // PostgreSQL: the longest a push on another process goes unseen
 
   bool tls() const { return !certFile.empty() && !keyFile.empty(); }
   // Reads the file's members over the defaults; throws std::runtime_error naming the fault.

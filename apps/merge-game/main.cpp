@@ -2,6 +2,7 @@
 // of inputs, printing a trace of the run.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -17,6 +18,38 @@
 namespace {
 constexpr int kUsageError = 2;
 constexpr double kDefaultSeconds = 15.0;
+
+std::string HelpFooter() {
+  SceneRegistry scenes;
+  content::RegisterScenes(scenes);
+  std::string s = "Scenes (build number, name):";
+  for (int i = 0; i < scenes.Count(); ++i) s += " " + std::to_string(i) + " " + *scenes.NameOf(i) + (i + 1 < scenes.Count() ? "," : "");
+  s += "; the game starts at " + std::string(content::FIRST_SCENE) + ".\n";
+  s += "The data folder defaults to $XDG_DATA_HOME/merge-game (an absolute XDG_DATA_HOME), else\n"
+       "$HOME/.local/share/merge-game, else merge-game in the temporary folder; here: " +
+       Files::DefaultDataFolder("merge-game") + "\n";
+  s += "--help-script describes the script format and the main object paths.";
+  return s;
+}
+
+std::string ScriptHelp() {
+  std::string s =
+      "Script format: one command per line; blank lines and lines starting with '#' are skipped.\n"
+      "X and Y are pixels of a 1080 x 1920 portrait screen, origin at the bottom left.\n\n";
+  for (const ScriptCommand& c : HeadlessScript::Commands()) {
+    std::string usage = std::string(c.name) + (*c.arguments ? " " : "") + c.arguments;
+    usage.resize(std::max<size_t>(usage.size(), 30), ' ');
+    s += "  " + usage + " " + c.meaning + "\n";
+  }
+  s +=
+      "\nMain object paths:\n"
+      "  Canvas/ModeSelection/Play2D, Play3D, RemoveAds, MoreGames, RateUs, Play   (MainMenu)\n"
+      "  Canvas/FailPanel/ReviveCoins, ReviveVideo, PlayAgain, Menu                (MergeGameplay)\n"
+      "  Canvas/SpawnInGroupPanel/Watch, Close                                     (MergeGameplay)\n"
+      "  Canvas/UnitCards/<unit id>, Canvas/Play, Canvas/Coins, Canvas/Level       (GamePlay)\n"
+      "docs/fruit-drop.md and docs/battle.md give the screen points of the boards.\n";
+  return s;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,16 +63,21 @@ int main(int argc, char** argv) {
   std::string settingsFile;
   std::string assetsDir;
   std::vector<std::string> sets;
+  bool showVersion = false;
+  bool scriptHelp = false;
   app.add_flag("--headless", headless, "run without a window (the only backend today)");
   app.add_option("--seed", seed, "seed of the random generator")->check(CLI::NonNegativeNumber);
-  app.add_option("--data-dir", dataDir, "persistent data folder (default: $XDG_DATA_HOME/merge-game)");
-  app.add_option("--script", scriptPath, "input script to play")->check(CLI::ExistingFile);
+  app.add_option("--data-dir", dataDir, "persistent data folder (default below)");
+  app.add_option("--script", scriptPath, "input script to play (format: --help-script)")->check(CLI::ExistingFile);
   app.add_option("--seconds", seconds, "run this much game time, then quit")->check(CLI::PositiveNumber);
   app.add_option("--clock", clock, "local date and time at start, ISO 8601 (default: the system clock)");
   app.add_option("--settings", settingsFile, "settings file (JSON object of KEY: value)")->check(CLI::ExistingFile);
   app.add_option("--set", sets, "a setting KEY=VALUE (repeatable)");
   app.add_option("--assets", assetsDir, "folder of the game's editor data (default: the built-in data folder)")
       ->check(CLI::ExistingDirectory);
+  app.add_flag("--version", showVersion, "print the app's version (setting APP_VERSION) and exit");
+  app.add_flag("--help-script", scriptHelp, "describe the script format and the main object paths, and exit");
+  app.footer(HelpFooter());
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -63,6 +101,12 @@ int main(int argc, char** argv) {
     }
   }
   if (!assetsDir.empty()) Assets::SetRoot(assetsDir);
+  EngineOptions options;
+  options.version = AppSettings::Get("APP_VERSION", options.version);
+  if (showVersion || scriptHelp) {
+    std::cout << (showVersion ? options.version + "\n" : ScriptHelp());
+    return 0;
+  }
 
   std::vector<ScriptStep> steps;
   if (!scriptPath.empty()) {
@@ -82,7 +126,6 @@ int main(int argc, char** argv) {
     steps = std::move(*parsed);
   }
 
-  EngineOptions options;
   options.seed = seed;
   options.dataDir = dataDir.empty() ? Files::DefaultDataFolder("merge-game") : dataDir;
   if (!clock.empty()) {

@@ -114,7 +114,8 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
-// The eleven configuration fields the service synchronises with the back end.
+// The eleven configuration fields the service synchronises with the back end, and the app version
+// that a pushed stopShowingAds is meant for.
 struct MediationConfig {
   std::string appName;
   std::string bundleIdentifier;
@@ -122,6 +123,8 @@ struct MediationConfig {
   Platform platform = Platform::Google;
   AdShowMechanism adShowMechanism = AdShowMechanism::Priority;
   bool stopShowingAds = false;
+  // A decimal version ("1.0") that stopShowingAds is for; empty: every version. Only pushed.
+  std::string stopShowingAdsVersion;
   bool useTestAds = true;
   AppOpenAdNetwork appOpenAd = AppOpenAdNetwork::None;
   std::vector<Placement> placements;

@@ -2,7 +2,8 @@
 // most one adapter per class, sets its identifiers, test flag and retry settings, calls Init once and
 // then asks it to load, report and show. A banner id names one banner of the adapter (the service
 // passes the placement index). A format the network does not serve throws AdNotImplementedError.
-// Readiness queries never load. Every SDK callback reaches an adapter on the main thread.
+// Readiness queries never load. An adapter handles every SDK callback on the main thread, whichever
+// thread the SDK raised it on.
 #pragma once
 
 #include <atomic>
@@ -22,11 +23,14 @@ class AdNotImplementedError : public std::logic_error {
 
 class AdNetworkBase : public std::enable_shared_from_this<AdNetworkBase> {
  public:
-  virtual ~AdNetworkBase() = default;
+  virtual ~AdNetworkBase();
 
+  // Whether a failed load is retried, how many times in a row, and the first wait in seconds; each
+  // further retry of the same format waits twice as long, at most MAX_RETRY_INTERVAL.
   bool recheckAfterLoadFailed = false;
   int maxRecheckCount = 3;
   float recheckInterval = 1;
+  static constexpr float MAX_RETRY_INTERVAL = 64;
 
   // "FennockStudio.AdmobAdsController"
   std::string TypeName() const;
@@ -60,8 +64,26 @@ class AdNetworkBase : public std::enable_shared_from_this<AdNetworkBase> {
 
   // Adds one failure to a format's counter, up to maxRecheckCount, when counting is on.
   void CountFailure(int& counter) const;
+
+  // The retries of one format's loads since its last load that filled.
+  struct LoadRetry {
+    int retries = 0;
+    bool pending = false;
+    int run = 0;  // a retry scheduled in an earlier run does nothing
+  };
+  // After a failed load: schedules reload (real time, so a paused game retries too) unless retrying
+  // is off, one is already waiting, or maxRecheckCount retries in a row were spent.
+  void RetryLoadLater(LoadRetry& retry, std::function<void()> reload);
+  // A load that filled: the next failure starts again at recheckInterval.
+  static void LoadSucceeded(LoadRetry& retry);
   // Every SDK callback starts with this: the owner-thread check.
   static void OnSdkCallback();
+  // An SDK callback whose body runs on the main thread: at once when the SDK called on it, else at
+  // the next frame through the engine's queue.
+  template <class... Args, class F>
+  static std::function<void(Args...)> OnMainThread(F body) {
+    return [body = std::move(body)](Args... args) { RunOnMainThread([body, args...] { body(args...); }); };
+  }
   // A reward callback that runs at most once however often the network reports the reward.
   static std::function<void()> Once(std::function<void()> fn);
 
@@ -71,6 +93,7 @@ class AdNetworkBase : public std::enable_shared_from_this<AdNetworkBase> {
   }
 
  private:
+  static void RunOnMainThread(std::function<void()> fn);
   static inline std::atomic<int> offThread_{0};
 };
 

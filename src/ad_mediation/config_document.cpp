@@ -252,6 +252,7 @@ std::string ConfigDocument::ToPushDocument(const MediationConfig& c) {
   d["platform"] = EnumName(c.platform);
   d["adShowMechanism"] = EnumName(c.adShowMechanism);
   d["stopShowingAds"] = c.stopShowingAds;
+  if (!c.stopShowingAdsVersion.empty()) d["stopShowingAdsVersion"] = c.stopShowingAdsVersion;
   d["useTestAds"] = c.useTestAds;
   d["appOpenAd"] = EnumName(c.appOpenAd);
   Json ps = Json::array();
@@ -261,7 +262,7 @@ std::string ConfigDocument::ToPushDocument(const MediationConfig& c) {
   s["showAppOpenAdAfterEveryInterstitial"] = c.settings.showAppOpenAdAfterEveryInterstitial;
   s["retryAfterFailingToLoadAd"] = c.settings.retryAfterFailingToLoadAd;
   s["maxRetryCount"] = c.settings.maxRetryCount;
-  s["retryInterval"] = c.settings.retryInterval;
+  s["retryInterval"] = JsonWrite::Float(c.settings.retryInterval);
   d["settings"] = std::move(s);
   Json ids = Json::object();
   for (const IdField& f : kIdFields) ids[f.name] = c.adIds.*f.field;
@@ -283,8 +284,12 @@ MediationConfig ConfigDocument::FromPushDocument(const std::string& text) {
     JsonRead::String(d, "bundleIdentifier", c.bundleIdentifier);
     JsonRead::String(d, "appleId", c.appleId);
     JsonRead::Bool(d, "stopShowingAds", c.stopShowingAds);
+    JsonRead::String(d, "stopShowingAdsVersion", c.stopShowingAdsVersion);
     JsonRead::Bool(d, "useTestAds", c.useTestAds);
   });
+  // The back end reads it as a number: "1.0.0" would match no version.
+  if (!c.stopShowingAdsVersion.empty() && !ParseDecimal(c.stopShowingAdsVersion))
+    Bad("stopShowingAdsVersion", "a decimal version such as \"1.0\"");
   EnumMember(d, "platform", c.platform, "");
   EnumMember(d, "adShowMechanism", c.adShowMechanism, "");
   EnumMember(d, "appOpenAd", c.appOpenAd, "");

@@ -62,18 +62,21 @@ void FennockAds::Start() {
 
 void FennockAds::StartUp() {
   if (Application::internetReachability() == NetworkReachability::NotReachable) {
-    stopShowingAds = true;
+    StopShowingAdsHere();
     return;
   }
   if (stopShowingAds) return;
   const std::string reply = ServerCommunicator::GetNetworkIdsJson(bundleIdentifier, EnumName(platform));
+  bool applied = true;
   try {
     ConfigDocument::ApplyFetched(reply, config(), Application::version());
   } catch (const ConfigApplyError& e) {
     // No adapter until the next start; what was applied before the fault stays.
     Error("Couldn't apply the back-end configuration, no ad network is started: " + std::string(e.what()));
-    return;
+    applied = false;
   }
+  configuredStopShowingAds_ = stopShowingAds;  // as fetched, before this device's removal
+  if (!applied) return;
   CacheAdNetworks();
   AssignIds();
   ApplyRetrySettings();
@@ -82,7 +85,12 @@ void FennockAds::StartUp() {
     OnInterstitialAdShown.Leave(interstitialShownToken_);
     interstitialShownToken_ = 0;
   }
-  if (PlayerPrefs::GetInt(REMOVE_ADS_KEY) == 1) stopShowingAds = true;
+  if (PlayerPrefs::GetInt(REMOVE_ADS_KEY) == 1 || PlayerPrefs::GetInt(REMOVE_ADS_24HRS_KEY) == 1) StopShowingAdsHere();
+}
+
+void FennockAds::StopShowingAdsHere() {
+  if (!configuredStopShowingAds_) configuredStopShowingAds_ = stopShowingAds;
+  stopShowingAds = true;
 }
 
 void FennockAds::CacheAdNetworks() {
@@ -478,11 +486,22 @@ void FennockAds::DestroyMREC(PlacementName n) { if (int i = IndexOf(n); i >= 0) 
 
 // ----- switches -----
 
-void FennockAds::HideAllAds() {
-  stopShowingAds = true;
+void FennockAds::HideAllAds(AdRemoval removal) {
+  StopShowingAdsHere();
   for (size_t i = 0; i < placements.size(); ++i)
     if (placements[i].bannerAd != BannerAdNetwork::None) HideBanner(static_cast<int>(i));
-  PlayerPrefs::SetInt(REMOVE_ADS_KEY, 1);
+  // The adapter keeps one MREC for the whole app: the first placement with its network reaches it.
+  for (size_t i = 0; i < placements.size(); ++i)
+    if (AdapterFor(placements[i].mrecAd)) {
+      DestroyMREC(static_cast<int>(i));
+      break;
+    }
+  PlayerPrefs::SetInt(removal == AdRemoval::ForGood ? REMOVE_ADS_KEY : REMOVE_ADS_24HRS_KEY, 1);
+  PlayerPrefs::Save();
+}
+
+void FennockAds::End24HrsRemoval() {
+  PlayerPrefs::SetInt(REMOVE_ADS_24HRS_KEY, 0);
   PlayerPrefs::Save();
 }
 
@@ -498,6 +517,12 @@ void FennockAds::OnApplicationFocus(bool hasFocus) {
   }
 }
 
-std::string FennockAds::SyncApp() { return ServerCommunicator::SyncAppWithServer(ConfigDocument::ToPushDocument(config())); }
+std::string FennockAds::PushDocument() const {
+  MediationConfig pushed = config();
+  pushed.stopShowingAds = configuredStopShowingAds_.value_or(stopShowingAds);
+  return ConfigDocument::ToPushDocument(pushed);
+}
+
+std::string FennockAds::SyncApp() { return ServerCommunicator::SyncAppWithServer(PushDocument()); }
 
 }  // namespace FennockStudio

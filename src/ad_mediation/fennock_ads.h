@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ class FennockAds : public PersistentSingleton<FennockAds>, public MediationConfi
   // Never raised here: its listeners become a rewarded video's callback when the caller gives none.
   static inline AdEvent OnRewardedVideoComplete;
 
+  // 1 once the player removed ads for good.
   static constexpr const char* REMOVE_ADS_KEY = "REMOVE_ADS";
+  // 1 while a 24-hour removal runs. Kept apart from the removal for good, so that the end of the
+  // 24 hours never takes back a removal the player bought.
+  static constexpr const char* REMOVE_ADS_24HRS_KEY = "REMOVE_ADS_24HRS";
+
+  enum class AdRemoval { ForGood, For24Hrs };
 
   // Runtime state.
   std::vector<std::shared_ptr<AdNetworkBase>> adNetworks;
@@ -63,10 +70,17 @@ class FennockAds : public PersistentSingleton<FennockAds>, public MediationConfi
   void HideMREC(PlacementName name);
   void DestroyMREC(int index);
   void DestroyMREC(PlacementName name);
-  void HideAllAds();
+  // Stops banners, interstitials, MRECs and app-open ads (hiding the banners, destroying the MREC)
+  // and stores the removal, read at the next start; rewarded videos go on.
+  void HideAllAds(AdRemoval removal = AdRemoval::ForGood);
+  // Ends a 24-hour removal from the next start on; a removal for good stays.
+  static void End24HrsRemoval();
   void SkipNextAppOpenAdShowCall();
   // Pushes the configuration to the back end; returns its reply. Throws ServerError.
   std::string SyncApp();
+  // The document SyncApp pushes: the integrator's configuration as set with the scene or fetched,
+  // with stopShowingAds as configured, never this device's own removal or lack of network.
+  std::string PushDocument() const;
 
   // The adapter serving a network value, or nullptr (no adapter class, or none created).
   AdNetworkBase* AdapterFor(BannerAdNetwork v) const;
@@ -94,6 +108,10 @@ class FennockAds : public PersistentSingleton<FennockAds>, public MediationConfi
   bool ShowInterstitialStep(AdNetworkBase& a, int index, bool failover);
   bool ShowRewardedStep(AdNetworkBase& a, int index, bool failover, RewardCallback onReward);
 
+  // Stops ads on this device only; the configured value stays what PushDocument sends.
+  void StopShowingAdsHere();
+
+  std::optional<bool> configuredStopShowingAds_;
   int interstitialShownToken_ = 0;
   int rewardedShownToken_ = 0;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "meta/item_info.h"
-#include "meta/static_event.h"
+#include "platform/core/static_event.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 

@@ -161,33 +161,20 @@ void SoundManager::ChangePitch(const Clip& source, float pitch, float duration) 
       pitch, duration);
 }
 
-GameObject* SoundManager::PoolHolder() {
-  // New copies are made under an inactive holder so that they do not play while being made.
-  if (!poolHolder_) {
-    GameObject* h = GameObject::Create("SoundPool", &transform());
-    h->SetActive(false);
-    poolHolder_ = h;
+ObjectPool& SoundManager::Pool() {
+  if (!pool) {
+    GameObject* holder = GameObject::Create("SoundPool", &transform());
+    auto* p = holder->AddComponent<ObjectPool>();
+    p->autoPreload = false;  // copies are made as sounds are asked for
+    pool = p;
   }
-  return poolHolder_.get();
+  return *pool;
 }
 
 void SoundManager::PoolAndPlay(const Template& soundObj, const Transform* t) {
   if (!isSound || !soundObj) return;
-  std::erase_if(pool_, [](const Ref<GameObject>& o) { return !o; });
-  GameObject* obj = nullptr;
-  for (const Ref<GameObject>& o : pool_)
-    if (!o->activeSelf() && o->name() == soundObj.name()) {
-      obj = o.get();
-      break;
-    }
-  if (!obj) {
-    obj = soundObj.Instantiate(&PoolHolder()->transform());
-    if (!obj) return;
-    obj->SetName(soundObj.name());
-    obj->SetActive(false);
-    obj->transform().SetParent(&transform(), false);
-    pool_.push_back(obj);
-  }
+  GameObject* obj = Pool().Pool(soundObj);
+  if (!obj) return;
   if (t) obj->transform().SetPosition(t->position());
   obj->SetActive(true);
 }

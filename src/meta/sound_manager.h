@@ -12,6 +12,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "toolkit/object_pool.h"
 
 class SoundManager : public Behaviour {
  public:
@@ -40,6 +41,7 @@ class SoundManager : public Behaviour {
   Clip waxPaperPutDone, shavingSound;
   Clips waxPaperPull;
   int index = 0;  // position in perfects
+  Ref<ObjectPool> pool;  // the one-shot sound objects
 
   void Awake() override;
   bool WantsUpdates() const override { return false; }
@@ -93,9 +95,8 @@ class SoundManager : public Behaviour {
  private:
   Routine FadeOut(Clip s, float duration);
   std::string NameOf(const AudioSource* audio) const;
-  GameObject* PoolHolder();
+  ObjectPool& Pool();
 
   std::vector<std::string> played_;
-  std::vector<Ref<GameObject>> pool_;
-  Ref<GameObject> poolHolder_;
+
 };

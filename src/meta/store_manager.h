@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/static_event.h"
+#include "platform/core/static_event.h"
 #include "meta/store_products.h"
 #include "platform/core/engine.h"
 

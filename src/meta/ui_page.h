@@ -20,9 +20,9 @@ class UIPage : public Behaviour {
   void Hide(const Answer& isFinished) { gameObject()->SendMessage(ON_UI_DISABLING, isFinished); }
 
   // For a page's main component: answers "OnUIDisabling" at once. True when the message was that one.
-  static bool AnswerAtOnce(const std::string& message, const std::any& argument) {
+  static bool AnswerAtOnce(const std::string& message, const Answer& isFinished) {
     if (message != ON_UI_DISABLING) return false;
-    if (const auto* answer = std::any_cast<Answer>(&argument); answer && *answer) (*answer)(true);
+    if (isFinished) isFinished(true);
     return true;
   }
 };

@@ -63,8 +63,8 @@ void UIPurchase::OnDestroy() {
     if (group) group->OnSelect = nullptr;
 }
 
-bool UIPurchase::OnMessage(const std::string& message, const std::any& argument) {
-  return UIPage::AnswerAtOnce(message, argument);
+bool UIPurchase::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
+  return UIPage::AnswerAtOnce(message, isFinished);
 }
 
 void UIPurchase::OnSelectItem(ItemInfo*, bool notEnoughCurrency) {

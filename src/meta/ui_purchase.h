@@ -28,7 +28,7 @@ class UIPurchase : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  bool OnMessage(const std::string& message, const std::any& argument) override;
+  bool OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) override;
   bool WantsUpdates() const override { return false; }
 
   void NotEnoughVC();

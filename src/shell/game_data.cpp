@@ -43,7 +43,7 @@ Json GameData::ToJson() const {
   j["coins"] = coins;
   j["unlockedCareerModeLevels"] = unlockedCareerModeLevels;
   Json s = Json::object();
-  s["masterVolume"] = static_cast<double>(gameSettings.masterVolume);
+  s["masterVolume"] = JsonWrite::Float(gameSettings.masterVolume);
   s["graphicsQualityLevel"] = gameSettings.graphicsQualityLevel;
   s["playerName"] = gameSettings.playerName;
   s["steeringControls"] = static_cast<int>(gameSettings.steeringControls);

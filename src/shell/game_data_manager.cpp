@@ -61,14 +61,24 @@ void GameDataManager::LoadProgress() {
   bool unreadable = false;
   std::optional<GameData> loaded = GameDataFileHandler::LocalReadGameData(&unreadable);
   if (!loaded) {
-    if (unreadable) {
-      const std::string kept = Files::MoveAside(GameDataFileHandler::FilePath(), "corrupt");
-      if (!kept.empty()) Debug::LogWarning("The unreadable game data was kept as " + kept);
-    }
     loaded = GameData{};
-    GameDataFileHandler::LocalSaveGameData(*loaded);
+    if (unreadable) {
+      const std::string path = GameDataFileHandler::FilePath();
+      const std::string kept = Files::MoveAside(path, "corrupt");
+      if (kept.empty()) {
+        // Writing defaults now would lose the player's data for good.
+        keepFileUntouched_ = true;
+        Debug::LogError("The unreadable game data " + path +
+                        " cannot be kept aside; it is left as it is and this session plays on defaults without saving");
+      } else {
+        Debug::LogWarning("The unreadable game data was kept as " + kept);
+      }
+    }
+    if (!keepFileUntouched_) GameDataFileHandler::LocalSaveGameData(*loaded);
   }
   gameData = *loaded;
 }
 
-void GameDataManager::SaveProgress() { GameDataFileHandler::LocalSaveGameData(gameData); }
+void GameDataManager::SaveProgress() {
+  if (!keepFileUntouched_) GameDataFileHandler::LocalSaveGameData(gameData);
+}

@@ -29,10 +29,12 @@ class GameDataManager {
   GameData gameData;
 
   // Loads the file; when that yields nothing, writes and uses a new record. An unreadable file is
-  // first kept beside it as "GameData.json.corrupt", so nothing is lost for good.
+  // first kept beside it as "GameData.json.corrupt", so nothing is lost for good; when it cannot be
+  // moved, it stays untouched: the session plays on the new record and saves nothing.
   void LoadProgress();
   void SaveProgress();
 
  private:
   static std::unique_ptr<GameDataManager>& Holder();
+  bool keepFileUntouched_ = false;
 };

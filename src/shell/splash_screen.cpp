@@ -3,7 +3,6 @@
 #include "ad_mediation/fennock_ads.h"
 #include "platform/core/local_time.h"
 #include "platform/core/application.h"
-#include "platform/core/player_prefs.h"
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 
@@ -32,7 +31,7 @@ void Splash::EndExpiredAdRemoval() {
   GameDataManager& m = GameDataManager::Instance();
   if (!m.gameData.removeAds24Hrs) return;
   if (LocalTime::Now().HoursSince(m.gameData.removeAds24HrsTimeStart) < 24.0) return;
-  PlayerPrefs::SetInt("REMOVE_ADS", 0);
+  FennockAds::End24HrsRemoval();
   m.gameData.removeAds24Hrs = false;
   m.SaveProgress();
 }

@@ -28,7 +28,8 @@ class Splash : public Behaviour {
 
   void Start() override;
   bool WantsUpdates() const override { return false; }
-  // Ends the 24-hour ad removal when it began 24 hours or more before now.
+  // Ends the 24-hour ad removal when it began 24 hours or more before now; a removal the player
+  // bought for good stays.
   static void EndExpiredAdRemoval();
 
  private:

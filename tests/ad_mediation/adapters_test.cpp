@@ -5,7 +5,7 @@
 #include "ad_mediation/adapters/unity_ads_controller.h"
 #include "ad_test_support.h"
 #include "platform/ads/applovin_sdk.h"
-#include "platform/ads/unity_ads_sdk.h"
+#include "platform/ads/sim_hooks.h"
 
 using namespace FennockStudio;
 
@@ -199,12 +199,12 @@ TEST_F(AdapterTest, ApplovinHasOneBannerAtTheSdksPositionCodes) {
   l->ShowBanner(0, BannerAdSize::StandardBanner, AdPosition::BottomRight, false);
   EXPECT_EQ(l->bannerPosX, -30000);
   EXPECT_EQ(l->bannerPosY, -50000);
-  EXPECT_EQ(AppLovin::bannerX(), -30000);
+  EXPECT_EQ(applovin_sim::bannerX(), -30000);
   RunFor(1);
-  EXPECT_TRUE(AppLovin::bannerVisible());
+  EXPECT_TRUE(applovin_sim::bannerVisible());
   EXPECT_EQ(Sim().ViewsOnScreen().at(0).position, "BottomRight");
   l->HideBanner(5);
-  EXPECT_FALSE(AppLovin::bannerVisible());
+  EXPECT_FALSE(applovin_sim::bannerVisible());
   EXPECT_THROW(l->ShowMREC(AdPosition::Top), AdNotImplementedError);
   EXPECT_THROW(l->IsAppOpenAdLoaded(), AdNotImplementedError);
 }
@@ -222,10 +222,108 @@ TEST_F(AdapterTest, UnitySkippedVideoPaysNobodyAndLoadsAgainAndForeignPlacements
   EXPECT_TRUE(log.Contains("Loading Unity Rewarded Ad "));
   EXPECT_TRUE(u->IsRewardedVideoLoaded());
   log.Clear();
-  unity_ads::Advertisement::ReportLoadFromNetwork("Banner_Android", false, std::weak_ptr<unity_ads::LoadListener>(u));
+  unity_ads_sim::ReportLoadFromNetwork("Banner_Android", false, std::weak_ptr<unity_ads::LoadListener>(u));
   Frames(2);
   EXPECT_TRUE(log.lines().empty());
   EXPECT_TRUE(u->IsRewardedVideoLoaded());
   EXPECT_TRUE(u->IsInterstitialLoaded());
   EXPECT_THROW(u->ShowMREC(AdPosition::Top), AdNotImplementedError);
+}
+
+TEST_F(AdapterTest, AFailedLoadOfEveryFormatIsRetriedWithADoublingWaitUntilItFills) {
+  struct Case {
+    const char* network;
+    SimFormat format;
+    std::function<void(AdNetworkBase&)> load;  // besides what Init loads
+    std::function<bool(AdNetworkBase&)> ready;
+  };
+  auto inter = [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); };
+  auto rewarded = [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); };
+  auto onScreen = [](AdNetworkBase&) { return !AdSimulation::Get().ViewsOnScreen().empty(); };
+  auto loadRewarded = [](AdNetworkBase& a) { a.LoadRewardedVideo(); };
+  auto banner = [](AdNetworkBase& a) { a.ShowBanner(0, BannerAdSize::StandardBanner, AdPosition::Top, false); };
+  const Case cases[] = {
+      {"admob", SimFormat::Interstitial, nullptr, inter},
+      {"admob", SimFormat::Rewarded, loadRewarded, rewarded},
+      {"admob", SimFormat::AppOpen, nullptr, [](AdNetworkBase& a) { return a.IsAppOpenAdLoaded(); }},
+      {"admob", SimFormat::Banner, banner, onScreen},
+      {"admob", SimFormat::Mrec, [](AdNetworkBase& a) { a.ShowMREC(AdPosition::Top); }, onScreen},
+      {"unity", SimFormat::Interstitial, nullptr, inter},
+      {"unity", SimFormat::Rewarded, loadRewarded, rewarded},
+      {"applovin", SimFormat::Interstitial, nullptr, inter},
+      {"applovin", SimFormat::Rewarded, loadRewarded, rewarded},
+      {"applovin", SimFormat::Banner, banner, onScreen},
+  };
+  for (const Case& c : cases) {
+    MakeEngine();
+    Sim().network(c.network).format(c.format).fill = 1.0 / 3.0;  // fails twice, then fills
+    auto a = MakeAdapter(c.network);
+    a->recheckAfterLoadFailed = true;
+    a->maxRecheckCount = 3;
+    a->recheckInterval = 1;
+    a->Init();
+    RunFor(0.3);  // initialised: a load before would fail without trying to fill
+    if (c.load) c.load(*a);
+    // The first failure about 0.5 s later, the retry 1 s after it fails too, the next waits 2 s and fills.
+    RunFor(3.7);
+    EXPECT_FALSE(c.ready(*a)) << c.network << " " << SimFormatName(c.format) << ": the second wait did not double";
+    RunFor(2.0);
+    EXPECT_TRUE(c.ready(*a)) << c.network << " " << SimFormatName(c.format);
+  }
+}
+
+TEST_F(AdapterTest, RetriesStopAfterTheirCountAndWaitAtMostSixtyFourSeconds) {
+  struct Case {
+    float interval;
+    std::vector<double> gaps;  // between failed loads: the wait plus the 0.5 s load
+  } cases[] = {{1, {1.5, 2.5, 4.5}}, {40, {40.5, 64.5, 64.5}}};
+  for (const Case& c : cases) {
+    MakeEngine();
+    Sim().network("admob").format(SimFormat::Interstitial).fill = 0;
+    std::vector<double> failedAt;
+    const int sink = Debug::AddSink([&](const LogLine& l) {
+      if (l.text.find("Interstitial ad failed to load") != std::string::npos) failedAt.push_back(Time::realtimeSinceStartup());
+    });
+    auto a = MakeAdapter("admob");
+    a->recheckAfterLoadFailed = true;
+    a->maxRecheckCount = 3;
+    a->recheckInterval = c.interval;
+    a->Init();
+    RunFor(300, 0.1);
+    Debug::RemoveSink(sink);
+    ASSERT_EQ(failedAt.size(), 4u) << c.interval;  // the load and three retries
+    for (size_t k = 0; k < c.gaps.size(); ++k) EXPECT_NEAR(failedAt[k + 1] - failedAt[k], c.gaps[k], 0.15) << c.interval << " #" << k;
+  }
+}
+
+TEST_F(AdapterTest, AFailedShowLoadsTheNextAdAlsoForTheAppOpenAd) {
+  struct Case {
+    const char* network;
+    SimFormat format;
+    std::function<void(AdNetworkBase&)> show;
+    std::function<bool(AdNetworkBase&)> ready;
+  };
+  auto inter = [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); };
+  auto rewarded = [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); };
+  const Case cases[] = {
+      {"admob", SimFormat::AppOpen, [](AdNetworkBase& a) { a.ShowAppOpenAd(); }, [](AdNetworkBase& a) { return a.IsAppOpenAdLoaded(); }},
+      {"admob", SimFormat::Interstitial, [](AdNetworkBase& a) { a.ShowInterstitial(); }, inter},
+      {"admob", SimFormat::Rewarded, [](AdNetworkBase& a) { a.ShowRewardedVideo([] {}); }, rewarded},
+      {"unity", SimFormat::Interstitial, [](AdNetworkBase& a) { a.ShowInterstitial(); }, inter},
+      {"unity", SimFormat::Rewarded, [](AdNetworkBase& a) { a.ShowRewardedVideo([] {}); }, rewarded},
+  };
+  for (const Case& c : cases) {
+    MakeEngine();
+    Sim().network(c.network).format(c.format).failShow = true;
+    auto a = Started(c.network);  // retrying is off: this is no retry
+    a->LoadRewardedVideo();
+    RunFor(1.5);
+    ASSERT_TRUE(c.ready(*a)) << c.network << " " << SimFormatName(c.format);
+    c.show(*a);
+    Frames(2);
+    EXPECT_FALSE(c.ready(*a)) << c.network << " " << SimFormatName(c.format);
+    RunFor(1.5);
+    EXPECT_TRUE(c.ready(*a)) << c.network << " " << SimFormatName(c.format) << ": no new ad after the failed show";
+    EXPECT_TRUE(Sim().shown().empty());
+  }
 }

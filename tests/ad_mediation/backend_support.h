@@ -10,6 +10,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "ad_test_support.h"
 #include "support/temp_dir.h"
 #include "platform/storage/json.h"
+#include "../apps/game_process.h"
 
 namespace adtest {
 
@@ -96,12 +98,198 @@ class ServerProcess {
     return status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   }
   const std::string& base() const { return base_; }  // "http://127.0.0.1:PORT/", "" when it did not start
+  int port() const { return PortOf(base_); }
+  pid_t pid() const { return pid_; }
+  // A line of /proc/PID/status in KiB ("VmHWM": the peak resident size, "VmRSS", "Threads"); -1 when unknown.
+  long Status(const std::string& key) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind(key + ":", 0) == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+    return -1;
+  }
+  static int PortOf(const std::string& base) {
+    const size_t colon = base.rfind(':');
+    return colon == std::string::npos ? 0 : std::atoi(base.c_str() + colon + 1);
+  }
 
  private:
   static inline int counter_ = 0;
   pid_t pid_ = -1;
   int status_ = -1;
   std::string base_;
+};
+
+// A raw HTTP/1.1 exchange over loopback, for what HttpClient does not send: any header, chunked or
+// slow bodies, an exact body size.
+struct RawReply {
+  int status = 0;  // 0: no reply
+  std::string head, body;
+  std::string header(const std::string& name) const {  // the first header of that name (case ignored), "" when absent
+    std::string lower = head;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string key = "\r\n" + name + ":";
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t at = lower.find(key);
+    if (at == std::string::npos) return "";
+    size_t start = at + key.size();
+    while (start < head.size() && head[start] == ' ') ++start;
+    return head.substr(start, head.find("\r\n", start) - start);
+  }
+};
+
+class RawConnection {
+ public:
+  explicit RawConnection(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~RawConnection() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // Sends everything; false when the peer closed or reset the connection.
+  bool Send(const std::string& data) {
+    size_t off = 0;
+    while (off < data.size()) {
+      const ssize_t n = ::send(fd_, data.data() + off, data.size() - off, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      off += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  // Reads one reply (head and a Content-Length body) within the time.
+  RawReply Read(double seconds = 5) {
+    RawReply r;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    while (true) {
+      const size_t end = buffer_.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        r.head = buffer_.substr(0, end);
+        const int status = r.head.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(r.head.c_str() + 9) : 0;
+        const std::string length = r.header("Content-Length");
+        // A 304's Content-Length names the 200 it stands for: no body follows.
+        const size_t want = length.empty() || status == 304 || status == 204 ? 0 : std::stoul(length);
+        if (buffer_.size() >= end + 4 + want) {
+          r.body = buffer_.substr(end + 4, want);
+          buffer_.erase(0, end + 4 + want);
+          r.status = status;
+          return r;
+        }
+      }
+      if (!Fill(until)) return r;
+    }
+  }
+  // Whether the server closed the connection within the time (input before the close is dropped).
+  bool ClosedWithin(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    while (Fill(until)) buffer_.clear();
+    return closed_;
+  }
+
+ private:
+  bool Fill(std::chrono::steady_clock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    pollfd p{fd_, POLLIN, 0};
+    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+    char buf[16384];
+    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    if (n <= 0) {
+      closed_ = true;
+      return false;
+    }
+    buffer_.append(buf, static_cast<size_t>(n));
+    return true;
+  }
+  int fd_ = -1;
+  std::string buffer_;
+  bool closed_ = false;
+};
+
+// One request on a fresh connection, and its reply.
+inline RawReply RawExchange(int port, const std::string& request, double seconds = 5) {
+  RawConnection c(port);
+  if (!c.ok() || !c.Send(request)) return {};
+  return c.Read(seconds);
+}
+
+// A PostgreSQL cluster of the test's own: initdb in a temporary folder, the server listening only on
+// a Unix socket in that folder (no TCP port), stopped with the object. PostgreSQL refuses to run
+// as root, so under root (as in CI) initdb and pg_ctl run as the user nobody through runuser (or
+// setpriv), with the folders given to that user. skipReason() says why no cluster could be made.
+class PostgresCluster {
+ public:
+  explicit PostgresCluster(const TempFolder& dir) : root_(dir.path() + "/pg") {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& v : fs::directory_iterator("/usr/lib/postgresql", ec))
+      if (fs::exists(v.path() / "bin/initdb") && v.path().string() > bin_) bin_ = v.path().string();
+    if (bin_.empty()) {
+      skip_ = "no PostgreSQL server under /usr/lib/postgresql/*/bin (scripts/setup.sh installs the package postgresql)";
+      return;
+    }
+    bin_ += "/bin/";
+    fs::create_directories(root_ + "/data");
+    fs::create_directories(root_ + "/socket");
+    if (::geteuid() == 0) {
+      if (RunCommand("command -v runuser").status == 0) {
+        as_ = "runuser -u nobody -- ";
+      } else if (RunCommand("command -v setpriv").status == 0) {
+        as_ = "setpriv --reuid=nobody --regid=nogroup --clear-groups -- ";
+      } else {
+        skip_ = "running as root without runuser or setpriv: PostgreSQL cannot be started as another user";
+        return;
+      }
+      // nobody must reach its folders: the test folder is opened for traversal, the cluster's own
+      // folders are given to it.
+      fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, ec);
+      RunCommand("chown -R nobody:nogroup " + ShellQuote(root_));
+    }
+    // The socket's file is named after the port; with no TCP listener any number does.
+    port_ = 20000 + static_cast<int>(::getpid() % 20000);
+    const ProcessResult init = RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "initdb") + " -D " +
+                                          ShellQuote(root_ + "/data") + " -U postgres --auth=trust -E UTF8 --no-sync");
+    if (init.status != 0) {
+      error_ = "initdb failed: " + init.output;
+      return;
+    }
+    const std::string options = "-p " + std::to_string(port_) + " -k " + root_ + "/socket -c listen_addresses='' -c fsync=off";
+    const ProcessResult start = RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "pg_ctl") + " -D " +
+                                           ShellQuote(root_ + "/data") + " -l " + ShellQuote(root_ + "/log") + " -w -t 30 -o " +
+                                           ShellQuote(options) + " start");
+    if (start.status != 0) {
+      error_ = "pg_ctl start failed: " + start.output;
+      return;
+    }
+    started_ = true;
+  }
+  ~PostgresCluster() {
+    if (started_)
+      RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "pg_ctl") + " -D " + ShellQuote(root_ + "/data") +
+                 " -m immediate -w stop");
+  }
+  const std::string& skipReason() const { return skip_; }
+  const std::string& error() const { return error_; }  // set when the server binaries exist but did not start
+  bool running() const { return started_; }
+  // A libpq connection string for the cluster's database "postgres".
+  std::string url() const { return "host=" + root_ + "/socket port=" + std::to_string(port_) + " user=postgres dbname=postgres"; }
+  // The same as a postgresql:// URI.
+  std::string uri() const { return "postgresql://postgres@/postgres?host=" + root_ + "/socket&port=" + std::to_string(port_); }
+
+ private:
+  std::string root_, bin_, as_, skip_, error_;
+  int port_ = 0;
+  bool started_ = false;
 };
 
 // Answers every connection with the same bytes after a delay; bodyBytes < body.size() sends only

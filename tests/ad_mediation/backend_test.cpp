@@ -1,11 +1,15 @@
 // The service against a back end over loopback: the real server (push, fetch, refusals, HTTPS) and
 // replies that are late, cut off or malformed.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "ad_mediation/config_document.h"
 #include "ad_mediation/server_communicator.h"
 #include "backend_support.h"
-#include "platform/ads/applovin_sdk.h"
+#include "platform/ads/sim_hooks.h"
 #include "platform/http/http_client.h"
 #include "../apps/game_process.h"
 
@@ -101,7 +105,7 @@ TEST_F(BackendTest, APushedConfigurationIsWhatTheNextStartAppliesWithItsKeysLeft
   EXPECT_FALSE(log.Contains("CHARTBOOST-SECRET-SIG"));
   ads->ShowBanner(PlacementName::MainMenu);
   RunFor(1);
-  EXPECT_TRUE(AppLovin::bannerVisible());
+  EXPECT_TRUE(applovin_sim::bannerVisible());
 }
 
 TEST_F(BackendTest, APushWithoutTheRightTokenIsRefusedAndStoresNothing) {
@@ -283,4 +287,392 @@ TEST_F(BackendTest, TheHeadlessGameFetchesFromTheServerAndServesTheStartScreensF
       << r.output;
   EXPECT_NE(r.output.find("Showing app-open ad <color=blue>FennockStudio.AdmobAdsController</color>"), std::string::npos);
   EXPECT_EQ(r.output.find("Couldn't download the json"), std::string::npos);
+}
+
+// ---- The back end on its own: push limits, hide rules, caching, attacks, several processes ----
+
+namespace {
+// A push request with an exact body, sent raw.
+std::string PushRequest(const std::string& body, const std::string& contentType = "application/x-www-form-urlencoded",
+                        const std::string& token = kToken) {
+  std::string r = "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+  if (!token.empty()) r += "Authorization: Bearer " + token + "\r\n";
+  if (!contentType.empty()) r += "Content-Type: " + contentType + "\r\n";
+  return r + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string FetchRequest(const std::string& bundleId, const std::string& extraHeaders = "") {
+  return "GET /api/fetch-app-data.php?b_id=" + bundleId + "&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders +
+         "Connection: close\r\n\r\n";
+}
+
+// A form body "data=<push>" of exactly `bytes` bytes: the app name (stored, not served) is padded
+// with letters.
+std::string FormBodyOfSize(size_t bytes, const std::string& bundleId = "com.example.big", const std::string& mechanism = "Priority") {
+  auto body = [&](const std::string& name) {
+    Json push = {{"bundleIdentifier", bundleId}, {"platform", "Google"}, {"adShowMechanism", mechanism}, {"appName", name}};
+    return "data=" + HttpClient::UrlEncode(push.dump());
+  };
+  const size_t base = body("").size();
+  return bytes > base ? body(std::string(bytes - base, 'a')) : body("");
+}
+
+std::string Chunked(const std::string& body, size_t chunk) {
+  std::string out;
+  char size[32];
+  for (size_t at = 0; at < body.size(); at += chunk) {
+    const size_t n = std::min(chunk, body.size() - at);
+    std::snprintf(size, sizeof size, "%zx\r\n", n);
+    out += size + body.substr(at, n) + "\r\n";
+  }
+  return out + "0\r\n\r\n";
+}
+}  // namespace
+
+TEST_F(BackendTest, FormPushesAreTakenUpToMaxBodyBytesWhateverTheirSize) {
+  ServerProcess server(dir, Json{{"push_token", kToken}});  // max_body_bytes: the default 262,144
+  ASSERT_FALSE(server.base().empty());
+  const int port = server.port();
+  // cpp-httplib alone answered 413 to any form body over 8,192 bytes: these are plain bad requests.
+  EXPECT_EQ(RawExchange(port, PushRequest("data=" + std::string(8192 - 5, 'x'))).status, 400);
+  EXPECT_EQ(RawExchange(port, PushRequest("data=" + std::string(8193 - 5, 'x'))).status, 400);
+  for (size_t bytes : {size_t{8 * 1024}, size_t{8 * 1024 + 1}, size_t{200 * 1024}, size_t{262144}}) {
+    const std::string body = FormBodyOfSize(bytes);
+    ASSERT_EQ(body.size(), bytes);
+    const RawReply r = RawExchange(port, PushRequest(body));
+    EXPECT_EQ(r.status, 200) << bytes << " bytes: " << r.body;
+  }
+  EXPECT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(262145))).status, 413);
+  // The same limits for a chunked body, counted as it arrives.
+  auto chunked = [&](size_t bytes) {
+    return RawExchange(port, "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nAuthorization: Bearer " +
+                                 std::string(kToken) +
+                                 "\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                 Chunked(FormBodyOfSize(bytes, "com.example.chunked"), 4000))
+        .status;
+  };
+  EXPECT_EQ(chunked(200 * 1024), 200);
+  EXPECT_EQ(chunked(262145), 413);
+  const RawReply fetched = RawExchange(port, FetchRequest("com.example.chunked"));
+  EXPECT_EQ(fetched.status, 200);
+
+  // A smaller limit of the settings is honoured the same way.
+  TempFolder other;
+  ServerProcess small(other, ServerSettings(16 * 1024));
+  EXPECT_EQ(RawExchange(small.port(), PushRequest(FormBodyOfSize(16 * 1024))).status, 200);
+  EXPECT_EQ(RawExchange(small.port(), PushRequest(FormBodyOfSize(16 * 1024 + 1))).status, 413);
+}
+
+TEST_F(BackendTest, APushNamesTheVersionItsHideRuleIsFor) {
+  ServerProcess server(dir, ServerSettings());
+  const int port = server.port();
+  auto push = [&](const Json& extra) {
+    Json p = {{"bundleIdentifier", "com.example.hide"}, {"platform", "Google"}, {"stopShowingAds", true}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) p[it.key()] = it.value();
+    return RawExchange(port, PushRequest("data=" + HttpClient::UrlEncode(p.dump())));
+  };
+  auto served = [&] { return Json::parse(RawExchange(port, FetchRequest("com.example.hide")).body); };
+
+  ASSERT_EQ(push(Json::object()).status, 200);
+  EXPECT_EQ(served()["hide_ads"], 1);
+  EXPECT_EQ(served()["serving_affected_version"], "0");  // no version: every version
+  for (const char* version : {"1.4", "2", "0", "10.25"}) {
+    ASSERT_EQ(push(Json{{"stopShowingAdsVersion", version}}).status, 200) << version;
+    EXPECT_EQ(served()["serving_affected_version"], version);
+  }
+  ASSERT_EQ(push(Json{{"stopShowingAdsVersion", nullptr}}).status, 200);  // null: as absent
+  EXPECT_EQ(served()["serving_affected_version"], "0");
+
+  ASSERT_EQ(push(Json{{"stopShowingAdsVersion", "1.4"}}).status, 200);
+  const Json bad[] = {"1.4.2", "", "v1.4", "-1", "1.", ".5", "1,4", " 1.4", "1e3", 1.4, 2, true, Json::array(), Json::object()};
+  for (const Json& v : bad) {
+    const RawReply r = push(Json{{"stopShowingAdsVersion", v}});
+    EXPECT_EQ(r.status, 400) << v.dump();
+    EXPECT_NE(r.body.find("stopShowingAdsVersion"), std::string::npos) << r.body;
+  }
+  EXPECT_EQ(served()["serving_affected_version"], "1.4");  // a refused push changes nothing
+}
+
+TEST_F(BackendTest, TheFetchCarriesAStrongETagAndCacheControlAndIfNoneMatchGives304) {
+  ServerProcess server(dir, Json{{"push_token", kToken}, {"cache_max_age", 120}});
+  const int port = server.port();
+  ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(300, "com.example.etag"))).status, 200);
+  const RawReply first = RawExchange(port, FetchRequest("com.example.etag"));
+  ASSERT_EQ(first.status, 200);
+  const std::string etag = first.header("ETag");
+  EXPECT_EQ(etag.size(), 34u) << etag;  // a quoted hash, not a weak W/ tag
+  EXPECT_EQ(etag.front(), '"');
+  EXPECT_EQ(first.header("Cache-Control"), "public, max-age=120");
+  EXPECT_EQ(RawExchange(port, FetchRequest("com.example.etag")).header("ETag"), etag);  // stable
+
+  for (const std::string& match : {etag, "W/" + etag, "\"other\", " + etag, std::string("*")}) {
+    const RawReply r = RawExchange(port, FetchRequest("com.example.etag", "If-None-Match: " + match + "\r\n"));
+    EXPECT_EQ(r.status, 304) << match;
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(r.header("ETag"), etag);
+    EXPECT_EQ(r.header("Cache-Control"), "public, max-age=120");
+  }
+  EXPECT_EQ(RawExchange(port, FetchRequest("com.example.etag", "If-None-Match: \"other\"\r\n")).status, 200);
+
+  // A new push: a new tag, and the old one no longer matches.
+  ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(400, "com.example.etag", "RoundRobin"))).status, 200);
+  const RawReply after = RawExchange(port, FetchRequest("com.example.etag", "If-None-Match: " + etag + "\r\n"));
+  EXPECT_EQ(after.status, 200);
+  EXPECT_NE(after.header("ETag"), etag);
+  EXPECT_NE(after.body, first.body);
+
+  // The store is the durable copy: a restarted server serves the same document with the same tag.
+  server.Stop();
+  ServerProcess again(dir, Json{{"push_token", kToken}});
+  const RawReply restarted = RawExchange(again.port(), FetchRequest("com.example.etag"));
+  EXPECT_EQ(restarted.body, after.body);
+  EXPECT_EQ(restarted.header("ETag"), after.header("ETag"));
+  EXPECT_EQ(RawExchange(again.port(), FetchRequest("com.example.none")).header("Cache-Control"), "no-cache");
+}
+
+TEST_F(BackendTest, OnlyTheFormMediaTypeIsTakenWithAnyLetterCaseAndParameters) {
+  ServerProcess server(dir, ServerSettings());
+  const int port = server.port();
+  struct Case {
+    const char* contentType;
+    int status;
+  } cases[] = {
+      {"application/x-www-form-urlencoded", 200},
+      {"Application/X-WWW-Form-URLEncoded", 200},
+      {"application/x-www-form-urlencoded; charset=UTF-8", 200},
+      {"application/x-www-form-urlencoded;charset=utf-8", 200},
+      {"application/x-www-form-urlencoded ; charset=\"utf-8\"", 200},
+      {"application/x-www-form-urlencoded; charset=utf-8; x=\"a;b\"", 200},
+      {"application/x-www-form-urlencoded;", 200},
+      {"application/x-www-form-urlencodedXYZ", 415},
+      {"application/x-www-form-urlencoded-XYZ", 415},
+      {"application/x-www-form-urlencoded/x", 415},
+      {"application/x-www-form-urlencoded, text/plain", 415},
+      {"application/x-www-form-urlencoded; charset", 415},
+      {"application/x-www-form-urlencoded; charset=\"utf-8", 415},
+      {"application/x-www-form-urlencoded; =utf-8", 415},
+      {"application /x-www-form-urlencoded", 415},
+      {"application/ x-www-form-urlencoded", 415},
+      {"x-www-form-urlencoded", 415},
+      {"application/json", 415},
+      {"multipart/form-data; boundary=x", 415},
+      {"text/plain", 415},
+      {"", 415},
+  };
+  const std::string body = FormBodyOfSize(200, "com.example.types");
+  for (const auto& c : cases) EXPECT_EQ(RawExchange(port, PushRequest(body, c.contentType)).status, c.status) << "'" << c.contentType << "'";
+}
+
+TEST_F(BackendTest, AnUnauthenticatedUploadIsRefusedBeforeItsBodyAndNoBodyIsReadPastTheLimit) {
+  ServerProcess server(dir, ServerSettings());  // max_body_bytes 64 KiB
+  const int port = server.port();
+  const long before = server.Status("VmHWM");
+  ASSERT_GT(before, 0);
+  const std::string chunk = "100000\r\n" + std::string(1 << 20, 'a') + "\r\n";  // one 1 MiB chunk
+
+  struct Case {
+    const char* what;
+    std::string token;
+    std::string framing;
+    int status;
+  } cases[] = {
+      {"chunked, no token", "", "Transfer-Encoding: chunked", 401},
+      {"chunked, wrong token", "wrong", "Transfer-Encoding: chunked", 401},
+      {"chunked, right token, over the limit", kToken, "Transfer-Encoding: chunked", 413},
+      {"1 GiB announced, no token", "", "Content-Length: 1073741824", 401},
+      {"1 GiB announced, right token", kToken, "Content-Length: 1073741824", 413},
+  };
+  for (const auto& c : cases) {
+    RawConnection conn(port);
+    std::string head = "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+                       c.framing + "\r\n";
+    if (!c.token.empty()) head += "Authorization: Bearer " + c.token + "\r\n";
+    ASSERT_TRUE(conn.Send(head + "\r\n"));
+    // Up to 256 MiB of body: the server answers and closes long before.
+    const auto t0 = std::chrono::steady_clock::now();
+    size_t sentMiB = 0;
+    while (sentMiB < 256 && conn.Send(chunk)) ++sentMiB;
+    EXPECT_LT(sentMiB, 32u) << c.what;
+    EXPECT_LT(Seconds(t0), 5.0) << c.what;
+    const RawReply r = conn.Read(2);
+    EXPECT_EQ(r.status, c.status) << c.what;
+  }
+  // What the server held at its peak: a few MiB of buffers, not the uploads.
+  EXPECT_LT(server.Status("VmHWM") - before, 16 * 1024) << "peak resident KiB grew from " << before;
+  // A request other than a push takes no body at all.
+  const RawReply get = RawExchange(port, "GET /api/fetch-app-data.php?b_id=x&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                         "Transfer-Encoding: chunked\r\n\r\n" + Chunked(std::string(100000, 'a'), 50000));
+  EXPECT_EQ(get.status, 413);
+  // A body framed in two ways that parsers could read differently is refused, and the connection closed.
+  const std::string push = "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + std::string(kToken) +
+                           "\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+  const std::string body = FormBodyOfSize(100, "com.example.smuggled");
+  for (const std::string& framing :
+       {"Content-Length: " + std::to_string(body.size()) + "\r\nTransfer-Encoding: chunked\r\n",
+        "Content-Length: " + std::to_string(body.size()) + "\r\nContent-Length: 5\r\n", std::string("Transfer-Encoding: gzip, chunked\r\n"),
+        std::string("Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n")}) {
+    RawConnection conn(port);
+    conn.Send(push + framing + "\r\n" + body);
+    EXPECT_EQ(conn.Read(2).status, 400) << framing;
+    EXPECT_TRUE(conn.ClosedWithin(2)) << framing;
+  }
+  EXPECT_EQ(RawExchange(port, FetchRequest("com.example.smuggled")).status, 404);
+  // Headers are capped too: 64 KiB of them end the request.
+  std::string flood = "GET /api/fetch-app-data.php?b_id=x&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  for (int k = 0; k < 20000; ++k) flood += "X-Flood: " + std::to_string(k) + "\r\n";
+  RawConnection floodConn(port);
+  floodConn.Send(flood + "\r\n");
+  EXPECT_EQ(floodConn.Read(2).status, 400);
+  EXPECT_TRUE(floodConn.ClosedWithin(2));
+}
+
+TEST_F(BackendTest, SlowDripClientsDoNotStopFetchesAndAreCutOffAtTheRequestDeadline) {
+  constexpr int kDrippers = 64;        // more than the 32 workers that used to be all there was
+  constexpr double kDeadline = 3.0;    // request_timeout: the whole request, however it drips
+  ServerProcess server(dir, Json{{"push_token", kToken}, {"request_timeout", kDeadline}});
+  const int port = server.port();
+  ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(500, "com.example.drip"))).status, 200);
+
+  std::vector<std::unique_ptr<RawConnection>> drippers;
+  for (int k = 0; k < kDrippers; ++k) {
+    drippers.push_back(std::make_unique<RawConnection>(port));
+    ASSERT_TRUE(drippers.back()->ok());
+    drippers.back()->Send(k % 2 ? "GET /api/fetch-app-data.php?b_id=com.example.drip&platform=Google HTTP/1.1\r\n"
+                                : "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  std::atomic<bool> stop{false};
+  std::thread drip([&] {  // one header line per client every 0.5 s: each read alone is quick
+    for (int line = 0; !stop; ++line) {
+      for (auto& d : drippers) d->Send("X-Drip-" + std::to_string(line) + ": 1\r\n");
+      for (int k = 0; k < 5 && !stop; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  // Legitimate fetches while they drip, each on its own connection, each answered at once.
+  std::vector<double> took;
+  for (int k = 0; k < 20; ++k) {
+    const auto s = std::chrono::steady_clock::now();
+    const RawReply r = RawExchange(port, FetchRequest("com.example.drip"), 2);
+    took.push_back(Seconds(s));
+    EXPECT_EQ(r.status, 200) << "fetch " << k;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::sort(took.begin(), took.end());
+  EXPECT_LT(took.back(), 1.0) << "slowest fetch during the drip, s (the drippers' deadline is " << kDeadline << " s)";
+  // Every drip connection is closed by the deadline, although each sent a line every 0.5 s.
+  int closed = 0;
+  for (auto& d : drippers) closed += d->ClosedWithin(std::max(0.1, kDeadline + 1.5 - Seconds(t0))) ? 1 : 0;
+  stop = true;
+  drip.join();
+  EXPECT_EQ(closed, kDrippers);
+  EXPECT_LT(Seconds(t0), kDeadline + 2.0);
+  EXPECT_EQ(RawExchange(port, FetchRequest("com.example.drip")).status, 200);
+}
+
+TEST_F(BackendTest, SeveralProcessesOnOnePostgresServeAPushMadeThroughAnyOfThem) {
+  PostgresCluster pg(dir);
+  if (!pg.skipReason().empty()) GTEST_SKIP() << pg.skipReason();
+  ASSERT_TRUE(pg.running()) << pg.error();
+  const Json settings = {{"push_token", kToken}, {"database_url", pg.url()}, {"change_poll_interval", 1.0}};
+  Json asUri = settings;
+  asUri["database_url"] = pg.uri();  // the other form of connection string
+  ServerProcess a(dir, settings), b(dir, asUri);
+  ASSERT_FALSE(a.base().empty());
+  ASSERT_FALSE(b.base().empty());
+  EXPECT_EQ(RawExchange(b.port(), FetchRequest("com.example.pg")).status, 404);
+
+  // Push through A; B serves it from its memory within the bound (NOTIFY: milliseconds; the scan
+  // every change_poll_interval catches what a notification missed).
+  constexpr double kBound = 2.0;
+  for (int round = 0; round < 3; ++round) {
+    const std::string body = FormBodyOfSize(600, "com.example.pg", round % 2 ? "Priority" : "RoundRobin");
+    ServerProcess& to = round % 2 ? b : a;
+    ServerProcess& from = round % 2 ? a : b;
+    ASSERT_EQ(RawExchange(to.port(), PushRequest(body)).status, 200);
+    const std::string expected = RawExchange(to.port(), FetchRequest("com.example.pg")).body;
+    const auto t0 = std::chrono::steady_clock::now();
+    RawReply seen;
+    while (Seconds(t0) < kBound) {
+      seen = RawExchange(from.port(), FetchRequest("com.example.pg"));
+      if (seen.status == 200 && seen.body == expected) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const double took = Seconds(t0);
+    EXPECT_EQ(seen.body, expected) << "round " << round;
+    EXPECT_LT(took, kBound) << "round " << round;
+    std::printf("round %d: the other process served the push after %.1f ms\n", round, took * 1000);
+    EXPECT_EQ(seen.header("ETag"), RawExchange(to.port(), FetchRequest("com.example.pg")).header("ETag"));  // one tag everywhere
+  }
+  // A third process started later reads what is there; a refused push reaches nobody.
+  ServerProcess c(dir, settings);
+  const std::string current = RawExchange(a.port(), FetchRequest("com.example.pg")).body;
+  EXPECT_EQ(RawExchange(c.port(), FetchRequest("com.example.pg")).body, current);
+  EXPECT_EQ(RawExchange(c.port(), PushRequest("data=" + HttpClient::UrlEncode(R"({"bundleIdentifier":"com.example.pg","platform":"Google","placements":7})"))).status, 400);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(RawExchange(b.port(), FetchRequest("com.example.pg")).body, current);
+}
+
+// The fetch has a hot path (a whole simple GET in one read, answered from memory before
+// cpp-httplib parses it) and cpp-httplib's route for everything else: both answer alike.
+TEST_F(BackendTest, AFetchIsAnsweredAlikeWhetherItArrivesWholeOrInPieces) {
+  ServerProcess server(dir, ServerSettings());
+  const int port = server.port();
+  ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(700, "com.example.same"))).status, 200);
+  const std::string etag = RawExchange(port, FetchRequest("com.example.same")).header("ETag");
+  // Each request whole, then cut in two with a pause, so that its first read holds only a part.
+  auto both = [&](const std::string& request) {
+    RawConnection whole(port);
+    whole.Send(request);
+    const RawReply a = whole.Read();
+    RawConnection pieces(port);
+    const size_t cut = request.size() / 2;
+    pieces.Send(request.substr(0, cut));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    pieces.Send(request.substr(cut));
+    const RawReply b = pieces.Read();
+    return std::make_pair(a, b);
+  };
+  const std::string requests[] = {
+      FetchRequest("com.example.same"),
+      FetchRequest("com.example.same", "If-None-Match: " + etag + "\r\n"),
+      FetchRequest("com.example.same", "If-None-Match: \"x\"\r\n"),
+      "GET /api/fetch-app-data.php?platform=google&b_id=com%2Eexample%2Esame HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.1\r\nhost: x\r\nif-none-match:  W/" + etag +
+          " \r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=1 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+      // declined by the hot path, served by the route: the same replies anyway
+      FetchRequest("com.example.unknown"),
+      "GET /api/fetch-app-data.php?b_id=&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Windows HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&b_id=other&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google&x HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.0\r\nHost: x\r\n\r\n",
+  };
+  for (const std::string& request : requests) {
+    const auto [whole, pieces] = both(request);
+    EXPECT_NE(whole.status, 0) << request;
+    EXPECT_EQ(whole.head, pieces.head) << request;
+    EXPECT_EQ(whole.body, pieces.body) << request;
+  }
+  // Many fetches on one kept-alive connection, whole and in pieces in turn.
+  RawConnection kept(port);
+  const std::string request = "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::string first;
+  for (int k = 0; k < 40; ++k) {
+    if (k % 4 == 3) {
+      kept.Send(request.substr(0, 20));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ASSERT_TRUE(kept.Send(request.substr(20)));
+    } else {
+      ASSERT_TRUE(kept.Send(request));
+    }
+    const RawReply r = kept.Read();
+    ASSERT_EQ(r.status, 200) << k;
+    if (k == 0) first = r.head + r.body;
+    EXPECT_EQ(r.head + r.body, first) << k;
+  }
+  // Pipelined: three requests in one send, three replies in order.
+  RawConnection piped(port);
+  piped.Send(request + request + request);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(piped.Read().status, 200) << k;
 }

@@ -169,6 +169,23 @@ TEST(ConfigDocument, ThePushDocumentHasTheFieldsInOrderAndReadsBack) {
   EXPECT_EQ(ConfigDocument::FromPushDocument(doc), c);
 }
 
+TEST(ConfigDocument, AStopForOneVersionIsPushedRightAfterTheSwitchAndMustBeADecimalVersion) {
+  MediationConfig c = Scene();
+  c.stopShowingAds = true;
+  c.stopShowingAdsVersion = "1.0";
+  c.settings.retryInterval = 2.2f;
+  const std::string doc = ConfigDocument::ToPushDocument(c);
+  const Json j = JsonText::Parse(doc);
+  auto version = j.find("stopShowingAdsVersion");
+  ASSERT_NE(version, j.end());
+  EXPECT_EQ(*version, "1.0");
+  EXPECT_EQ(std::prev(version).key(), "stopShowingAds");
+  EXPECT_NE(doc.find("\"retryInterval\": 2.2\n"), std::string::npos) << doc;  // not 2.200000047683716
+  EXPECT_EQ(ConfigDocument::FromPushDocument(doc), c);
+  for (const char* bad : {R"({"stopShowingAdsVersion":"1.0.0"})", R"({"stopShowingAdsVersion":"one"})", R"({"stopShowingAdsVersion":1.0})"})
+    EXPECT_THROW(ConfigDocument::FromPushDocument(bad), ConfigApplyError) << bad;
+}
+
 TEST(ConfigDocument, TheShippedConfigurationFileIsValid) {
   const MediationConfig c = ConfigDocument::FromPushDocument(Files::ReadAllText(std::string(MG_SOURCE_DIR) + "/data/ad_config.json"));
   EXPECT_FALSE(c.placements.empty());

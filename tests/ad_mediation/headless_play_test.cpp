@@ -14,7 +14,9 @@ class HeadlessPlayTest : public AdServiceTest {
  protected:
   void SetUp() override {
     AdServiceTest::SetUp();
+    // The simulation reads its settings when the engine boots it: boot again with the shipped ones.
     AppSettings::SetFromCommandLine("ADS_SIM_SETTINGS", Assets::Path("ad_networks.json"));
+    MakeEngine();
     content::RegisterScenes(engine->registry());
     GameDataManager::ResetInstance();
   }

@@ -5,9 +5,12 @@
 #include "ad_mediation/adapters/unity_ads_controller.h"
 #include <filesystem>
 
+#include "ad_mediation/config_document.h"
 #include "ad_test_support.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/core/player_prefs.h"
+#include "platform/storage/json.h"
 #include "platform/storage/prefs.h"
 
 using namespace FennockStudio;
@@ -30,7 +33,12 @@ TEST_F(AdServiceTest, StartUpCreatesOneAdapterPerClassInOrderOfFirstMentionAndHa
   c.useTestAds = false;
   c.adIds.admobInterstitialId = "ca-app-pub-1/inter";
   c.settings = {false, true, 5, 2.5f};
+  std::vector<double> initAt;
+  const int sink = Debug::AddSink([&](const LogLine& l) {
+    if (l.text.rfind("Initializing Network: ", 0) == 0) initAt.push_back(Time::realtimeSinceStartup());
+  });
   FennockAds* ads = StartService(c);
+  Debug::RemoveSink(sink);
   ASSERT_EQ(ads->adNetworks.size(), 3u);
   EXPECT_EQ(ads->adNetworks[0]->TypeName(), kAdmob);  // the app-open network comes first
   EXPECT_EQ(ads->adNetworks[1]->TypeName(), kUnity);
@@ -47,8 +55,11 @@ TEST_F(AdServiceTest, StartUpCreatesOneAdapterPerClassInOrderOfFirstMentionAndHa
   }
   EXPECT_TRUE(log.Contains("ERROR: Couldn't download the json. "));
   EXPECT_EQ(log.Count("Initializing Network: "), 3);
-  // The init calls are half a second of game time apart.
   EXPECT_TRUE(log.Contains("Initializing Network: " + kApplovin));
+  // The init calls are half a second of game time apart.
+  ASSERT_EQ(initAt.size(), 3u);
+  EXPECT_NEAR(initAt[1] - initAt[0], 0.5, 1.5 * kFrame);
+  EXPECT_NEAR(initAt[2] - initAt[1], 0.5, 1.5 * kFrame);
 }
 
 TEST_F(AdServiceTest, TheIdsRuleTestModeUsesTheNetworksTestUnitsOtherwiseTheConfiguredOnes) {
@@ -171,6 +182,93 @@ TEST_F(AdServiceTest, ARewardedVideoWithoutCallbackPaysTheCompleteListenersOfTha
   EXPECT_EQ(ShownCount("admob", SimFormat::Rewarded), 2);
 }
 
+namespace {
+// An AdMob adapter whose SDK throws from every call the service catches.
+struct ThrowingAdmob : AdmobAdsController {
+  bool ready = true;
+  [[noreturn]] static void Crash() { throw std::runtime_error("the SDK crashed"); }
+  void ShowBanner(int, BannerAdSize, AdPosition, bool) override { Crash(); }
+  bool IsInterstitialLoaded() override { return ready; }
+  void LoadInterstitial() override { Crash(); }
+  void ShowInterstitial() override { Crash(); }
+  bool IsRewardedVideoLoaded() override { return ready; }
+  void LoadRewardedVideo() override { Crash(); }
+  void ShowRewardedVideo(std::function<void()>) override { Crash(); }
+  bool IsAppOpenAdLoaded() override { return ready; }
+  void ShowAppOpenAd() override { Crash(); }
+  void ShowMREC(AdPosition) override { Crash(); }
+};
+}  // namespace
+
+TEST_F(AdServiceTest, WhatAnAdapterThrowsIsLoggedAndSwallowedAndPriorityTriesNoFurtherNetwork) {
+  MediationConfig c = AllNetworks();
+  c.placements[0].interstitialAdSequence = {InterstitialAdNetwork::Admob, InterstitialAdNetwork::Unity};
+  c.placements[0].rewardedVideoAdSequence = {RewardedVideoAdNetwork::Admob, RewardedVideoAdNetwork::Unity};
+  FennockAds* ads = StartService(c);
+  ads->LoadRewardedVideo();
+  RunFor(1.5);
+  ASSERT_TRUE(ads->adNetworks[1]->IsInterstitialLoaded());  // Unity, behind the thrower
+  ASSERT_TRUE(ads->adNetworks[2]->IsInterstitialLoaded());  // AppLovin, the failover
+  auto thrower = std::make_shared<ThrowingAdmob>();
+  ads->adNetworks[0] = thrower;
+  int shownEvents = 0;
+  const int t1 = FennockAds::OnInterstitialAdShown.Join([&] { ++shownEvents; });
+  const int t2 = FennockAds::OnRewardedAdShown.Join([&] { ++shownEvents; });
+  struct Case {
+    const char* what;
+    bool ready;
+    std::function<void()> call;
+    const char* line;
+  } cases[] = {
+      {"banner", true, [&] { ads->ShowBanner(0); }, "showing banner ad network"},
+      {"interstitial", true, [&] { ads->ShowInterstitial(0); }, "showing interstitial ad network"},
+      {"rewarded", true, [&] { ads->ShowRewardedVideo(0, [] { ADD_FAILURE() << "paid"; }); }, "showing rewarded ad network"},
+      {"app-open", true, [&] { ads->ShowAppOpenAd(); }, "showing app-open ad network"},
+      {"MREC", true, [&] { ads->ShowMREC(0); }, "showing MREC ad network"},
+      {"interstitial load", false, [&] { ads->LoadInterstitial(); }, "loading interstitial ad network"},
+      {"rewarded load", false, [&] { ads->LoadRewardedVideo(); }, "loading rewarded ad network"},
+  };
+  for (const Case& k : cases) {
+    thrower->ready = k.ready;
+    log.Clear();
+    EXPECT_NO_THROW(k.call()) << k.what;
+    EXPECT_EQ(log.Count(std::string("<color=red><b>ERROR:</b></color> Exception Occured during ") + k.line + " <color=blue>"), 1) << k.what;
+    EXPECT_TRUE(log.Contains(". Exeption: std.runtime_error: the SDK crashed")) << k.what;
+    EXPECT_FALSE(log.Contains(kUnity)) << k.what << ": priority went on after the error";
+    EXPECT_FALSE(log.Contains("failover")) << k.what;
+  }
+  Settle();
+  FennockAds::OnInterstitialAdShown.Leave(t1);
+  FennockAds::OnRewardedAdShown.Leave(t2);
+  EXPECT_EQ(shownEvents, 0);
+  EXPECT_TRUE(Sim().shown().empty());
+}
+
+TEST_F(AdServiceTest, TheFailoverPassesTheCallersCallbackAsItCameAndWithoutOneNobodyIsPaid) {
+  MediationConfig c = AllNetworks();
+  c.placements[0].rewardedVideoAdSequence = {RewardedVideoAdNetwork::Unity};
+  c.placements[0].failOverRewardedAd = RewardedVideoAdNetwork::Admob;
+  Sim().network("unity").format(SimFormat::Rewarded).fill = 0;
+  FennockAds* ads = StartService(c);
+  int listenerPaid = 0, callerPaid = 0;
+  const int l = FennockAds::OnRewardedVideoComplete.Join([&] { ++listenerPaid; });
+  for (bool withCallback : {false, true}) {
+    ads->LoadRewardedVideo();
+    RunFor(1.5);
+    log.Clear();
+    if (withCallback)
+      ads->ShowRewardedVideo(0, [&] { ++callerPaid; });
+    else
+      ads->ShowRewardedVideo(0);
+    EXPECT_TRUE(log.Contains("Showing failover rewarded video ad <color=blue>" + kAdmob)) << withCallback;
+    Settle();
+  }
+  FennockAds::OnRewardedVideoComplete.Leave(l);
+  EXPECT_EQ(ShownCount("admob", SimFormat::Rewarded), 2);
+  EXPECT_EQ(listenerPaid, 0) << "the failover passes no callback when the caller gave none";
+  EXPECT_EQ(callerPaid, 1);
+}
+
 TEST_F(AdServiceTest, MissesByNameAndByIndexAreSilentForShowsAndLogThePlaceholderLineForQueries) {
   FennockAds* ads = StartService(AllNetworks());
   for (int index : {-1, 1, 7}) {
@@ -223,11 +321,15 @@ TEST_F(AdServiceTest, AfterHideAllAdsOnlyRewardedVideosShowAlsoAfterARestart) {
     MakeEngine(dir);
     FennockAds* ads = StartService(AllNetworks());
     ads->ShowBanner(0);
+    ads->ShowMREC(0);
     RunFor(1);
     if (run == 0) {
-      EXPECT_EQ(Sim().ViewsOnScreen().size(), 1u);
+      EXPECT_EQ(Sim().ViewsOnScreen().size(), 2u);
       ads->HideAllAds();
       EXPECT_TRUE(log.Contains("Hiding banner ad <color=blue>" + kAdmob + "</color> at scene index 0"));
+      EXPECT_TRUE(log.Contains("Destroying MREC ad <color=blue>" + kAdmob + "</color> at scene index 0"));
+      EXPECT_TRUE(Sim().ViewsOnScreen().empty()) << "a player who removed ads sees no banner and no MREC";
+      RunFor(1);
       EXPECT_TRUE(Sim().ViewsOnScreen().empty());
     }
     EXPECT_TRUE(ads->stopShowingAds) << run;
@@ -248,6 +350,41 @@ TEST_F(AdServiceTest, AfterHideAllAdsOnlyRewardedVideosShowAlsoAfterARestart) {
   engine.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(AdServiceTest, ThePushCarriesTheConfiguredSwitchNotThisDevicesRemoval) {
+  struct Case {
+    const char* what;
+    bool configured;
+    bool storedRemoval;  // from an earlier run
+    bool reachable;
+    bool removeHere;
+  } cases[] = {
+      {"ads removed in this run", false, false, true, true},
+      {"a removal stored by an earlier run", false, true, true, false},
+      {"no network at start", false, false, false, false},
+      {"configured to stop, and removed too", true, false, true, true},
+  };
+  for (const Case& c : cases) {
+    MakeEngine();
+    if (c.storedRemoval) PlayerPrefs::SetInt(FennockAds::REMOVE_ADS_KEY, 1);
+    if (!c.reachable) Application::SetInternetReachability(NetworkReachability::NotReachable);
+    MediationConfig cfg = AllNetworks();
+    cfg.stopShowingAds = c.configured;
+    FennockAds* ads = StartService(cfg, 1.0);
+    if (c.removeHere) ads->HideAllAds();
+    EXPECT_TRUE(ads->stopShowingAds) << c.what;
+    EXPECT_EQ(JsonText::Parse(ads->PushDocument())["stopShowingAds"], c.configured) << c.what;
+  }
+}
+
+TEST_F(AdServiceTest, ABackEndRuleCanNameTheRunningAppsVersion) {
+  const std::string version = Application::version();
+  for (const auto& [named, stopped] : {std::pair{version, true}, std::pair{std::string("9.9"), false}}) {
+    MediationConfig c;
+    ConfigDocument::ApplyFetched(R"({"hide_ads":1,"serving_affected_version":")" + named + "\"}", c, version);
+    EXPECT_EQ(c.stopShowingAds, stopped) << named << " against the app's " << version;
+  }
 }
 
 TEST_F(AdServiceTest, NoReachabilityAtStartStopsAdsAndCreatesNoAdapter) {
@@ -274,6 +411,7 @@ TEST_F(AdServiceTest, FocusRulesOfTheAppOpenAd) {
       {"interstitial with the setting", true, [](FennockAds& a) { a.ShowInterstitial(0); }, true},
       {"rewarded video", true, [](FennockAds& a) { a.ShowRewardedVideo(0); }, false},
       {"purchase dialog", false, [](FennockAds& a) { a.SkipNextAppOpenAdShowCall(); }, false},
+      {"on-screen keyboard up when the app went away", false, [](FennockAds&) { Input::SetTouchScreenKeyboardVisible(true); }, false},
   };
   for (const Case& c : cases) {
     MakeEngine();

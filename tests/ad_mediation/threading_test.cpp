@@ -1,15 +1,59 @@
-// Every network event reaches the adapters on the main thread, also when many of them come from
-// worker threads at once.
+// Network events reach the game on the main thread: events an SDK raises on its own thread are
+// brought over by the adapters, and the network side of the SDKs may post from any thread.
 #include <atomic>
+#include <set>
 #include <thread>
 
+#include "ad_mediation/adapters/admob_ads_controller.h"
 #include "ad_mediation/adapters/applovin_ads_controller.h"
 #include "ad_mediation/adapters/unity_ads_controller.h"
 #include "ad_test_support.h"
-#include "platform/ads/applovin_sdk.h"
-#include "platform/ads/unity_ads_sdk.h"
+#include "platform/ads/sim_hooks.h"
 
 using namespace FennockStudio;
+
+TEST_F(AdServiceTest, AdmobEventsRaisedOnTheSdksOwnThreadReachTheGameOnTheMainThread) {
+  std::mutex mutex;
+  std::set<std::thread::id> loggedOn;
+  const int sink = Debug::AddSink([&](const LogLine&) {
+    std::lock_guard<std::mutex> lock(mutex);
+    loggedOn.insert(std::this_thread::get_id());
+  });
+  auto a = std::make_shared<AdmobAdsController>();
+  a->Init();
+  admob::MobileAds::RaiseAdEventsOnMainThread(false);  // the SDK's default: events on its own thread
+  std::thread::id sdkThread;
+  admob::InterstitialAd::Load("probe", admob::AdRequest{}, [&](std::shared_ptr<admob::InterstitialAd>, std::optional<admob::AdError>) {
+    sdkThread = std::this_thread::get_id();
+  });
+  RunFor(1.5);
+  ASSERT_NE(sdkThread, std::thread::id{});
+  EXPECT_NE(sdkThread, std::this_thread::get_id()) << "the simulation raised the event on the main thread";
+
+  a->LoadRewardedVideo();
+  a->ShowBanner(0, BannerAdSize::StandardBanner, AdPosition::Top, false);
+  a->ShowMREC(AdPosition::Bottom);
+  RunFor(1.5);
+  ASSERT_TRUE(a->IsInterstitialLoaded());
+  ASSERT_TRUE(a->IsRewardedVideoLoaded());
+  EXPECT_EQ(Sim().ViewsOnScreen().size(), 2u);
+  std::thread::id paidOn;
+  a->ShowRewardedVideo([&] { paidOn = std::this_thread::get_id(); });
+  Settle();
+  a->ShowInterstitial();
+  Settle();
+  ASSERT_TRUE(a->IsAppOpenAdLoaded());
+  a->ShowAppOpenAd();
+  Settle();
+  Debug::RemoveSink(sink);
+
+  EXPECT_EQ(paidOn, std::this_thread::get_id());
+  EXPECT_EQ(AdNetworkBase::offThreadCallbacks(), 0);
+  EXPECT_EQ(loggedOn, std::set<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_TRUE(log.Contains("Interstitial Closed event received."));
+  EXPECT_TRUE(log.Contains("App-Open ad closed."));
+  EXPECT_EQ(Sim().shown().size(), 5u);  // banner, MREC, rewarded, interstitial, app-open
+}
 
 TEST_F(AdServiceTest, NetworkEventsFromManyWorkerThreadsArriveOnTheMainThread) {
   auto applovin = std::make_shared<ApplovinAdsController>();
@@ -33,9 +77,9 @@ TEST_F(AdServiceTest, NetworkEventsFromManyWorkerThreadsArriveOnTheMainThread) {
       while (!go.load()) std::this_thread::yield();
       for (int k = 0; k < kEach; ++k) {
         if (t % 2 == 0)
-          AppLovin::SendMessageFromNetwork("LOADINTERFAILED");
+          applovin_sim::SendMessageFromNetwork("LOADINTERFAILED");
         else
-          unity_ads::Advertisement::ReportLoadFromNetwork("Interstitial_Android", false, std::weak_ptr<unity_ads::LoadListener>(unity));
+          unity_ads_sim::ReportLoadFromNetwork("Interstitial_Android", false, std::weak_ptr<unity_ads::LoadListener>(unity));
       }
     });
   go = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game_process.h"
+#include "platform/backends/headless.h"
 
 namespace {
 ProcessResult RunGame(const TempDir& data, const std::string& args) {
@@ -115,4 +116,26 @@ expect-text "Canvas/ModeSelection/Play2D" Fruit Drop
   EXPECT_EQ(headless.status, 1);
   EXPECT_NE(headless.output.find("screenshot out.png: a screenshot needs a window backend"), std::string::npos)
       << headless.output;
+}
+
+TEST(GameCli, VersionAndHelpDescribeTheGame) {
+  TempDir dir;
+  struct Case {
+    std::string args;
+    std::string output;
+  } versions[] = {{"--version", "1.0\n"}, {"--set APP_VERSION=1.4 --version", "1.4\n"}};
+  for (const auto& c : versions) {
+    const ProcessResult r = RunGame(dir, c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(r.output, c.output) << c.args;
+  }
+  const ProcessResult help = RunCommand("XDG_DATA_HOME=" + ShellQuote(dir.path() + "/xdg") + " " + ShellQuote(GameBinary()) + " --help");
+  ASSERT_EQ(help.status, 0) << help.output;
+  for (const std::string& part : {dir.path() + "/xdg/merge-game", std::string("0 GamePlay, 1 MainMenu"), std::string("--help-script")})
+    EXPECT_NE(help.output.find(part), std::string::npos) << part << "\n" << help.output;
+  const ProcessResult script = RunGame(dir, "--help-script");
+  ASSERT_EQ(script.status, 0) << script.output;
+  for (const ScriptCommand& c : HeadlessScript::Commands())
+    EXPECT_NE(script.output.find(std::string("\n  ") + c.name + " "), std::string::npos) << c.name << "\n" << script.output;
+  EXPECT_NE(script.output.find("Canvas/ModeSelection/Play2D"), std::string::npos);
 }

@@ -36,10 +36,19 @@ TEST_F(LevelFlowTest, FirstStartWritesTheDefaultsGrantsTheStartingKindsAndPlaces
   EXPECT_EQ(OnCell(11), "archar 0");
   EXPECT_EQ(Saved(11), "archar 0");
   EXPECT_EQ(Player()->mainPlayerCommonView.size(), 1u);
-  EXPECT_EQ(Level()->unitPriceDeltaChart.size(), 22u);
-  EXPECT_EQ(Level()->unitBasePriceChart.size(), 23u);
-  EXPECT_EQ(Level()->baseDamageChart.size(), 20u);
   EXPECT_EQ(Controller::self->levelController.get(), Level());
+}
+
+TEST_F(LevelFlowTest, TheEconomyChartsHoldTheirPricesAndDamagesAtEveryStep) {
+  Enter();
+  const std::vector<int32_t> delta = {128, 128, 128, 128, 128, 648, 648, 2048, 2048, 2048, 5000,
+                                      5000, 5000, 10000, 10000, 10000, 20000, 20000, 20000, 20000, 30000, 30000};
+  const std::vector<int32_t> base = {160, 160, 160, 160, 160, 810, 810, 2560, 2560, 2560, 6250, 6250,
+                                     6250, 40000, 65000, 85000, 100000, 117000, 147000, 177000, 207000, 247000, 287000};
+  const std::vector<int32_t> damage = {1, 1, 16, 24, 18, 36, 31, 80, 72, 69, 156, 301, 490, 512, 590, 1500, 2000, 2500, 4500, 4500};
+  EXPECT_EQ(Level()->unitPriceDeltaChart, delta);
+  EXPECT_EQ(Level()->unitBasePriceChart, base);
+  EXPECT_EQ(Level()->baseDamageChart, damage);
 }
 
 TEST_F(LevelFlowTest, AnUnfinishedTutorialStartsOverInANewRunButNotOnReentry) {

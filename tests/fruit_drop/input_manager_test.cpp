@@ -71,18 +71,28 @@ TEST_F(FruitBoardTest, DropsAreAtLeastTheInputDelayApart) {
   Down(px);
   Up(px);
   EXPECT_EQ(Drops(), 2) << "the cloud is already there: press and release drop";
+}
 
-  // A bulk-spawned fruit restarts the timer too, with a fruit already held.
+TEST_F(FruitBoardTest, ABulkSpawnedFruitRestartsTheDropTimerWithAFruitAlreadyHeld) {
+  Data().failCount = 1;
+  UseSimulatedAds();
+  LoadBoard();
   RunFor(0.5);
   ASSERT_NE(Held(), nullptr);
-  input().inputTimer = 0;
+  const float px = ScreenX(cloud().position().x);  // the cloud is there: a press and release drops
+  GameObject::Find("Canvas/SpawnInGroupPanel/Watch")->GetComponent<Button>()->Press();
+  // The offer covered the board until the spawning began, so the timer counts from there: by the
+  // fifth fruit it ran 0.4 s, enough for a drop unless each spawned fruit restarted it.
+  for (double t = 0; t < 8 && input().count < 5; t += kFrame) Frames(1);
+  ASSERT_EQ(input().count, 5) << "the video paid and the spawning began";
   Down(px);
   Up(px);
-  EXPECT_EQ(Drops(), 2);
-  RunFor(0.1);
+  EXPECT_EQ(Drops(), 0) << "a drop right after a spawned fruit";
+  for (double t = 0; t < 6 && Data().failCount != 0; t += kFrame) Frames(1);
+  RunFor(0.2);
   Down(px);
   Up(px);
-  EXPECT_EQ(Drops(), 3);
+  EXPECT_EQ(Drops(), 1) << "once the spawning is over, the same press drops";
 }
 
 TEST_F(FruitBoardTest, NoDropOverAnInterfaceElementOrWhileDropsAreStopped) {

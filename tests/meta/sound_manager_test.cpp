@@ -142,7 +142,8 @@ TEST_F(SoundTest, PooledOneShotsAreReusedOnceTheyFinish) {
   sm->PoolAndPlay(pop);  // the first is still playing: a second copy
   Frames(1);
   std::vector<GameObject*> copies;
-  for (Transform* c : sm->transform().children())
+  ASSERT_TRUE(sm->pool);
+  for (Transform* c : sm->pool->transform().children())
     if (c->gameObject()->name() == "pop") copies.push_back(c->gameObject());
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_EQ(copies[0]->transform().position(), Vector3(3, 4, 5));

@@ -18,7 +18,7 @@ class Recorder : public Behaviour {
   void LateUpdate() override { g_calls.push_back(tag + ".LateUpdate"); }
   void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
   void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
-  bool OnMessage(const std::string& m, const std::any&) override {
+  bool OnMessage(const std::string& m) override {
     g_calls.push_back(tag + "." + m);
     return true;
   }

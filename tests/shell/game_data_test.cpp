@@ -131,3 +131,31 @@ TEST_F(GameDataTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory) {
   m.SaveProgress();
   EXPECT_EQ(FileJson()["coins"], 90) << "the change reaches the file with the next good save";
 }
+
+TEST_F(GameDataTest, AVolumeIsSavedAsTheShortestTextThatReadsBackToIt) {
+  struct Case {
+    float volume;
+    const char* text;
+  } cases[] = {{0.8f, "0.8"}, {1.0f, "1.0"}, {0.1f, "0.1"}, {1.0f / 3.0f, "0.33333334"}, {0.0f, "0.0"}};
+  for (const auto& c : cases) {
+    GameDataManager& m = GameDataManager::Instance();
+    m.gameData.gameSettings.masterVolume = c.volume;
+    m.SaveProgress();
+    EXPECT_NE(Files::ReadAllText(path).find(std::string("\"masterVolume\": ") + c.text + ",\n"), std::string::npos) << c.text;
+    GameDataManager::ResetInstance();
+    EXPECT_EQ(GameDataManager::Instance().gameData.gameSettings.masterVolume, c.volume) << c.text;
+  }
+}
+
+TEST_F(GameDataTest, AnUnreadableFileThatCannotBeKeptAsideIsLeftAloneForTheWholeSession) {
+  const std::string text = "{ \"coins\": 1234, broken";
+  WriteFile(text);
+  fs::create_directory(path + ".corrupt");  // the move aside fails
+  GameDataManager& m = GameDataManager::Instance();
+  EXPECT_EQ(m.gameData.coins, 50);
+  EXPECT_TRUE(log.Contains("cannot be kept aside"));
+  m.gameData.coins = 60;
+  m.SaveProgress();
+  EXPECT_EQ(Files::ReadAllText(path), text);
+  EXPECT_EQ(m.gameData.coins, 60) << "the session plays on";
+}

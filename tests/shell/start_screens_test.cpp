@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "ad_mediation/fennock_ads.h"
 #include "content/scenes.h"
 #include "platform/core/local_time.h"
@@ -32,7 +34,7 @@ class StartScreensTest : public EngineTest {
   }
 };
 
-TEST_F(StartScreensTest, EachModeButtonLoadsItsSceneThreeAndAHalfSecondsAfterThePress) {
+TEST_F(StartScreensTest, EachModeButtonAsksForTheInterstitialAtThreeSecondsAndLoadsItsSceneHalfASecondLater) {
   struct Case {
     const char* button;
     const char* scene;
@@ -40,6 +42,16 @@ TEST_F(StartScreensTest, EachModeButtonLoadsItsSceneThreeAndAHalfSecondsAfterThe
   for (const auto& c : cases) {
     engine->LoadSceneNow("MainMenu");
     engine->Tick(kFrame);
+    // A placement whose interstitial network has no adapter: the request shows as its not-found line.
+    FennockStudio::Placement levelSelection;
+    levelSelection.name = FennockStudio::PlacementName::LevelSelection;
+    levelSelection.interstitialAdSequence = {FennockStudio::InterstitialAdNetwork::Facebook};
+    FennockStudio::FennockAds::Instance()->placements = {levelSelection};
+    const double pressedAt = Time::realtimeSinceStartup();
+    std::vector<double> askedAt;
+    const int sink = Debug::AddSink([&](const LogLine& l) {
+      if (l.text.find("Couldn't find interstitial ad network") != std::string::npos) askedAt.push_back(Time::realtimeSinceStartup());
+    });
     ASSERT_TRUE(GameObject::Find(c.button)->GetComponent<Button>()->Press());
     Text* label = GameObject::Find("Canvas/LoadingScreen/LoadingPercentage")->GetComponent<Text>();
     EXPECT_EQ(label->text, "0%");
@@ -50,8 +62,11 @@ TEST_F(StartScreensTest, EachModeButtonLoadsItsSceneThreeAndAHalfSecondsAfterThe
       engine->Tick(kFrame);
       t += kFrame;
     }
+    Debug::RemoveSink(sink);
     EXPECT_EQ(Scene(), c.scene);
     EXPECT_NEAR(t, 3.5, 0.05);
+    ASSERT_EQ(askedAt.size(), 1u) << c.button;
+    EXPECT_NEAR(askedAt[0] - pressedAt, 3.0, 0.05) << c.button;
     const int percent = std::stoi(lastLabel);
     EXPECT_NEAR(percent, 70, 1) << lastLabel;
     EXPECT_EQ(lastLabel.back(), '%');
@@ -79,23 +94,45 @@ TEST_F(StartScreensTest, TheGameBootsThroughBothSplashesIntoTheModeSelection) {
   EXPECT_NE(GameObject::Find("Canvas/ModeSelection/Play2D"), nullptr);
 }
 
-TEST_F(StartScreensTest, TheAdRemovalEndsAtTwentyFourHoursNotBefore) {
+TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesABoughtRemoval) {
+  using FennockStudio::FennockAds;
   struct Case {
     double hoursAgo;
-    bool ends;
-  } cases[] = {{23.9, false}, {24.0, true}, {30.0, true}, {-2.0, false}};
+    bool bought;
+    bool adsOffAfterRestart;
+  } cases[] = {{23.9, false, true}, {24.0, false, false}, {30.0, false, false}, {-2.0, false, true},
+               {30.0, true, true}, {23.9, true, true}};
+  const std::string dir = engine->dataDir() + "-restart";
   for (const auto& c : cases) {
+    MakeEngine(dir);
+    content::RegisterScenes(engine->registry());
+    PlayerPrefs::DeleteAll();
     GameDataManager::ResetInstance();
-    PlayerPrefs::SetInt("REMOVE_ADS", 1);
+    GameObject* go = GameObject::Create("FennockAds");
+    FennockAds* ads = go->AddComponent<FennockAds>();
+    Frames(1);
+    if (c.bought) ads->HideAllAds();
+    ads->HideAllAds(FennockAds::AdRemoval::For24Hrs);
     GameDataManager& m = GameDataManager::Instance();
     m.gameData.removeAds24Hrs = true;
-    m.gameData.removeAds24HrsTimeStart = LocalTime::Now().AddHours(-c.hoursAgo);
+    m.gameData.removeAds24HrsTimeStart = now.AddHours(-c.hoursAgo);  // the clock of the next start
     m.SaveProgress();
+
+    // The next start: the first splash, then the ad service.
+    MakeEngine(dir);
+    content::RegisterScenes(engine->registry());
+    GameDataManager::ResetInstance();
     Splash::EndExpiredAdRemoval();
-    EXPECT_EQ(PlayerPrefs::GetInt("REMOVE_ADS"), c.ends ? 0 : 1) << c.hoursAgo;
     GameDataManager::ResetInstance();  // what was saved
-    EXPECT_EQ(GameDataManager::Instance().gameData.removeAds24Hrs, !c.ends) << c.hoursAgo;
+    const bool expired = c.hoursAgo >= 24.0;
+    EXPECT_EQ(GameDataManager::Instance().gameData.removeAds24Hrs, !expired) << c.hoursAgo;
+    ads = GameObject::Create("FennockAds")->AddComponent<FennockAds>();
+    Frames(1);
+    EXPECT_EQ(ads->stopShowingAds, c.adsOffAfterRestart) << c.hoursAgo << (c.bought ? " bought" : "");
   }
+  engine.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(StartScreensTest, MenuLinksAndRemoveAds) {

@@ -39,14 +39,14 @@ void AdmobAdsController::Init() {
   admob::MobileAds::SetiOSAppPauseOnBackground(true);
   admob::MobileAds::RaiseAdEventsOnMainThread(true);
   auto self = WeakSelf<AdmobAdsController>();
-  admob::MobileAds::Initialize([self] {
+  admob::MobileAds::Initialize(OnMainThread([self] {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
     Debug::Log("ADMOB INITIALIZATION SUCCESS...");
     me->LoadAppOpenAd();
     me->LoadInterstitial();
-  });
+  }));
 }
 
 // ----- banners -----
@@ -80,15 +80,6 @@ void AdmobAdsController::LoadAndShowBanner(int id) {
   auto view = std::make_shared<admob::BannerView>(bannerId, bannerAdSize, bannerAdPosition);
   auto self = WeakSelf<AdmobAdsController>();
   Handlers h;
-  h.a = view->OnBannerAdLoaded.Add([] {
-    OnSdkCallback();
-    Debug::Log("Banner Loaded event received.");
-  });
-  h.b = view->OnBannerAdLoadFailed.Add([self](admob::AdError e) {
-    OnSdkCallback();
-    Debug::Log("Banner Failed to load: " + e.ToString());
-    if (auto me = self.lock()) me->CountFailure(me->bannerRecheckCounter);
-  });
   admob::AdRequest request;
   if (allowBannerCollabsible) {
     switch (bannerAdPosition) {
@@ -101,6 +92,25 @@ void AdmobAdsController::LoadAndShowBanner(int id) {
       default: break;
     }
   }
+  std::weak_ptr<admob::BannerView> weakView = view;
+  h.a = view->OnBannerAdLoaded.Add(OnMainThread([self] {
+    OnSdkCallback();
+    Debug::Log("Banner Loaded event received.");
+    if (auto me = self.lock()) LoadSucceeded(me->bannerRetry_);
+  }));
+  h.b = view->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self, id, weakView, request](admob::AdError e) {
+    OnSdkCallback();
+    Debug::Log("Banner Failed to load: " + e.ToString());
+    auto me = self.lock();
+    if (!me) return;
+    me->CountFailure(me->bannerRecheckCounter);
+    me->RetryLoadLater(me->bannerRetry_, [self, id, weakView, request] {
+      auto m = self.lock();
+      auto v = weakView.lock();
+      // A newer request for this id replaced or destroyed the view: nothing to retry.
+      if (m && v && m->bannerViews.count(id) && m->bannerViews[id] == v) v->LoadAd(request);
+    });
+  }));
   view->LoadAd(request);
   bannerViews[id] = view;
   bannerHandlers_[id] = h;
@@ -127,30 +137,35 @@ void AdmobAdsController::LoadInterstitial() {
   }
   auto self = WeakSelf<AdmobAdsController>();
   admob::InterstitialAd::Load(interstitialId, admob::AdRequest{},
-                              [self](std::shared_ptr<admob::InterstitialAd> ad, std::optional<admob::AdError> error) {
+                              OnMainThread<std::shared_ptr<admob::InterstitialAd>, std::optional<admob::AdError>>(
+                                  [self](std::shared_ptr<admob::InterstitialAd> ad, std::optional<admob::AdError> error) {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
-    if (error) {
-      Debug::LogError("Interstitial ad failed to load an ad with error : " + error->ToString());
+    if (error || !ad) {
+      Debug::LogError(error ? "Interstitial ad failed to load an ad with error : " + error->ToString()
+                            : "Unexpected error: Interstitial load event fired with null ad and null error.");
+      me->RetryLoadLater(me->interRetry_, [self] {
+        if (auto m = self.lock()) m->LoadInterstitial();
+      });
       return;
     }
-    if (!ad) {
-      Debug::LogError("Unexpected error: Interstitial load event fired with null ad and null error.");
-      return;
-    }
+    LoadSucceeded(me->interRetry_);
     me->interstitial = ad;
-    me->interHandlers_.a = ad->OnAdFullScreenContentFailed.Add([self](admob::AdError e) {
+    me->interHandlers_.a = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
       OnSdkCallback();
       Debug::Log("Interstitial Failed to load: " + e.ToString());
-      if (auto m = self.lock()) m->CountFailure(m->interRecheckCounter);
-    });
-    me->interHandlers_.b = ad->OnAdFullScreenContentClosed.Add([self] {
+      auto m = self.lock();
+      if (!m) return;
+      m->CountFailure(m->interRecheckCounter);
+      m->LoadInterstitial();  // the failed show spent the ad
+    }));
+    me->interHandlers_.b = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
       OnSdkCallback();
       Debug::Log("Interstitial Closed event received.");
       if (auto m = self.lock()) m->LoadInterstitial();
-    });
-  });
+    }));
+  }));
 }
 
 bool AdmobAdsController::IsInterstitialLoaded() { return interstitial && interstitial->CanShowAd(); }
@@ -171,29 +186,34 @@ void AdmobAdsController::LoadRewardedVideo() {
   }
   auto self = WeakSelf<AdmobAdsController>();
   admob::RewardedAd::Load(rewardedVideoId, admob::AdRequest{},
-                          [self](std::shared_ptr<admob::RewardedAd> ad, std::optional<admob::AdError> error) {
+                          OnMainThread<std::shared_ptr<admob::RewardedAd>, std::optional<admob::AdError>>(
+                              [self](std::shared_ptr<admob::RewardedAd> ad, std::optional<admob::AdError> error) {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
-    if (error) {
-      Debug::LogError("Rewarded ad failed to load an ad with error : " + error->ToString());
+    if (error || !ad) {
+      Debug::LogError(error ? "Rewarded ad failed to load an ad with error : " + error->ToString()
+                            : "Unexpected error: Rewarded load event fired with null ad and null error.");
+      me->RetryLoadLater(me->rewardedRetry_, [self] {
+        if (auto m = self.lock()) m->LoadRewardedVideo();
+      });
       return;
     }
-    if (!ad) {
-      Debug::LogError("Unexpected error: Rewarded load event fired with null ad and null error.");
-      return;
-    }
+    LoadSucceeded(me->rewardedRetry_);
     me->rewardBasedVideo = ad;
-    me->rewardedHandlers_.a = ad->OnAdFullScreenContentClosed.Add([self] {
+    me->rewardedHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
       OnSdkCallback();
       if (auto m = self.lock()) m->LoadRewardedVideo();
-    });
-    me->rewardedHandlers_.b = ad->OnAdFullScreenContentFailed.Add([self](admob::AdError e) {
+    }));
+    me->rewardedHandlers_.b = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
       OnSdkCallback();
       Debug::Log("Rewarded Ad Failed to load: " + e.ToString());
-      if (auto m = self.lock()) m->CountFailure(m->rewardedRecheckCounter);
-    });
-  });
+      auto m = self.lock();
+      if (!m) return;
+      m->CountFailure(m->rewardedRecheckCounter);
+      m->LoadRewardedVideo();  // the failed show spent the ad
+    }));
+  }));
 }
 
 bool AdmobAdsController::IsRewardedVideoLoaded() { return rewardBasedVideo && rewardBasedVideo->CanShowAd(); }
@@ -207,11 +227,11 @@ void AdmobAdsController::ShowRewardedVideo(std::function<void()> onVideoComplete
   OnRewarded = Once(std::move(onVideoComplete));
   auto pay = OnRewarded;
   auto self = WeakSelf<AdmobAdsController>();
-  rewardBasedVideo->Show([self, pay](admob::Reward) {
+  rewardBasedVideo->Show(OnMainThread<admob::Reward>([self, pay](admob::Reward) {
     OnSdkCallback();
     if (self.expired() || !pay) return;
     pay();
-  });
+  }));
 }
 
 void AdmobAdsController::ShowRewardedVideo() { ShowRewardedVideo(nullptr); }
@@ -226,22 +246,24 @@ void AdmobAdsController::LoadAppOpenAd() {
   }
   auto self = WeakSelf<AdmobAdsController>();
   admob::AppOpenAd::Load(appOpenAdId, admob::AdRequest{},
-                         [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
+                         OnMainThread<std::shared_ptr<admob::AppOpenAd>, std::optional<admob::AdError>>(
+                             [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
     OnSdkCallback();
     auto me = self.lock();
     if (!me) return;
-    if (error) {
-      Debug::LogError("App open ad failed to load an ad with error : " + error->ToString());
+    if (error || !ad) {
+      Debug::LogError(error ? "App open ad failed to load an ad with error : " + error->ToString()
+                            : "Unexpected error: App open ad load event fired with null ad and null error.");
+      me->RetryLoadLater(me->appOpenRetry_, [self] {
+        if (auto m = self.lock()) m->LoadAppOpenAd();
+      });
       return;
     }
-    if (!ad) {
-      Debug::LogError("Unexpected error: App open ad load event fired with null ad and null error.");
-      return;
-    }
+    LoadSucceeded(me->appOpenRetry_);
     Debug::Log("App open ad loaded with response : " + ad->GetResponseInfo());
     me->appOpenAd = ad;
     me->appOpenExpireTime = LocalTime::Now().AddHours(APP_OPEN_TIMEOUT_HOURS);
-    me->appOpenHandlers_.a = ad->OnAdFullScreenContentClosed.Add([self] {
+    me->appOpenHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
       OnSdkCallback();
       Debug::Log("App-Open ad closed.");
       auto m = self.lock();
@@ -249,21 +271,23 @@ void AdmobAdsController::LoadAppOpenAd() {
       m->appOpenAd = nullptr;
       m->isShowingAppOpenAd = false;
       m->LoadAppOpenAd();
-    });
-    me->appOpenHandlers_.b = ad->OnAdFullScreenContentOpened.Add([self] {
+    }));
+    me->appOpenHandlers_.b = ad->OnAdFullScreenContentOpened.Add(OnMainThread([self] {
       OnSdkCallback();
       Debug::Log("Displayed app open ad");
       if (auto m = self.lock()) m->isShowingAppOpenAd = true;
-    });
-    me->appOpenHandlers_.c = ad->OnAdFullScreenContentFailed.Add([self](admob::AdError e) {
+    }));
+    me->appOpenHandlers_.c = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
       OnSdkCallback();
       Debug::Log("Failed to present the ad (reason: " + e.message + ")");
       auto m = self.lock();
       if (!m) return;
       m->appOpenAd = nullptr;
       m->CountFailure(m->appOpenRecheckCounter);
-    });
-  });
+      // The service only shows a loaded app-open ad: without a new one none would come until the next start.
+      m->LoadAppOpenAd();
+    }));
+  }));
 }
 
 bool AdmobAdsController::IsAppOpenAdLoaded() { return appOpenAd && appOpenAd->CanShowAd(); }
@@ -299,15 +323,24 @@ void AdmobAdsController::LoadAndShowMrec() {
   }
   mrecAdView = std::make_shared<admob::BannerView>(mrecId, admob::AdSize::MediumRectangle(), mrecAdPosition);
   auto self = WeakSelf<AdmobAdsController>();
-  mrecHandlers_.a = mrecAdView->OnBannerAdLoaded.Add([] {
+  std::weak_ptr<admob::BannerView> weakView = mrecAdView;
+  mrecHandlers_.a = mrecAdView->OnBannerAdLoaded.Add(OnMainThread([self] {
     OnSdkCallback();
     Debug::Log("MREC Ad Loaded event received.");
-  });
-  mrecHandlers_.b = mrecAdView->OnBannerAdLoadFailed.Add([self](admob::AdError e) {
+    if (auto m = self.lock()) LoadSucceeded(m->mrecRetry_);
+  }));
+  mrecHandlers_.b = mrecAdView->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self, weakView](admob::AdError e) {
     OnSdkCallback();
     Debug::Log("MREC Ad Failed to load: " + e.ToString());
-    if (auto m = self.lock()) m->CountFailure(m->mrecRecheckCounter);
-  });
+    auto m = self.lock();
+    if (!m) return;
+    m->CountFailure(m->mrecRecheckCounter);
+    m->RetryLoadLater(m->mrecRetry_, [self, weakView] {
+      auto me = self.lock();
+      auto v = weakView.lock();
+      if (me && v && me->mrecAdView == v) v->LoadAd(admob::AdRequest{});  // not destroyed or replaced since
+    });
+  }));
   mrecAdView->LoadAd(admob::AdRequest{});
   Debug::Log("Showing MREC ad...");
 }

@@ -70,6 +70,7 @@ class AdmobAdsController : public AdNetworkBase {
   void DetachBanner(const std::shared_ptr<admob::BannerView>& view, Handlers h);
   std::map<int, Handlers> bannerHandlers_;
   Handlers interHandlers_, rewardedHandlers_, appOpenHandlers_, mrecHandlers_;
+  LoadRetry bannerRetry_, interRetry_, rewardedRetry_, appOpenRetry_, mrecRetry_;
 };
 
 }  // namespace FennockStudio

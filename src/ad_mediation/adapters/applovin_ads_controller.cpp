@@ -33,17 +33,20 @@ void ApplovinAdsController::Init() {
 
 void ApplovinAdsController::ShowBanner(int, BannerAdSize, AdPosition position, bool) {
   PositionCodes(position, bannerPosX, bannerPosY);
-  AppLovin::SetAdPosition(bannerPosX, bannerPosY);
-  AppLovin::ShowAd();
+  ShowBanner(0);
 }
 
 void ApplovinAdsController::ShowBanner(int) {
+  bannerWanted_ = true;
   AppLovin::SetAdPosition(bannerPosX, bannerPosY);
   AppLovin::ShowAd();
 }
 
-void ApplovinAdsController::HideBanner(int) { AppLovin::HideAd(); }
-void ApplovinAdsController::DestroyBanner(int) { AppLovin::HideAd(); }
+void ApplovinAdsController::HideBanner(int) {
+  bannerWanted_ = false;
+  AppLovin::HideAd();
+}
+void ApplovinAdsController::DestroyBanner(int id) { HideBanner(id); }
 
 void ApplovinAdsController::LoadInterstitial() { AppLovin::PreloadInterstitial(); }
 bool ApplovinAdsController::IsInterstitialLoaded() { return AppLovin::HasPreloadedInterstitial(); }
@@ -77,8 +80,24 @@ void ApplovinAdsController::onAppLovinEventReceived(const std::string& ev) {
   auto has = [&ev](const char* s) { return ev.find(s) != std::string::npos; };
   if (has("LOADINTERFAILED") || has("HIDDENINTER")) {
     CountFailure(interRecheckCounter);
+    RetryLoadLater(interRetry_, [] { AppLovin::PreloadInterstitial(); });
   } else if (has("LOADREWARDEDFAILED") || has("HIDDENREWARDED")) {
     CountFailure(rewardedRecheckCounter);
+    RetryLoadLater(rewardedRetry_, [] { AppLovin::LoadIncent(); });
+  } else if (has("DISPLAYFAILEDINTER")) {
+    AppLovin::PreloadInterstitial();
+  } else if (has("DISPLAYFAILEDREWARDED")) {
+    AppLovin::LoadIncent();
+  } else if (has("LOADEDINTER")) {
+    LoadSucceeded(interRetry_);
+  } else if (has("LOADEDREWARDED")) {
+    LoadSucceeded(rewardedRetry_);
+  } else if (has("LOADBANNERFAILED")) {
+    RetryLoadLater(bannerRetry_, [this] {
+      if (bannerWanted_) AppLovin::ShowAd();
+    });
+  } else if (has("LOADEDBANNER")) {
+    LoadSucceeded(bannerRetry_);
   } else if (has("REWARDAPPROVED")) {
     if (OnRewarded) {
       // Paid once: the callback is spent whatever the network reports afterwards.

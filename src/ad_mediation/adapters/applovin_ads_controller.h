@@ -41,6 +41,10 @@ class ApplovinAdsController : public AdNetworkBase {
 
   // One event message of the SDK.
   void onAppLovinEventReceived(const std::string& ev);
+
+ private:
+  bool bannerWanted_ = false;  // shown and not hidden since: a failed banner load is retried
+  LoadRetry bannerRetry_, interRetry_, rewardedRetry_;
 };
 
 }  // namespace FennockStudio

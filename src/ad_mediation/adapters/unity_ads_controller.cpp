@@ -72,9 +72,11 @@ void UnityAdsController::OnAdLoaded(const std::string& p) {
   OnSdkCallback();
   if (p == interstitialPlacementId) {
     isInterstitialLoaded = true;
+    LoadSucceeded(interRetry_);
     Debug::Log("UnityAds interstitial loaded!");
   } else if (p == rewardedVideoPlacementId) {
     isRewardedLoaded = true;
+    LoadSucceeded(rewardedRetry_);
     Debug::Log("UnityAds Rewarded loaded!");
   }
 }
@@ -85,16 +87,23 @@ void UnityAdsController::OnAdFailedToLoad(const std::string& p, LoadError error,
     isInterstitialLoaded = false;
     Debug::Log(std::string("UnityAds Interstitial Failed to Load! Error: ") + CodeName(error));
     CountFailure(interRecheckCounter);
+    RetryLoadLater(interRetry_, [this] { LoadInterstitial(); });
   } else if (p == rewardedVideoPlacementId) {
     isRewardedLoaded = false;
     Debug::Log(std::string("UnityAds Rewarded Failed to Load! Error: ") + CodeName(error));
     CountFailure(rewardedRecheckCounter);
+    RetryLoadLater(rewardedRetry_, [this] { LoadRewardedVideo(); });
   }
 }
 
-void UnityAdsController::OnShowFailure(const std::string&, ShowError error, const std::string& message) {
+void UnityAdsController::OnShowFailure(const std::string& p, ShowError error, const std::string& message) {
   OnSdkCallback();
   Debug::Log(std::string("UnityAds Show Failure. error=") + CodeName(error) + " message= " + message);
+  // The show took the placement's ad: load the next one, as after a completed show.
+  if (p == interstitialPlacementId)
+    LoadInterstitial();
+  else if (p == rewardedVideoPlacementId)
+    LoadRewardedVideo();
 }
 
 void UnityAdsController::OnShowStart(const std::string&) { OnSdkCallback(); }

@@ -51,6 +51,7 @@ class UnityAdsController : public AdNetworkBase,
 
  private:
   std::shared_ptr<UnityAdsController> Self() { return std::static_pointer_cast<UnityAdsController>(shared_from_this()); }
+  LoadRetry interRetry_, rewardedRetry_;
 };
 
 }  // namespace FennockStudio

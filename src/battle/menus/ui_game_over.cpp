@@ -38,8 +38,8 @@ void UIGameOver::Awake() {
   if (!Instance) Instance = this;
 }
 
-bool UIGameOver::OnMessage(const std::string& message, const std::any& argument) {
-  return UIPage::AnswerAtOnce(message, argument);
+bool UIGameOver::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
+  return UIPage::AnswerAtOnce(message, isFinished);
 }
 
 void UIGameOver::Start() {

@@ -34,7 +34,7 @@ class UIGameOver : public Behaviour {
 
   void Awake() override;
   void Start() override;
-  bool OnMessage(const std::string& message, const std::any& argument) override;
+  bool OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) override;
   bool WantsUpdates() const override { return false; }
 
   void ShowGameOverMenu();

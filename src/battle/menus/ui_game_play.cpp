@@ -14,8 +14,8 @@ void UIGamePlay::OnEnable() {
   if (!Instance) Instance = this;
 }
 
-bool UIGamePlay::OnMessage(const std::string& message, const std::any& argument) {
-  return UIPage::AnswerAtOnce(message, argument);
+bool UIGamePlay::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
+  return UIPage::AnswerAtOnce(message, isFinished);
 }
 
 void UIGamePlay::Start() {

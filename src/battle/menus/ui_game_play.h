@@ -15,7 +15,7 @@ class UIGamePlay : public Behaviour {
 
   void OnEnable() override;
   void Start() override;
-  bool OnMessage(const std::string& message, const std::any& argument) override;
+  bool OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) override;
   bool WantsUpdates() const override { return false; }
 
   void UpdateScore();

@@ -38,8 +38,8 @@ void UIMenu::Awake() {
   if (!Instance) Instance = this;
 }
 
-bool UIMenu::OnMessage(const std::string& message, const std::any& argument) {
-  return UIPage::AnswerAtOnce(message, argument);
+bool UIMenu::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
+  return UIPage::AnswerAtOnce(message, isFinished);
 }
 
 void UIMenu::Start() {

@@ -1,6 +1,7 @@
 #include "platform/ads/ad_simulation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/application.h"
 #include "platform/storage/files.h"
@@ -45,6 +46,47 @@ void InstallAdNetworkStandIns(Engine& engine) {
   InstallAdmobStandIn(engine);
   InstallUnityAdsStandIn(engine);
   InstallAppLovinStandIn(engine);
+}
+
+AdSimulation::~AdSimulation() {
+  if (!network_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(networkMutex_);
+    networkStop_ = true;
+  }
+  networkWake_.notify_all();
+  network_.join();
+}
+
+void AdSimulation::RunOnNetworkThread(std::function<void()> fn) {
+  std::unique_lock<std::mutex> lock(networkMutex_);
+  if (!network_.joinable()) {
+    network_ = std::thread([this] {
+      std::unique_lock<std::mutex> l(networkMutex_);
+      for (;;) {
+        networkWake_.wait(l, [this] { return networkStop_ || networkJob_; });
+        if (!networkJob_) return;
+        auto job = std::move(networkJob_);
+        networkJob_ = nullptr;
+        l.unlock();
+        std::exception_ptr error;
+        try {
+          job();
+        } catch (...) {
+          error = std::current_exception();
+        }
+        l.lock();
+        networkError_ = error;
+        networkBusy_ = false;
+        networkWake_.notify_all();
+      }
+    });
+  }
+  networkJob_ = std::move(fn);
+  networkBusy_ = true;
+  networkWake_.notify_all();
+  networkWake_.wait(lock, [this] { return !networkBusy_; });
+  if (auto error = std::exchange(networkError_, nullptr)) std::rethrow_exception(error);
 }
 
 AdSimulation& AdSimulation::Get() { return Engine::Get().Service<AdSimulation>(); }

@@ -2,16 +2,20 @@
 // rewarded video ends), the clock their asynchronous results follow, the one full screen they
 // share, the banner views on screen and a record of every ad shown.
 //
-// Results are timed in unscaled game time, so a headless run is deterministic; every result and
-// event reaches the game through the engine's main-thread queue, whichever thread produced it.
+// Results are timed in unscaled game time, so a headless run is deterministic. They are worked out
+// on the main thread; an SDK that raises its events on a thread of its own (as real ones do unless
+// asked otherwise) hands them to the network thread, and the adapters bring them back.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -92,6 +96,7 @@ void InstallAppLovinStandIn(Engine& engine);
 class AdSimulation : public EngineService {
  public:
   AdSimulation();
+  ~AdSimulation() override;
   // The simulation of the running engine.
   static AdSimulation& Get();
 
@@ -105,6 +110,9 @@ class AdSimulation : public EngineService {
   void After(double seconds, std::function<void()> fn);
   // Runs fn on the main thread at the start of the next frame. Any thread.
   void Post(std::function<void()> fn);
+  // Runs fn on the network thread and waits until it returned (rethrowing what it threw), so the
+  // frame an event lands in stays the same from run to run. Main thread.
+  void RunOnNetworkThread(std::function<void()> fn);
 
   // A full-screen ad: opens at the next frame (taking the app's focus when set), stays for the
   // format's show duration, then reports reward and close in the network's order. A show while
@@ -138,4 +146,11 @@ class AdSimulation : public EngineService {
   bool fullScreen_ = false;
   std::vector<std::weak_ptr<SimView>> views_;
   std::vector<ShownAd> shown_;
+
+  std::thread network_;
+  std::mutex networkMutex_;
+  std::condition_variable networkWake_;
+  std::function<void()> networkJob_;
+  std::exception_ptr networkError_;
+  bool networkBusy_ = false, networkStop_ = false;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ads/ad_simulation.h"
+#include "platform/ads/sim_hooks.h"
+
 namespace admob {
 namespace {
 
@@ -18,6 +21,12 @@ SimulatedNetwork& Net() { return AdSimulation::Get().network("admob"); }
 // Test ads are the network's published test units.
 void NoteUnit(const std::string& unit) { Net().testMode = unit.rfind("ca-app-pub-3940256099942544/", 0) == 0; }
 
+// An event reaches the app where it asked for them: on the main thread, or on the SDK's own thread.
+void Raise(std::function<void()> event) {
+  if (State().eventsOnMainThread) event();
+  else AdSimulation::Get().RunOnNetworkThread(std::move(event));
+}
+
 // Runs fn now when the SDK is initialised, else once it is (loads queue up as on the device).
 void WhenInitialized(std::function<void()> fn) {
   AdmobState& s = State();
@@ -32,13 +41,18 @@ void LoadFullScreen(SimFormat format, const std::string& unitId, LoadCallback<Ad
     SimulatedNetwork& net = Net();
     const SimFormatSettings s = net.format(format);
     if (unitId.empty()) {
-      AdSimulation::Get().After(s.latency, [done] { done(nullptr, AdError{ERROR_INVALID_REQUEST, "Invalid request: the ad unit id is empty."}); });
+      AdSimulation::Get().After(s.latency, [done] {
+        Raise([done] { done(nullptr, AdError{ERROR_INVALID_REQUEST, "Invalid request: the ad unit id is empty."}); });
+      });
       return;
     }
     const bool filled = net.TakeFill(format);
     AdSimulation::Get().After(s.latency, [done, filled, unitId, error = s.error] {
-      if (filled) done(std::make_shared<Ad>(unitId), std::nullopt);
-      else done(nullptr, AdError{ERROR_NO_FILL, error.empty() ? "No fill." : error});
+      std::shared_ptr<Ad> ad = filled ? std::make_shared<Ad>(unitId) : nullptr;
+      Raise([done, ad, error] {
+        if (ad) done(ad, std::nullopt);
+        else done(nullptr, AdError{ERROR_NO_FILL, error.empty() ? "No fill." : error});
+      });
     });
   });
 }
@@ -68,7 +82,9 @@ std::string AdError::ToString() const { return "Code: " + std::to_string(code) +
 void MobileAds::Initialize(std::function<void()> onComplete) {
   AdmobState& s = State();
   if (s.initialized) {
-    AdSimulation::Get().After(0, std::move(onComplete));
+    AdSimulation::Get().After(0, [onComplete = std::move(onComplete)] {
+      if (onComplete) Raise(onComplete);
+    });
     return;
   }
   s.initializing = true;
@@ -78,14 +94,12 @@ void MobileAds::Initialize(std::function<void()> onComplete) {
     auto waiting = std::move(st.waiting);
     st.waiting.clear();
     for (auto& fn : waiting) fn();
-    if (onComplete) onComplete();
+    if (onComplete) Raise(onComplete);
   });
 }
 
-bool MobileAds::isInitialized() { return State().initialized; }
 void MobileAds::SetiOSAppPauseOnBackground(bool) {}
 void MobileAds::RaiseAdEventsOnMainThread(bool onMain) { State().eventsOnMainThread = onMain; }
-bool MobileAds::raisesEventsOnMainThread() { return State().eventsOnMainThread; }
 
 // ----- banner views -----
 
@@ -120,13 +134,13 @@ void BannerView::LoadAd(const AdRequest& request) {
       auto a = alive.lock();
       if (!v || !a || !*a || v->destroyed) return;  // destroyed before its ad arrived
       if (!filled) {
-        OnBannerAdLoadFailed.Raise(AdError{code, error});
+        Raise([this, code, error] { OnBannerAdLoadFailed.Raise(AdError{code, error}); });
         return;
       }
       v->loaded = true;
       v->visible = !hiddenByCaller_;
       if (v->visible) AdSimulation::Get().RecordShown(*v);
-      OnBannerAdLoaded.Raise();
+      Raise([this] { OnBannerAdLoaded.Raise(); });
     });
   });
 }
@@ -156,7 +170,8 @@ void FullScreenAd::ShowWith(std::function<void()> onReward) {
   if (!CanShowAd()) {
     std::weak_ptr<bool> alive = alive_;
     AdSimulation::Get().After(0, [this, alive] {
-      if (auto a = alive.lock(); a && *a) OnAdFullScreenContentFailed.Raise(AdError{ERROR_INVALID_REQUEST, "The ad was already shown or destroyed."});
+      if (auto a = alive.lock(); a && *a)
+        Raise([this] { OnAdFullScreenContentFailed.Raise(AdError{ERROR_INVALID_REQUEST, "The ad was already shown or destroyed."}); });
     });
     return;
   }
@@ -168,17 +183,21 @@ void FullScreenAd::ShowWith(std::function<void()> onReward) {
   };
   FullScreenCallbacks cb;
   cb.opened = [this, live] {
-    if (live()) OnAdFullScreenContentOpened.Raise();
+    if (live()) Raise([this] { OnAdFullScreenContentOpened.Raise(); });
   };
   cb.closed = [this, live] {
-    if (live()) OnAdFullScreenContentClosed.Raise();
+    if (live()) Raise([this] { OnAdFullScreenContentClosed.Raise(); });
   };
   cb.failed = [this, live](const std::string& reason) {
-    if (live()) OnAdFullScreenContentFailed.Raise(AdError{0, reason});
+    if (live()) Raise([this, reason] { OnAdFullScreenContentFailed.Raise(AdError{0, reason}); });
   };
-  cb.reward = std::move(onReward);
+  if (onReward) cb.reward = [onReward = std::move(onReward)] { Raise(onReward); };
   AdSimulation::Get().ShowFullScreen(Net(), format_, unit_, std::move(cb));
 }
+
+InterstitialAd::InterstitialAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::Interstitial) {}
+RewardedAd::RewardedAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::Rewarded) {}
+AppOpenAd::AppOpenAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::AppOpen) {}
 
 void InterstitialAd::Load(const std::string& unitId, const AdRequest&, LoadCallback<InterstitialAd> done) {
   LoadFullScreen<InterstitialAd>(SimFormat::Interstitial, unitId, std::move(done));
@@ -203,3 +222,8 @@ std::string AppOpenAd::GetResponseInfo() const {
 }  // namespace admob
 
 void InstallAdmobStandIn(Engine& engine) { engine.AddService(std::make_unique<admob::AdmobState>()); }
+
+namespace admob_sim {
+bool isInitialized() { return admob::State().initialized; }
+bool raisesEventsOnMainThread() { return admob::State().eventsOnMainThread; }
+}  // namespace admob_sim

@@ -1,6 +1,7 @@
 // Simulated AdMob SDK: global initialisation, banner views, interstitial, rewarded and app-open ads
 // with their load completions and full-screen events. Loads and shows follow the "admob" network of
-// the ad simulation; every completion and event is raised on the main thread.
+// the ad simulation; completions and events come on the SDK's own thread unless the app asks for
+// them on the main thread (RaiseAdEventsOnMainThread).
 #pragma once
 
 #include <functional>
@@ -9,8 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/ads/ad_simulation.h"
 #include "platform/ads/sdk_event.h"
+
+struct SimView;
+enum class SimFormat;
 
 namespace admob {
 
@@ -51,10 +54,9 @@ class MobileAds {
  public:
   // Completes after the network's initialisation latency.
   static void Initialize(std::function<void()> onComplete);
-  static bool isInitialized();
   static void SetiOSAppPauseOnBackground(bool pause);
+  // Off (the default), the SDK raises its events on a thread of its own.
   static void RaiseAdEventsOnMainThread(bool onMain);
-  static bool raisesEventsOnMainThread();
 };
 
 class BannerView {
@@ -69,7 +71,6 @@ class BannerView {
   void Hide();
   void Destroy();
 
-  const SimView& state() const { return *view_; }
   AdPosition position() const { return position_; }
   AdSize size() const { return size_; }
 
@@ -110,7 +111,7 @@ class InterstitialAd : public FullScreenAd {
  public:
   static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<InterstitialAd> done);
   void Show() { ShowWith(nullptr); }
-  explicit InterstitialAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::Interstitial) {}
+  explicit InterstitialAd(std::string unit);
 };
 
 class RewardedAd : public FullScreenAd {
@@ -118,7 +119,7 @@ class RewardedAd : public FullScreenAd {
   static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<RewardedAd> done);
   // onReward runs when the network reports the reward earned (it may report it more than once).
   void Show(std::function<void(Reward)> onReward);
-  explicit RewardedAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::Rewarded) {}
+  explicit RewardedAd(std::string unit);
 };
 
 class AppOpenAd : public FullScreenAd {
@@ -126,7 +127,7 @@ class AppOpenAd : public FullScreenAd {
   static void Load(const std::string& unitId, const AdRequest& request, LoadCallback<AppOpenAd> done);
   void Show() { ShowWith(nullptr); }
   std::string GetResponseInfo() const;
-  explicit AppOpenAd(std::string unit) : FullScreenAd(std::move(unit), SimFormat::AppOpen) {}
+  explicit AppOpenAd(std::string unit);
 };
 
 }  // namespace admob

@@ -1,6 +1,7 @@
 #include "platform/ads/applovin_sdk.h"
 
 #include "platform/ads/ad_simulation.h"
+#include "platform/ads/sim_hooks.h"
 
 namespace {
 struct AppLovinState : EngineService {
@@ -174,10 +175,11 @@ void AppLovin::ShowRewardedInterstitial() {
   AdSimulation::Get().ShowFullScreen(Net(), SimFormat::Rewarded, "default", std::move(cb));
 }
 
-void AppLovin::SendMessageFromNetwork(const std::string& message) { Deliver(message); }
-
-float AppLovin::bannerX() { return State().x; }
-float AppLovin::bannerY() { return State().y; }
-bool AppLovin::bannerVisible() { return State().banner && State().banner->loaded && State().banner->visible; }
-bool AppLovin::testAds() { return State().testAds; }
-const std::string& AppLovin::sdkKey() { return State().sdkKey; }
+namespace applovin_sim {
+void SendMessageFromNetwork(const std::string& message) { Deliver(message); }
+float bannerX() { return State().x; }
+float bannerY() { return State().y; }
+bool bannerVisible() { return State().banner && State().banner->loaded && State().banner->visible; }
+bool testAds() { return State().testAds; }
+const std::string& sdkKey() { return State().sdkKey; }
+}  // namespace applovin_sim

@@ -42,14 +42,4 @@ class AppLovin {
   static bool IsIncentInterstitialReady();
   static void LoadIncent();
   static void ShowRewardedInterstitial();
-
-  // The network side: delivers a message to the listener as the SDK would. Any thread.
-  static void SendMessageFromNetwork(const std::string& message);
-
-  // What the simulation holds, for tests.
-  static float bannerX();
-  static float bannerY();
-  static bool bannerVisible();
-  static bool testAds();
-  static const std::string& sdkKey();
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ads/ad_simulation.h"
+#include "platform/ads/sim_hooks.h"
 
 namespace unity_ads {
 namespace {
@@ -139,9 +140,14 @@ void Advertisement::Show(const std::string& placementId, std::weak_ptr<ShowListe
   AdSimulation::Get().ShowFullScreen(net, format, placementId, std::move(cb));
 }
 
-bool Advertisement::IsLoaded(const std::string& placementId) { return State().loaded.count(placementId) > 0; }
+}  // namespace unity_ads
 
-void Advertisement::ReportLoadFromNetwork(const std::string& placementId, bool filled, std::weak_ptr<LoadListener> listener) {
+namespace unity_ads_sim {
+using namespace unity_ads;
+
+bool IsLoaded(const std::string& placementId) { return State().loaded.count(placementId) > 0; }
+
+void ReportLoadFromNetwork(const std::string& placementId, bool filled, std::weak_ptr<LoadListener> listener) {
   Engine::Get().PostToMainThread([placementId, filled, listener] {
     if (filled) State().loaded.insert(placementId);
     auto l = listener.lock();
@@ -151,6 +157,6 @@ void Advertisement::ReportLoadFromNetwork(const std::string& placementId, bool f
   });
 }
 
-}  // namespace unity_ads
+}  // namespace unity_ads_sim
 
 void InstallUnityAdsStandIn(Engine& engine) { engine.AddService(std::make_unique<unity_ads::UnityState>()); }

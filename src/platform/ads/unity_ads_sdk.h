@@ -47,11 +47,6 @@ class Advertisement {
   // A load before initialisation has completed waits for it.
   static void Load(const std::string& placementId, std::weak_ptr<LoadListener> listener);
   static void Show(const std::string& placementId, std::weak_ptr<ShowListener> listener);
-  // Whether a placement holds a loaded ad (for tests).
-  static bool IsLoaded(const std::string& placementId);
-
-  // The network side: reports a load result to a listener as the SDK would. Any thread.
-  static void ReportLoadFromNetwork(const std::string& placementId, bool filled, std::weak_ptr<LoadListener> listener);
 };
 
 }  // namespace unity_ads

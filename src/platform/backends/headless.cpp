@@ -1,5 +1,6 @@
 #include "platform/backends/headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -30,6 +31,27 @@ std::vector<std::string> Words(const std::string& line) {
 }
 }  // namespace
 
+const std::vector<ScriptCommand>& HeadlessScript::Commands() {
+  static const std::vector<ScriptCommand> commands = {
+      {"wait", "SECONDS", "run the game for that long"},
+      {"wait-scene", "NAME [TIMEOUT]", "run until the scene NAME is active (default timeout 30 s; a timeout fails the step)"},
+      {"wait-object", "PATH [TIMEOUT]", "run until the object at PATH is shown (same timeout rule)"},
+      {"down", "X Y", "pointer pressed (one frame)"},
+      {"move", "X Y", "pointer moved (one frame)"},
+      {"up", "X Y", "pointer released (one frame)"},
+      {"drag", "X1 Y1 X2 Y2 [SECONDS]", "press at the first point, move to the second over the time (default 0.5 s), release"},
+      {"press", "PATH", "press the button at an object path, e.g. Canvas/ModeSelection/Play2D"},
+      {"back", "", "the back key"},
+      {"focus", "lost|gained", "the app loses or regains focus"},
+      {"expect-text", "PATH TEXT", "fail the step unless the label at PATH (or its child label) reads TEXT; quote a PATH with spaces"},
+      {"print", "PATH", "write the label's text at PATH, or whether the object is shown, into the trace"},
+      {"screenshot", "FILE", "write the frame as a PNG (needs a window backend)"},
+      {"echo", "TEXT", "write TEXT into the trace"},
+      {"quit", "", "quit the game"},
+  };
+  return commands;
+}
+
 std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& text, ScriptError* error) {
   std::vector<ScriptStep> steps;
   std::istringstream in(text);
@@ -46,6 +68,9 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
     if (first == std::string::npos || raw[first] == '#') continue;
     const std::vector<std::string> w = Words(raw);
     const std::string& cmd = w[0];
+    const auto& known = Commands();
+    if (std::none_of(known.begin(), known.end(), [&](const ScriptCommand& c) { return cmd == c.name; }))
+      return fail("unknown command '" + cmd + "'");
     ScriptStep s{};
     s.line = lineNo;
     auto numbers = [&](size_t from, size_t count, std::vector<double>& out) {

@@ -1,20 +1,8 @@
 // The headless backend: runs the engine at a fixed frame time, feeds it a script of inputs and prints
 // a trace of what happened (scene loads, presses, log lines), each with the game time.
 //
-// Script lines (blank lines and lines starting with '#' are skipped):
-//   wait SECONDS               run the game for that long
-//   wait-scene NAME [TIMEOUT]  run until scene NAME is active (default timeout 30 s)
-//   wait-object PATH [TIMEOUT] run until the object at PATH is shown (default timeout 30 s)
-//   down X Y | move X Y | up X Y   pointer events in screen pixels (origin bottom left)
-//   drag X1 Y1 X2 Y2 [SECONDS] press at the first point, move to the second over the time, release
-//   press PATH                 press the button at an object path ("Canvas/ModeSelection/Play2D")
-//   back                       the back key
-//   focus lost | focus gained  the app loses or regains focus
-//   expect-text PATH TEXT      fails the step unless the label at PATH (or its child label) reads TEXT
-//   print PATH                 writes the label's text, or whether the object is shown, into the trace
-//   screenshot FILE            writes the frame as a PNG (needs a window backend)
-//   echo TEXT                  writes TEXT into the trace
-//   quit                       quits the game
+// The script language is listed in HeadlessScript::Commands(); blank lines and lines starting with '#'
+// are skipped.
 // A PATH with spaces in it is written in double quotes where more follows it ("Quad (0)").
 #pragma once
 
@@ -45,8 +33,17 @@ struct ScriptError {
   std::string message;
 };
 
+// One command of the script language: the parser accepts only the commands listed, and the help
+// text is made from the same list.
+struct ScriptCommand {
+  const char* name;       // "wait-scene"
+  const char* arguments;  // "NAME [TIMEOUT]"
+  const char* meaning;
+};
+
 class HeadlessScript {
  public:
+  static const std::vector<ScriptCommand>& Commands();
   // Parses the whole text; the first malformed line is reported in 'error'.
   static std::optional<std::vector<ScriptStep>> Parse(const std::string& text, ScriptError* error);
 };

@@ -1,10 +1,14 @@
 #include "platform/core/behaviour.h"
 
+#include "platform/core/component_pool.h"
 #include "platform/core/engine.h"
 #include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
 
 Behaviour::~Behaviour() = default;
+
+void* Behaviour::operator new(std::size_t size) { return component_pool::Allocate(size); }
+void Behaviour::operator delete(void* p, std::size_t size) { component_pool::Release(p, size); }
 
 Transform& Behaviour::transform() const { return gameObject_->transform(); }
 const std::string& Behaviour::name() const { return gameObject_->name(); }

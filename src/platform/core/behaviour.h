@@ -5,7 +5,7 @@
 // Update every frame; routines and tweens after Update; LateUpdate; destruction at the end of the frame.
 #pragma once
 
-#include <any>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -23,6 +23,10 @@ class Behaviour : public Object {
  public:
   Behaviour() = default;
   ~Behaviour() override;
+
+  // Components live in the component pool (see component_pool.h): side by side in creation order.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 
   GameObject* gameObject() const { return gameObject_; }
   Transform& transform() const;
@@ -52,9 +56,12 @@ class Behaviour : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The base versions of the three frame hooks only tell the engine that the component does not
+  // override them, so that it leaves the component out of that walk from then on. An override
+  // never calls them.
+  virtual void Update() { idleHooks_ |= 1u << 0; }
+  virtual void LateUpdate() { idleHooks_ |= 1u << 1; }
+  virtual void FixedUpdate() { idleHooks_ |= 1u << 2; }
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool hasFocus) {}
   virtual void OnApplicationPause(bool paused) {}
@@ -72,12 +79,19 @@ class Behaviour : public Object {
   virtual void OnCollisionEnter2D(const Collision2D& collision) {}
   virtual void OnCollisionStay2D(const Collision2D& collision) {}
   virtual void OnCollisionExit2D(const Collision2D& collision) {}
-  // A named message sent to the object, with the sender's argument (empty when it gave none); returns
-  // whether this component handles the name.
-  virtual bool OnMessage(const std::string& message, const std::any& argument) { return false; }
+  // A named message sent to the object; returns whether this component handles the name.
+  virtual bool OnMessage(const std::string& message) { return false; }
+  // A named message with a text argument (a platform plug-in's reply); by default the argument is
+  // ignored and the message handled as above.
+  virtual bool OnMessage(const std::string& message, const std::string& argument) { return OnMessage(message); }
+  // A named message with a completion action for the receivers to call (a page asked to get ready to
+  // go); by default the action is not called and the message handled as above.
+  virtual bool OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
+    return OnMessage(message);
+  }
 
-  // True for components whose Update, FixedUpdate or LateUpdate does something; plain data
-  // components (images, labels, renderers) leave it false and stay out of the frame loop.
+  // False for plain data components (images, labels, renderers): they stay out of the frame walks
+  // from the start, without the one call that finds a hook idle.
   virtual bool WantsUpdates() const { return true; }
 
  private:
@@ -89,7 +103,8 @@ class Behaviour : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool ownsRoutines_ = false;
-  int updateSlot_ = -1;
+  int hookSlot_[3] = {-1, -1, -1};  // place in the engine's Update, LateUpdate and FixedUpdate walks
+  unsigned idleHooks_ = 0;           // bit per walk whose hook this component does not override
 };
 
 using Component = Behaviour;

@@ -158,19 +158,26 @@ void Engine::Activate(GameObject* o) {
 }
 
 void Engine::Register(Behaviour* b) {
-  if (b->updateSlot_ < 0 && b->WantsUpdates()) {
-    b->updateSlot_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(b);
+  if (b->WantsUpdates()) {
+    for (int k = 0; k < 3; ++k) {
+      if (b->hookSlot_[k] >= 0 || (b->idleHooks_ & (1u << k))) continue;
+      b->hookSlot_[k] = static_cast<int>(walks_[k].items.size());
+      walks_[k].items.push_back(b);
+    }
   }
   if (!b->started_ && b->enabledCalled_) pendingStart_.push_back(b);
 }
 
+void Engine::LeaveWalk(Behaviour* b, WalkKind kind) {
+  int& slot = b->hookSlot_[kind];
+  if (slot < 0) return;
+  walks_[kind].items[static_cast<size_t>(slot)] = nullptr;
+  walks_[kind].dirty = true;
+  slot = -1;
+}
+
 void Engine::Unregister(Behaviour* b) {
-  if (b->updateSlot_ >= 0) {
-    behaviours_[static_cast<size_t>(b->updateSlot_)] = nullptr;
-    b->updateSlot_ = -1;
-    behavioursDirty_ = true;
-  }
+  for (WalkKind k : {UPDATE_WALK, LATE_UPDATE_WALK, FIXED_UPDATE_WALK}) LeaveWalk(b, k);
   std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
@@ -297,6 +304,7 @@ bool Engine::LoadSceneNow(int buildIndex) {
   EndBuild();
   active_->loaded_ = true;
   if (onSceneLoaded) onSceneLoaded(*active_);
+  SceneManager::sceneLoaded.Invoke(*active_);
   return true;
 }
 
@@ -351,10 +359,12 @@ void Engine::FlushDestroyed() {
     s->dirty_ = false;
     std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& o) { return Object::Resolve(o->Id()) != o.get(); });
   }
-  if (behavioursDirty_) {
-    behavioursDirty_ = false;
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = static_cast<int>(i);
+  for (int k = 0; k < 3; ++k) {
+    Walk& w = walks_[k];
+    if (!w.dirty) continue;
+    w.dirty = false;
+    std::erase(w.items, nullptr);
+    for (size_t i = 0; i < w.items.size(); ++i) w.items[i]->hookSlot_[k] = static_cast<int>(i);
   }
 }
 
@@ -381,14 +391,7 @@ void Engine::RunFixedSteps() {
     ++steps;
     Time::s_.fixedTime += fixed;
     Time::s_.inFixedStep = true;
-    ++walkDepth_;
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabledCalled_ && !b->destroying_)
-        RunHook(*b, "FixedUpdate", [&] { b->FixedUpdate(); });
-    }
-    --walkDepth_;
+    WalkHooks(FIXED_UPDATE_WALK, &Behaviour::FixedUpdate, "FixedUpdate");
     for (EngineService* s : serviceOrder_) s->FixedStep(static_cast<float>(fixed));
     Time::s_.inFixedStep = false;
     RunStarts();
@@ -450,12 +453,12 @@ void Engine::Tick(double unscaledDt) {
   // Objects made by clicks (a pop-up, a bought unit) start before their first Update.
   RunStarts();
 
-  WalkUpdates(&Behaviour::Update, "Update");
+  WalkHooks(UPDATE_WALK, &Behaviour::Update, "Update");
   // Routines and tweens resume after Update, so they see this frame's changes.
   routines_.ResumeDue(t.time, t.unscaledTime, t.frameCount);
   tweens_.Update(static_cast<float>(t.deltaTime), static_cast<float>(unscaledDt));
   // LateUpdate sees where routines and tweens left things (a camera following its target).
-  WalkUpdates(&Behaviour::LateUpdate, "LateUpdate");
+  WalkHooks(LATE_UPDATE_WALK, &Behaviour::LateUpdate, "LateUpdate");
 
   // Destruction asked for during the frame happens once, at its end, while nothing walks a list.
   QueueDueDelayedDestroys();
@@ -467,12 +470,18 @@ void Engine::Tick(double unscaledDt) {
   prefs_->FlushIfDirty();
 }
 
-void Engine::WalkUpdates(void (Behaviour::*hook)(), const char* name) {
+void Engine::WalkHooks(WalkKind kind, void (Behaviour::*hook)(), const char* name) {
   ++walkDepth_;
-  const size_t n = behaviours_.size();  // components added during the walk wait for the next frame
+  std::vector<Behaviour*>& items = walks_[kind].items;
+  const size_t n = items.size();  // components added during the walk wait for the next frame
+  const unsigned idle = 1u << kind;
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledCalled_ && !b->destroying_) RunHook(*b, name, [&] { (b->*hook)(); });
+    // The components are far apart in a large world; ask for the ones a few steps ahead early.
+    if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
+    Behaviour* b = items[i];
+    if (!b || !b->started_ || !b->enabledCalled_ || b->destroying_) continue;
+    RunHook(*b, name, [&] { (b->*hook)(); });
+    if (b->idleHooks_ & idle) LeaveWalk(b, kind);
   }
   --walkDepth_;
 }

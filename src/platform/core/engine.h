@@ -46,7 +46,8 @@ struct EngineOptions {
   std::string dataDir;  // persistent data folder; empty = a fresh temporary folder
   uint64_t seed = 0;
   std::string bundleIdentifier = "com.fennockstudio.mergegame";
-  std::string version = "1.0.0";
+  // Also the version a back end's version-bound hide rule names, so it is a decimal number.
+  std::string version = "1.0";
   double fixedDeltaTime = 0.02;
   // Local date and time source; empty = the system clock.
   std::function<DateTime()> clock;
@@ -138,6 +139,7 @@ class Engine {
   bool Walking() const { return walkDepth_ > 0; }
 
  private:
+  enum WalkKind { UPDATE_WALK = 0, LATE_UPDATE_WALK = 1, FIXED_UPDATE_WALK = 2 };
   void RunStarts();
   void RunFixedSteps();
   void FlushDestroyed();
@@ -146,7 +148,8 @@ class Engine {
   void ReleaseObject(GameObject* obj);
   void Activate(GameObject* root);
   void DispatchPointer();
-  void WalkUpdates(void (Behaviour::*hook)(), const char* name);
+  void WalkHooks(WalkKind kind, void (Behaviour::*hook)(), const char* name);
+  void LeaveWalk(Behaviour* b, WalkKind kind);
   void QueueDueDelayedDestroys();
   [[noreturn]] static void ServiceFault(const char* type, const char* what);
 
@@ -162,7 +165,14 @@ class Engine {
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
 
-  std::vector<Behaviour*> behaviours_;  // update order; null slots are compacted after the frame
+  // The components of each frame walk (Update, LateUpdate, FixedUpdate) in registration order; a
+  // component leaves a walk when it is destroyed or its hook turns out idle. Null slots are compacted
+  // at the end of the frame.
+  struct Walk {
+    std::vector<Behaviour*> items;
+    bool dirty = false;
+  };
+  Walk walks_[3];
   std::vector<Behaviour*> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Behaviour>> pendingComponentDestroy_;
@@ -174,7 +184,6 @@ class Engine {
   std::vector<GameObject*> builtRoots_;
   int buildDepth_ = 0;
   int walkDepth_ = 0;
-  bool behavioursDirty_ = false;
   double fixedAccumulator_ = 0;
 
   int pendingScene_ = -1;

@@ -7,6 +7,13 @@ bool Input::GetKeyDown(KeyCode key) {
 }
 
 void Input::QueuePointer(PointerEvent e, const Vector2& screen) { s_.queue.push_back({false, e, screen, KeyCode::Escape}); }
+void Input::QueueText(const std::string& text) {
+  InputQueued q{false, PointerEvent::Move, {}, KeyCode::Escape};
+  q.isText = true;
+  q.text = text;
+  s_.queue.push_back(std::move(q));
+}
+
 void Input::QueueKey(KeyCode key) { s_.queue.push_back({true, PointerEvent::Move, {}, key}); }
 
 void Input::Reset() {
@@ -19,11 +26,16 @@ void Input::BeginFrame() {
   s_.pressedThisFrame = false;
   s_.releasedThisFrame = false;
   s_.keysDown.clear();
+  s_.inputString.clear();
   // One press and one release at most per frame: a later event of the same kind waits a frame.
   std::vector<InputQueued> rest;
   for (const InputQueued& q : s_.queue) {
     if (q.isKey) {
       s_.keysDown.push_back(q.key);
+      continue;
+    }
+    if (q.isText) {
+      s_.inputString += q.text;
       continue;
     }
     if (!rest.empty()) {

@@ -2,11 +2,12 @@
 // current frame. Screen coordinates are pixels with the origin at the bottom left.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
 
-enum class KeyCode { Escape, Space, Return, C };
+enum class KeyCode { Escape, Space, Return, Backspace, C };
 enum class PointerEvent { Down, Move, Up };
 
 struct InputQueued {
@@ -14,6 +15,8 @@ struct InputQueued {
   PointerEvent pointer;
   Vector2 pos;
   KeyCode key;
+  bool isText = false;
+  std::string text;
 };
 
 struct InputState {
@@ -24,6 +27,7 @@ struct InputState {
   bool multiTouch = true;
   bool keyboardVisible = false;
   std::vector<KeyCode> keysDown;
+  std::string inputString;  // text typed this frame
   std::vector<InputQueued> queue;
 };
 
@@ -34,6 +38,8 @@ class Input {
   static bool GetMouseButtonDown(int button) { return button == 0 && s_.pressedThisFrame; }
   static bool GetMouseButtonUp(int button) { return button == 0 && s_.releasedThisFrame; }
   static bool GetKeyDown(KeyCode key);
+  // The text typed during this frame (for the focused input field).
+  static const std::string& inputString() { return s_.inputString; }
   static int touchCount() { return s_.held ? 1 : 0; }
   static bool multiTouchEnabled() { return s_.multiTouch; }
   static void SetMultiTouchEnabled(bool on) { s_.multiTouch = on; }
@@ -42,6 +48,8 @@ class Input {
   // Backend side: events queued for the next frame.
   static void QueuePointer(PointerEvent e, const Vector2& screen);
   static void QueueKey(KeyCode key);
+  static void QueueText(const std::string& text);
+  static void SetTouchScreenKeyboardVisible(bool visible) { s_.keyboardVisible = visible; }
   static void Reset();
 
  private:

@@ -90,6 +90,8 @@ Coroutine RoutineScheduler::Start(const void* owner, Routine routine) {
   s->leaf = s->root.handle_;
   s->suspendedAtFrame = Time::frameCount();
   states_.push_back(std::move(state));
+  byId_[s->id] = s;
+  byOwner_[owner].push_back(s);
   // Runs at once up to its first wait, as a started routine does.
   s->running = true;
   s->leaf.resume();
@@ -98,19 +100,25 @@ Coroutine RoutineScheduler::Start(const void* owner, Routine routine) {
 }
 
 void RoutineScheduler::Stop(Coroutine c) {
-  for (auto& s : states_)
-    if (s && s->id == c.id) s->cancelled = true;
+  if (auto it = byId_.find(c.id); it != byId_.end()) it->second->cancelled = true;
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
-  for (auto& s : states_)
-    if (s && s->owner == owner) s->cancelled = true;
+  if (auto it = byOwner_.find(owner); it != byOwner_.end())
+    for (RoutineState* s : it->second) s->cancelled = true;
 }
 
 bool RoutineScheduler::IsRunning(Coroutine c) const {
-  for (auto& s : states_)
-    if (s && s->id == c.id) return !s->finished && !s->cancelled;
-  return false;
+  auto it = byId_.find(c.id);
+  return it != byId_.end() && !it->second->finished && !it->second->cancelled;
+}
+
+void RoutineScheduler::Forget(RoutineState* s) {
+  byId_.erase(s->id);
+  auto it = byOwner_.find(s->owner);
+  if (it == byOwner_.end()) return;
+  std::erase(it->second, s);
+  if (it->second.empty()) byOwner_.erase(it);
 }
 
 void RoutineScheduler::ResumeDue(double scaledTime, double realTime, int64_t frame) {
@@ -138,14 +146,20 @@ void RoutineScheduler::ResumeDue(double scaledTime, double realTime, int64_t fra
 
 void RoutineScheduler::Sweep() {
   if (passDepth_ > 0) return;
-  std::erase_if(states_, [](const std::unique_ptr<RoutineState>& s) {
-    return !s || (!s->running && (s->finished || s->cancelled));
+  std::erase_if(states_, [this](const std::unique_ptr<RoutineState>& s) {
+    if (s && (s->running || !(s->finished || s->cancelled))) return false;
+    if (s) Forget(s.get());
+    return true;
   });
 }
 
 void RoutineScheduler::Clear() {
   for (auto& s : states_) s->cancelled = true;
-  std::erase_if(states_, [](const std::unique_ptr<RoutineState>& s) { return !s->running; });
+  std::erase_if(states_, [this](const std::unique_ptr<RoutineState>& s) {
+    if (s->running) return false;
+    Forget(s.get());
+    return true;
+  });
 }
 
 size_t RoutineScheduler::Count() const {

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 struct RoutineState;
 
@@ -126,7 +128,11 @@ class RoutineScheduler {
 
  private:
   void Sweep();
+  void Forget(RoutineState* s);
   std::vector<std::unique_ptr<RoutineState>> states_;
+  // Lookups by handle and by owner, so that stopping a component's routines costs what it owns.
+  std::unordered_map<uint64_t, RoutineState*> byId_;
+  std::unordered_map<const void*, std::vector<RoutineState*>> byOwner_;
   uint64_t nextId_ = 1;
   int passDepth_ = 0;
 };

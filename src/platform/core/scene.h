@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/static_event.h"
 
 class GameObject;
 class Transform;
@@ -75,6 +76,8 @@ class SceneManager {
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   static Scene& GetActiveScene();
   static int sceneCountInBuildSettings();
+  // Raised once a scene has been built and made active.
+  static inline StaticEvent<const Scene&> sceneLoaded;
 };
 
 // A template builds a fresh object tree each time it is copied.

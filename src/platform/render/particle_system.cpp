@@ -1,7 +1,14 @@
 #include "platform/render/particle_system.h"
 
+#include "platform/core/time.h"
+
 void ParticleSystem::Play() {
   playing_ = true;
   ++playCount_;
+  startedAt_ = Time::timeAsDouble();
+}
+
+bool ParticleSystem::isPlaying() const {
+  return playing_ && (loop || Time::timeAsDouble() - startedAt_ < duration);
 }
 void ParticleSystem::Stop() { playing_ = false; }

@@ -13,13 +13,17 @@ class ParticleSystem : public Behaviour {
   bool colorOverLifetimeEnabled = false;
   float startRotation = 0;
   float duration = 1.0f;
+  bool loop = false;
   void Play();
   void Stop();
-  bool isPlaying() const { return playing_; }
+  // A non-looping effect stops by itself once its duration has passed (scaled game time).
+  bool isPlaying() const;
+  bool isStopped() const { return !isPlaying(); }
   int playCount() const { return playCount_; }
   bool WantsUpdates() const override { return false; }
 
  private:
   bool playing_ = false;
   int playCount_ = 0;
+  double startedAt_ = 0;
 };

@@ -1,15 +1,20 @@
 #include "platform/render/rendering.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 
 Camera* Camera::main() {
-  for (Camera* c : Objects::FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+  for (Camera* c : enabled_)
+    if (c->gameObject()->CompareTag("MainCamera")) return c;
   return nullptr;
 }
+
+void Camera::OnEnable() { enabled_.push_back(this); }
+void Camera::OnDisable() { std::erase(enabled_, this); }
 
 float Camera::aspect() const {
   return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;

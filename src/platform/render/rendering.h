@@ -2,7 +2,10 @@
 // backend keeps the data a window would draw.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
@@ -23,8 +26,13 @@ class Camera : public Behaviour {
   float farClipPlane = 1000.0f;
   Color backgroundColor = Color::Black();
 
-  // The enabled camera tagged "MainCamera" (the first one found), or nullptr.
+  // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr. Cameras register
+  // themselves when enabled, so this reads a short list instead of searching the scene.
   static Camera* main();
+  // The enabled cameras, in the order they were enabled.
+  static const std::vector<Camera*>& Enabled() { return enabled_; }
+  void OnEnable() override;
+  void OnDisable() override;
 
   float aspect() const;
   // A screen point (pixels, origin bottom left) at a distance z in front of the camera, in world space.
@@ -32,13 +40,27 @@ class Camera : public Behaviour {
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Ray ScreenPointToRay(const Vector2& screen) const;
   bool WantsUpdates() const override { return false; }
+
+ private:
+  static inline std::vector<Camera*> enabled_;
 };
 
-// A material by name with the properties the game changes.
+// A material by name with the properties the game changes: its colour, the main texture's offset,
+// and the blend settings a shader reads by name ("_Mode", "_SrcBlend", keywords, the render queue).
 struct Material {
   std::string name;
   Color color = Color::White();
+  Vector2 mainTextureOffset{0.0f};
+  std::map<std::string, float> floats;
+  std::map<std::string, int> ints;
+  std::set<std::string> keywords;
+  int renderQueue = 2000;  // opaque geometry; 3000 is the transparent queue, drawn after it
   bool operator==(const Material& o) const { return name == o.name && color == o.color; }
+  void SetFloat(const std::string& key, float v) { floats[key] = v; }
+  void SetInt(const std::string& key, int v) { ints[key] = v; }
+  void EnableKeyword(const std::string& k) { keywords.insert(k); }
+  void DisableKeyword(const std::string& k) { keywords.erase(k); }
+  bool IsKeywordEnabled(const std::string& k) const { return keywords.count(k) > 0; }
 };
 
 // Draws a mesh with a material; bounds are its local box scaled by the transform.

@@ -1,5 +1,6 @@
 #include "platform/storage/json.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,17 @@ Json Parse(const std::string& text) {
 std::string Indented(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 std::string Compact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 }  // namespace JsonText
+
+namespace JsonWrite {
+Json Float(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  double shortest = 0;
+  std::from_chars(text, end, shortest);
+  return shortest;
+}
+}  // namespace JsonWrite
 
 namespace JsonRead {
 namespace {

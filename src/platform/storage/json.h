@@ -23,6 +23,13 @@ std::string Indented(const Json& j);
 std::string Compact(const Json& j);
 }  // namespace JsonText
 
+// Values for the writer.
+namespace JsonWrite {
+// The number that the shortest decimal text of the float reads as, so 0.8f is written 0.8 rather
+// than as the double nearest the float (0.800000011920929); whole values keep their fraction (1.0).
+Json Float(float value);
+}  // namespace JsonWrite
+
 // Readers of one member of an object. A missing member (or null where the field allows it) leaves
 // the field as it is; a value of another type or out of the field's range throws JsonError.
 namespace JsonRead {

@@ -79,10 +79,13 @@ GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
   // Highest sorting order first; among equals, the one shown last is on top.
   std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    Canvas* c = *it;
-    if (GameObject* hit = HitIn(*c->gameObject(), c->ScreenToCanvas(screen))) return hit;
+    if (GameObject* hit = RaycastCanvas(**it, screen)) return hit;
   }
   return nullptr;
+}
+
+GameObject* EventSystem::RaycastCanvas(const Canvas& canvas, const Vector2& screen) {
+  return HitIn(*canvas.gameObject(), canvas.ScreenToCanvas(screen));
 }
 
 void EventSystem::EnterExit(GameObject* hit) {
@@ -155,10 +158,12 @@ void EventSystem::ProcessPointer() {
   data_.delta = pos - last_;
   data_.position = pos;
   last_ = pos;
+  const bool moved = data_.delta.x != 0 || data_.delta.y != 0;
+  if (!moved && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0)) return;  // nothing to route
   GameObject* hit = Engine::Get().ScreenCovered() ? nullptr : RaycastTop(pos);
   if (Input::GetMouseButtonDown(0)) Press(hit);
   if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) Move(hit);
-  else if (data_.delta.x != 0 || data_.delta.y != 0) EnterExit(hit);
+  else if (moved) EnterExit(hit);
   if (Input::GetMouseButtonUp(0)) Release(hit);
 }
 

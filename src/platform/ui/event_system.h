@@ -14,6 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
+class Canvas;
 class GameObject;
 
 struct PointerEventData {
@@ -89,6 +90,8 @@ class EventSystem : public EngineService {
 
   // The topmost raycast target under a screen point, or nullptr.
   GameObject* RaycastTop(const Vector2& screen) const;
+  // The topmost raycast target of one canvas under a screen point, whatever covers that canvas.
+  static GameObject* RaycastCanvas(const Canvas& canvas, const Vector2& screen);
   // Delivers a click to one object as the pointer would (down, up, click), wherever it is drawn.
   void Click(GameObject& target);
 

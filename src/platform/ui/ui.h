@@ -6,4 +6,5 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/text_input.h"
 #include "platform/ui/widgets.h"
