@@ -51,7 +51,8 @@ void ScrollRect::SetContentPosition(Vector2 p) {
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = Vector2(0.0f); }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-  if (!content || !PointerInContentSpace(e.position, pointerStart_)) return;
+  // From where the finger went down: the content keeps to the finger over the drag threshold too.
+  if (!content || !PointerInContentSpace(e.pressPosition, pointerStart_)) return;
   contentStart_ = lastPosition_ = content->anchoredPosition();
   dragging_ = true;
 }
