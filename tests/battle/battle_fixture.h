@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ad_mediation/fennock_ads.h"
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/global_data.h"
@@ -20,7 +21,10 @@
 #include "content/scenes.h"
 #include "meta/sound_manager.h"
 #include "meta/store_manager.h"
+#include "platform/ads/ad_simulation.h"
+#include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/core/time.h"
 #include "platform/storage/prefs.h"
 #include "platform/render/rendering.h"
 #include "platform/storage/settings.h"
@@ -51,6 +55,8 @@ class BattleTest : public EngineTest {
   }
   static void ResetStatics() {
     GlobalData::Reset();
+    Application::Reset();
+    Time::SetTimeScale(1.0f);
     LevelController::tutorialCounter = 0;
     StoreManager::ResetStatics();
     SoundManager::isSound = true;
@@ -95,6 +101,32 @@ class BattleTest : public EngineTest {
   }
 
   PreferenceStore& Prefs() { return engine->prefs(); }
+  int Coins() { return Prefs().GetInt(COINS); }
+
+  // The mode-selection screen asks for rewarded videos; entering the battle directly, the test does.
+  void StartAds() {
+    RunFor(1.0);
+    FennockStudio::FennockAds::Instance()->LoadRewardedVideo();
+    RunFor(2.0);
+  }
+  void NoRewardedVideos() {
+    for (const char* n : {"admob", "applovin", "unity"}) AdSimulation::Get().network(n).format(SimFormat::Rewarded).fill = 0;
+  }
+  // Presses the button at an object path as a script does, and runs the frame.
+  bool PressPath(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    Button* b = go ? go->GetComponent<Button>() : nullptr;
+    const bool pressed = b && b->Press();
+    Frames(1);
+    return pressed;
+  }
+  bool Shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
+  std::string TextAt(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    Text* t = go ? go->GetComponent<Text>() : nullptr;
+    if (!t && go) t = go->GetComponentInChildren<Text>();
+    return t ? t->text : "<none>";
+  }
   LevelController* Level() { return Controller::Level(); }
   PlayerController* Player() { return Controller::Player(); }
   LevelView* View() { return Level() ? Level()->currentLevelView.get() : nullptr; }

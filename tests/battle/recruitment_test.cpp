@@ -20,16 +20,6 @@ class RecruitTest : public BattleTest {
     Frames(1);
     return pressed;
   }
-  void NoRewardedVideos() {
-    for (const char* n : {"admob", "applovin", "unity"}) AdSimulation::Get().network(n).format(SimFormat::Rewarded).fill = 0;
-  }
-  int Coins() { return Prefs().GetInt(COINS); }
-  // The mode-selection screen asks for rewarded videos; entering the battle directly, the test does.
-  void StartAds() {
-    RunFor(1.0);
-    FennockStudio::FennockAds::Instance()->LoadRewardedVideo();
-    RunFor(2.0);
-  }
 };
 
 TEST_F(RecruitTest, PricesFollowTheCounterAndTheLevelNumber) {
