@@ -38,7 +38,7 @@ void GameController::DoGameOver() {
   GlobalData::isGameOver = true;
   if (SoundManager* sm = SoundManager::Instance.get()) sm->StopBG(sm->gameplayBG, 1.0f);
   StartCoroutine(GameOverRoutine());
-  AnalyticsService::Report("game_over_scene");
+  AnalyticsService::Report(AnalyticsService::GAME_OVER_SCENE);
 }
 
 Routine GameController::GameOverRoutine() {

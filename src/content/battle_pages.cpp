@@ -159,7 +159,7 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
   offer->fillImage->type = ImageType::Filled;
   offer->skipButton = MakeButton("Skip", &video->transform(), {630, 690, 60, 60}, "X", Call(offer, &UIVideoOffer::Close))->gameObject();
   MakeButton("Watch", &video->transform(), {410, 580, 260, 90}, "+50", Call(buttons, &UIButton::WatchAd));
-  offer->onClosed.AddListener(Hide(video));
+  offer->onClosed.AddListener(SetShown(video, false));
   over.watchAd = video;
 
   GameObject* like = MakePanel("FbLike", page, {40, 400, 320, 120}, "offer_like", kBoxBlue)->gameObject();
@@ -191,7 +191,7 @@ GameObject* BuildGiftPanel(Transform* page, UIButton* buttons) {
   gift->UIUseCoinButton =
       MakeButton("UseCoin", &panel->transform(), {640, 300, 300, 120}, "Coins", Call(buttons, &UIButton::PurchasePopUp))->gameObject();
   Button* back = MakeButton("Back", &panel->transform(), {140, 300, 300, 120}, "Back", Call(gift, &UICharacterGift::Back));
-  back->onClick.AddListener(Hide(panel));
+  back->onClick.AddListener(SetShown(panel, false));
   gift->UIBackButton = back->gameObject();
   panel->SetActive(false);
   return panel;

@@ -58,7 +58,7 @@ void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const Bat
       list->push_back({locked, open});
     }
   }
-  MakeButton("Close", &panel->transform(), {390, 140, 300, 120}, "Close", Hide(panel));
+  MakeButton("Close", &panel->transform(), {390, 140, 300, 120}, "Close", SetShown(panel, false));
   panel->SetActive(false);
 }
 

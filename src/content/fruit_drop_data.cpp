@@ -111,6 +111,10 @@ std::vector<FruitSkinData> LoadFruitSkins() {
       if (!s.is_object()) throw JsonError("each skin must be an object");
       FruitSkinData skin;
       JsonRead::String(s, "name", skin.name);
+      JsonRead::Int32(s, "skinPackId", skin.skinPackId);
+      JsonRead::Bool(s, "isLocked", skin.isLocked);
+      JsonRead::Int32(s, "coinPrice", skin.coinPrice);
+      if (skin.coinPrice < 0) throw JsonError("skin " + skin.name + " needs a coin price of 0 or more");
       if (!s.contains("fruits") || !s["fruits"].is_array()) throw JsonError("skin " + skin.name + " needs a fruits array");
       for (const Json& f : s["fruits"]) {
         if (!f.is_object()) throw JsonError("each fruit must be an object");
@@ -135,6 +139,32 @@ std::vector<FruitSkinData> LoadFruitSkins() {
   }
 }
 
+FruitShopData LoadFruitShop() {
+  const std::string file = "fruit_drop/shop.json";
+  try {
+    const Json j = ReadData(file);
+    if (!j.is_object()) throw JsonError("the shop must be a JSON object");
+    FruitShopData d;
+    const Json& prices = Object(j, "powerUpPrices");
+    JsonRead::Int32(prices, "destroy", d.destroyPrice);
+    JsonRead::Int32(prices, "destroyGroup", d.destroyGroupPrice);
+    JsonRead::Int32(prices, "upgrade", d.upgradePrice);
+    if (j.contains("coinBundles")) {
+      if (!j["coinBundles"].is_array()) throw JsonError("coinBundles must be an array of coin amounts");
+      d.coinBundles.clear();
+      for (const Json& b : j["coinBundles"]) d.coinBundles.push_back(JsonRead::ToInt32(b, "a coin bundle"));
+    }
+    for (int price : {d.destroyPrice, d.destroyGroupPrice, d.upgradePrice})
+      if (price < 0) throw JsonError("power-up prices must be 0 or more");
+    for (int coins : d.coinBundles)
+      if (coins <= 0) throw JsonError("coin bundles must be positive");
+    return d;
+  } catch (const std::exception& e) {
+    Debug::LogError("The fruit shop data " + file + " cannot be used (" + e.what() + "); built-in values apply");
+    return {};
+  }
+}
+
 Template MakeMergeEffectTemplate() {
   return Template("MergeEffect", [](GameObject& root) {
     auto* ps = root.AddComponent<ParticleSystem>();
@@ -150,6 +180,7 @@ Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const
     auto* sprite = root.AddComponent<SpriteRenderer>();
     const float pixels = kind.radius * 200.0f;  // 100 pixels per unit
     sprite->sprite = Sprite{kind.sprite, {pixels, pixels}};
+    sprite->color = kind.color;  // a fruit is drawn as a disc of its kind's colour
     sprite->sortingOrder = 2;
     root.AddComponent<Rigidbody2D>()->SetKinematic(true);
     auto* coll = root.AddComponent<PolygonCollider2D>();

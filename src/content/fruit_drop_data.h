@@ -1,6 +1,7 @@
 // The fruit-drop scene's editor data, read from data/fruit_drop/: the box and its heights, the drop
-// control's values (board.json), and the fruit skins (skins.json). A file that cannot be read is
-// logged and the built-in values below are used, so the scene always builds.
+// control's values (board.json), the fruit skins with their packs (skins.json) and the shops'
+// prices (shop.json). A file that cannot be read is logged and the built-in values below are used,
+// so the scene always builds.
 #pragma once
 
 #include <string>
@@ -37,10 +38,22 @@ struct FruitKindData {
 struct FruitSkinData {
   std::string name;
   std::vector<FruitKindData> fruits;  // by id: index 0 is id 1
+  // The skin as a pack of the skin shop.
+  int skinPackId = 0;
+  bool isLocked = false;
+  int coinPrice = 0;
+};
+
+// What the fruit-drop shops sell (shop.json): the coin prices of the three power-ups and the coin
+// bundles of the store and the mini shop.
+struct FruitShopData {
+  int destroyPrice = 50, destroyGroupPrice = 40, upgradePrice = 60;
+  std::vector<int> coinBundles{500, 1500, 5000};
 };
 
 FruitBoardData LoadFruitBoard();
 std::vector<FruitSkinData> LoadFruitSkins();
+FruitShopData LoadFruitShop();
 // The built-in skin: eleven fruits of growing size.
 FruitSkinData DefaultFruitSkin();
 

@@ -1,14 +1,18 @@
 // The fruit-drop scene: the box, the cloud with its drop point, the aiming line, the board and the
-// drop control, the score labels, the fail panel and the bulk-spawn offer.
+// drop control, the score labels, the fail panel and the bulk-spawn offer, and the power-up controls
+// with their pages (fruit_drop_screens.cpp).
 //
 // Screen layout (pixels, 1080 x 1920, origin bottom left; the camera shows 8 world units of height):
 //   world x = (px / 540 - 1) * 2.25, world y = (py / 960 - 1) * 4. The box's inside spans
 //   px 156 to 924; the cloud reaches px 228 to 852. Press, hold and release anywhere in the box
 //   area (py 200 to 1650) to aim and drop.
 // Buttons: Canvas/FailPanel/ReviveCoins, Canvas/FailPanel/ReviveVideo, Canvas/FailPanel/PlayAgain,
-//   Canvas/FailPanel/Menu, Canvas/SpawnInGroupPanel/Watch, Canvas/SpawnInGroupPanel/Close.
+//   Canvas/FailPanel/Menu, Canvas/SpawnInGroupPanel/Watch, Canvas/SpawnInGroupPanel/Close; the
+//   power-ups' and shops' are listed in docs/fruit-drop.md.
 #include "content/fruit_drop_data.h"
+#include "content/fruit_drop_screens.h"
 #include "content/scenes.h"
+#include "ad_mediation/timely_interstitial.h"
 #include "content/ui_factory.h"
 #include "fruit_drop/input_manager.h"
 #include "fruit_drop/merge_manager.h"
@@ -46,7 +50,7 @@ void BuildBox(const FruitBoardData& d, InputManager& input) {
   input.borderSprite = borderSprite;
 }
 
-void BuildCloud(const FruitBoardData& d, InputManager& input) {
+GameObject* BuildCloud(const FruitBoardData& d, InputManager& input) {
   GameObject* cloud = GameObject::Create("Cloud");
   cloud->transform().SetPosition({0, d.cloudY, 0});
   auto* sprite = cloud->AddComponent<SpriteRenderer>();
@@ -62,6 +66,7 @@ void BuildCloud(const FruitBoardData& d, InputManager& input) {
   lr->SetPosition(0, {0, d.cloudY + d.dropPointOffset, 0});
   lr->SetPosition(1, {0, d.boxFloor, 0});
   input.lineRenderer = lr;
+  return cloud;
 }
 
 void BuildFailPanel(Transform* canvas, MergeManager& board) {
@@ -94,6 +99,25 @@ GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
   return panel;
 }
 }  // namespace
+
+// The announcement of the interstitial every couple of minutes: a small panel at the top with a
+// radial sweep and "0:03" counting down. It lets the pointer through to the board.
+GameObject* BuildTimelyInterstitial(Transform* canvas) {
+  GameObject* holder = MakeWidget("TimelyInterstitial", canvas, {340, 1500, 400, 170});
+  auto* timely = holder->AddComponent<TimelyInterstitial>();
+  GameObject* panel = MakeWidget("InterstitialPanel", &holder->transform(), {340, 1500, 400, 170});
+  MakeImage("Background", &panel->transform(), {340, 1500, 400, 170}, "panel_small");
+  Image* fill = MakeImage("Radial", &panel->transform(), {360, 1535, 100, 100}, "radial_fill", 0.0f);
+  fill->type = ImageType::Filled;
+  fill->fillMethod = FillMethod::Radial360;
+  Text* label = MakeLabel("Timer", &panel->transform(), {470, 1565, 250, 90}, "0:03");
+  MakeLabel("Caption", &panel->transform(), {470, 1510, 250, 50}, "Ad coming up");
+  panel->SetActive(false);
+  timely->interstitialPanel = panel;
+  timely->radialFill = fill;
+  timely->timerText = label;
+  return holder;
+}
 
 void BuildMergeGameplayScene() {
   const FruitBoardData d = LoadFruitBoard();
@@ -137,9 +161,10 @@ void BuildMergeGameplayScene() {
   input->borderOffsetLeft = d.borderOffsetLeft;
   input->borderOffsetRight = d.borderOffsetRight;
   board->inputManager = input;
+  board->bombObj = MakeBombTemplate();
 
   BuildBox(d, *input);
-  BuildCloud(d, *input);
+  GameObject* cloud = BuildCloud(d, *input);
   GameObject* failLine = GameObject::Create("FailLine");
   failLine->transform().SetPosition({(d.boxLeft + d.boxRight) * 0.5f, d.failPosY, 0});
   failLine->AddComponent<SpriteRenderer>()->sprite = Sprite{"fail_line", {(d.boxRight - d.boxLeft) * 100.0f, 4}};
@@ -148,14 +173,18 @@ void BuildMergeGameplayScene() {
 
   GameObject* canvas = MakeCanvas("Canvas");
   auto* ui = canvas->AddComponent<UIMangerFM>();
+  ui->cloudObject = cloud;
   MakeLabel("ScoreCaption", &canvas->transform(), {40, 1820, 200, 80}, "Score");
   board->scoreText = MakeLabel("Score", &canvas->transform(), {240, 1820, 250, 80}, "0");
   MakeLabel("BestCaption", &canvas->transform(), {560, 1820, 200, 80}, "Best");
   board->highScoreText.push_back(MakeLabel("Best", &canvas->transform(), {760, 1820, 250, 80}, "0"));
   MakeLabel("NextCaption", &canvas->transform(), {880, 1700, 160, 60}, "Next");
   input->nextImage = MakeImage("Next", &canvas->transform(), {900, 1580, 120, 120}, "");
+  BuildPlayControls(&canvas->transform(), *ui);
   BuildFailPanel(&canvas->transform(), *board);
   ui->spawnInGroupPanel = BuildSpawnInGroupPanel(&canvas->transform(), *input);
+  BuildFruitDropPages(&canvas->transform(), *ui, *board, LoadFruitShop(), skins);
+  board->timelyInterstitial = BuildTimelyInterstitial(&canvas->transform());
 
   AddToaster();
 }

@@ -83,18 +83,18 @@ void AnchorAtCentre(GameObject& widget) {
   rect->SetAnchoredPosition(rect->anchoredPosition() - shift);
 }
 
-std::function<void()> Hide(GameObject* target) {
-  return [ref = Ref<GameObject>(target)] {
-    if (GameObject* g = ref.get()) g->SetActive(false);
-  };
-}
-
 GameObject* MakeAnimatedPanel(const std::string& name, Transform* parent, Rect r, bool startHidden) {
   GameObject* go = MakeWidget(name, parent, r, true);
   go->AddComponent<CanvasGroup>();
   go->AddComponent<ShowHideAnimation>();
   if (startHidden) go->SetActive(false);
   return go;
+}
+
+std::function<void()> SetShown(GameObject* target, bool shown) {
+  return [ref = Ref<GameObject>(target), shown] {
+    if (GameObject* t = ref.get()) t->SetActive(shown);
+  };
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -41,14 +42,14 @@ std::function<void()> Call(T* target, void (T::*op)()) {
     if (T* t = ref.get()) (t->*op)();
   };
 }
-// The same for an operation that takes an argument.
-template <class T, class A, class V>
-std::function<void()> Call(T* target, void (T::*op)(A), V argument) {
-  return [ref = Ref<T>(target), op, argument] {
-    if (T* t = ref.get()) (t->*op)(argument);
+// The same with the arguments the button passes (a price, an amount, a switch).
+template <class T, class... Args>
+std::function<void()> Call(T* target, void (T::*op)(Args...), std::type_identity_t<Args>... args) {
+  return [ref = Ref<T>(target), op, args...] {
+    if (T* t = ref.get()) (t->*op)(args...);
   };
 }
-// Switches an object off (a close button).
-std::function<void()> Hide(GameObject* target);
+// Shows or hides an object on click.
+std::function<void()> SetShown(GameObject* target, bool shown);
 
 }  // namespace content

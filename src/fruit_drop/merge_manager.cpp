@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
+#include "toolkit/material_offset_mover.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
@@ -142,10 +143,6 @@ void MergeManager::CheckBoard() {
   PowerUpStep();
 }
 
-void MergeManager::PowerUpStep() {
-  // The power-ups act here once they exist; until then nothing is ever armed.
-}
-
 Routine MergeManager::FailRoutine() {
   if (GameObject* ti = timelyInterstitial.get()) Objects::Destroy(ti);
   co_await WaitForSeconds(0.1f);
@@ -190,9 +187,11 @@ void MergeManager::Revive(const std::string& how) {
   // A paid revive gets the whole fail time to clear the pile; with the old timer a fruit still
   // resting above the line would end the game again in the next frame.
   failCounter = 0;
+  // Fruits under a scrolling texture are the scene's decoration, not small fruits to clear.
   std::vector<Fruit*> small;
   for (Fruit* f : LiveFruits())
-    if (f->Id() <= 2 && !f->isOnSpawnPoint && !f->HasCollided) small.push_back(f);
+    if (f->Id() <= 2 && !f->isOnSpawnPoint && !f->HasCollided && !f->GetComponentInParent<MaterialOffsetMover>())
+      small.push_back(f);
   int removed = 0;
   for (Fruit* f : small)
     if (f->Explode()) {

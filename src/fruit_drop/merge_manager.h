@@ -1,7 +1,7 @@
 // The fruit-drop board: the fruits in play, the score and the drop range, and the fail logic. Every
 // frame it looks for resting fruits above the warning and fail heights; a pile that stays above the
 // fail height for failDuration seconds loses the game, which the player may revive (coins or a
-// rewarded video), play again or leave.
+// rewarded video), play again or leave. An armed power-up acts on the board from its per-frame check.
 #pragma once
 
 #include <cstdint>
@@ -85,12 +85,36 @@ class MergeManager : public Behaviour {
   // Fruits in play that still exist.
   std::vector<Fruit*> LiveFruits() const;
 
+  // Power-ups (merge_manager_power_ups.cpp). The tap power-ups need a fruit besides the held one,
+  // so each payment asks for two fruits in play.
+  static constexpr int32_t SMALL_GROUP_MAX_ID = 2;
+  static constexpr float DROP_RESUME_DELAY = 1.0f;
+  static constexpr float BOMB_FLIGHT_TIME = 1.0f;
+  static inline const Vector3 BOMB_START{-5.0f, -10.0f, 0.0f};
+  int FruitsInPlay() const { return static_cast<int>(LiveFruits().size()); }
+  // Coin buttons of the refill panels: arm the power-up for the price. Too few coins or fruits open
+  // the mini shop instead, and nothing is spent.
+  void DestroySpecific(int32_t coins);
+  void DestroySmallSpecific(int32_t coins);
+  void UpgradeSpecific(int32_t coins);
+  // The effects. Each disarms the power-up and lets drops resume a second later.
+  void DestroyFruit(Fruit* fruit);
+  // A fruit of id k becomes one of id k + 2, or of the largest kind near the end of the list.
+  void UpgradeFruit(Fruit* fruit);
+  // Removes every fruit of id max or less but the held one.
+  void DestroySmallestLevel(int32_t max);
+
   void Awake() override;
   void Update() override;
 
  private:
   void CheckBoard();
   void PowerUpStep();
+  Fruit* TappedFruit() const;
+  void ArmWithCoins(Operation op, int32_t coins);
+  void SendBomb(Fruit& target);
+  void EndPowerUp();
+  Routine ResumeDrops();
   Routine FailRoutine();
   void Revive(const std::string& how);
   void ShowScore();

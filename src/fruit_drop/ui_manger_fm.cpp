@@ -1,3 +1,136 @@
 #include "fruit_drop/ui_manger_fm.h"
 
+#include "ad_mediation/fennock_ads.h"
+#include "fruit_drop/power_up.h"
+#include "fruit_drop/tutorial_panel.h"
+#include "platform/core/log.h"
+#include "shell/game_data_manager.h"
+
+namespace {
+GameData& Data() { return GameDataManager::Instance().gameData; }
+std::string CountText(int32_t n) { return n <= 0 ? "+" : std::to_string(n); }
+void SetText(const Ref<Text>& label, const std::string& text) {
+  if (Text* t = label.get()) t->text = text;
+}
+}  // namespace
+
 void UIMangerFM::Awake() { instance = this; }
+
+void UIMangerFM::Update() {
+  const GameData& gd = Data();
+  UpdateAvailableCoins();
+  SetText(removeCountTxt, CountText(gd.destroyFruit));
+  SetText(removeSmallItemCountTxt, CountText(gd.destroySmallFruit));
+  SetText(upgradeCountTxt, CountText(gd.upgradeFruit));
+}
+
+void UIMangerFM::UpdateAvailableCoins() {
+  const std::string coins = std::to_string(Data().coins);
+  for (const Ref<Text>& label : coinsTxt) SetText(label, coins);
+}
+
+void UIMangerFM::RemoveFruit() { UseCharge(Operation::Destroy); }
+void UIMangerFM::RemoveSmallerFruit() { UseCharge(Operation::DestroyGroup); }
+void UIMangerFM::UpdateFruit() { UseCharge(Operation::Upgrade); }
+void UIMangerFM::RemoveFruitAdBtn() { UseVideo(Operation::Destroy); }
+void UIMangerFM::RemoveSmallerAdBtn() { UseVideo(Operation::DestroyGroup); }
+void UIMangerFM::UpdateFruitAdBtn() { UseVideo(Operation::Upgrade); }
+void UIMangerFM::CloseRemoveFruitPanel() { SetRefillPanelShown(Operation::Destroy, false); }
+void UIMangerFM::CloseRemoveSmallFruitPanel() { SetRefillPanelShown(Operation::DestroyGroup, false); }
+void UIMangerFM::CloseUpgradeFruitPanel() { SetRefillPanelShown(Operation::Upgrade, false); }
+void UIMangerFM::ShowHideMiniShop(bool show) { Show(miniShopPanel, show); }
+
+void UIMangerFM::UseCharge(Operation op) {
+  MergeManager* board = MergeManager::Instance.get();
+  if (!board) return;
+  GameData& gd = Data();
+  const bool hasTarget = board->FruitsInPlay() >= 2;
+  // Remove-one alone keeps its charge quietly until a fruit besides the held one is in play.
+  if (PowerUp::Charges(gd, op) <= 0 || (!hasTarget && op != Operation::Destroy)) {
+    SetRefillPanelShown(op, true);
+    return;
+  }
+  if (!hasTarget) return;
+  TutorialPanel* tutorial = tutorialPanel.get();
+  if (PowerUp::TutorialDone(gd, op) || !tutorial) {
+    ArmWithCharge(op);
+    return;
+  }
+  SetText(tutorial->tutorialPanelInstruction, Instruction(op));
+  if (Image* picture = tutorial->tutorialPanelImage.get())
+    picture->sprite = op == Operation::Destroy ? removeSprite : op == Operation::Upgrade ? upgradeSprite : groupSprite;
+  tutorial->ObButtonFun([self = Ref<UIMangerFM>(this), op] {
+    if (UIMangerFM* ui = self.get()) ui->ArmWithCharge(op);
+  });
+  tutorial->gameObject()->SetActive(true);
+}
+
+void UIMangerFM::ArmWithCharge(Operation op) {
+  MergeManager* board = MergeManager::Instance.get();
+  if (!board) return;
+  GameData& gd = Data();
+  board->operation = op;
+  int32_t& charges = PowerUp::Charges(gd, op);
+  charges -= 1;
+  GameDataManager::Instance().SaveProgress();
+  SetCloudShown(false);
+  if (TutorialPanel* tutorial = tutorialPanel.get()) tutorial->gameObject()->SetActive(false);
+  if (op != Operation::DestroyGroup) ShowInstruction(op);
+  Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " armed with a charge, " + std::to_string(charges) + " left");
+}
+
+void UIMangerFM::UseVideo(Operation op) {
+  MergeManager* board = MergeManager::Instance.get();
+  if (!board) return;
+  // As on the coin buttons: with only the held fruit there is nothing to aim at, and a tap power-up
+  // armed then could never act.
+  if (board->FruitsInPlay() < 2) {
+    Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " refused: too few fruits");
+    ShowHideMiniShop(true);
+    return;
+  }
+  FennockStudio::FennockAds::Instance()->ShowRewardedVideo(
+      FennockStudio::PlacementName::Gameplay, [self = Ref<UIMangerFM>(this), op] {
+        UIMangerFM* ui = self.get();
+        MergeManager* b = MergeManager::Instance.get();
+        if (!ui || !b) return;
+        b->operation = op;
+        ui->SetCloudShown(false);
+        ui->SetRefillPanelShown(op, false);
+        Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " armed with a video");
+      });
+}
+
+const char* UIMangerFM::Instruction(Operation op) {
+  switch (op) {
+    case Operation::Destroy: return DESTROY_INSTRUCTION;
+    case Operation::Upgrade: return UPGRADE_INSTRUCTION;
+    case Operation::DestroyGroup: return GROUP_INSTRUCTION;
+    case Operation::Cenceled: break;
+  }
+  return "";
+}
+
+void UIMangerFM::ShowInstruction(Operation op) {
+  GameObject* banner = instructionImg.get();
+  if (!banner) return;
+  if (Text* label = banner->GetComponentInChildren<Text>(true)) label->text = Instruction(op);
+  banner->SetActive(true);
+}
+
+void UIMangerFM::HideInstruction() { Show(instructionImg, false); }
+void UIMangerFM::SetCloudShown(bool shown) { Show(cloudObject, shown); }
+void UIMangerFM::SetGamePlayPanelShown(bool shown) { Show(gamePlayPanel, shown); }
+
+void UIMangerFM::SetRefillPanelShown(Operation op, bool shown) {
+  switch (op) {
+    case Operation::Destroy: Show(removePanel, shown); break;
+    case Operation::DestroyGroup: Show(removeSmallPanel, shown); break;
+    case Operation::Upgrade: Show(upgradePanel, shown); break;
+    case Operation::Cenceled: break;
+  }
+}
+
+void UIMangerFM::Show(const Ref<GameObject>& panel, bool shown) {
+  if (GameObject* p = panel.get(); p && p->activeSelf() != shown) p->SetActive(shown);
+}

@@ -1,14 +1,65 @@
-// The fruit-drop screen's manager: the panels other components of the screen reach through it.
+// The fruit-drop screen's manager: the play controls and panels, the labels of coins and power-up
+// charges, and the power-up buttons paid with a charge or a rewarded video (the coin buttons belong
+// to the board). Other components of the screen reach the panels through it.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "fruit_drop/merge_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+
+class TutorialPanel;
 
 class UIMangerFM : public Behaviour {
  public:
   static inline Ref<UIMangerFM> instance;
+  static constexpr const char* DESTROY_INSTRUCTION = "Select item to destroy";
+  static constexpr const char* GROUP_INSTRUCTION = "Remove smaller item group";
+  static constexpr const char* UPGRADE_INSTRUCTION = "Select item to Upgrade";
 
+  // Scene settings.
+  Ref<GameObject> gamePlayPanel;      // power-up buttons and the other play controls
   Ref<GameObject> spawnInGroupPanel;  // the bulk-spawn offer
+  Ref<GameObject> removePanel, removeSmallPanel, upgradePanel;  // refill panels: coins, video, close
+  Ref<GameObject> miniShopPanel;
+  Ref<GameObject> cloudObject;
+  Ref<TutorialPanel> tutorialPanel;
+  Ref<GameObject> instructionImg;  // its child label shows the instruction
+  Sprite removeSprite, groupSprite, upgradeSprite;
+  Ref<Text> removeCountTxt, removeSmallItemCountTxt, upgradeCountTxt;
+  std::vector<Ref<Text>> coinsTxt;
+
+  // Power-up buttons: a charge when there is one, the first time after a tutorial; the refill panel
+  // when there is none.
+  void RemoveFruit();
+  void RemoveSmallerFruit();
+  void UpdateFruit();
+  // Video buttons of the refill panels: the power-up is armed when the video's reward is earned.
+  void RemoveFruitAdBtn();
+  void RemoveSmallerAdBtn();
+  void UpdateFruitAdBtn();
+  void CloseRemoveFruitPanel();
+  void CloseRemoveSmallFruitPanel();
+  void CloseUpgradeFruitPanel();
+  void ShowHideMiniShop(bool show);
+  void UpdateAvailableCoins();
+
+  // What the board shows and hides around a power-up.
+  static const char* Instruction(Operation op);
+  void ShowInstruction(Operation op);
+  void HideInstruction();
+  void SetCloudShown(bool shown);
+  void SetGamePlayPanelShown(bool shown);
+  void SetRefillPanelShown(Operation op, bool shown);
 
   void Awake() override;
-  bool WantsUpdates() const override { return false; }
+  void Update() override;
+
+ private:
+  void UseCharge(Operation op);
+  void ArmWithCharge(Operation op);
+  void UseVideo(Operation op);
+  static void Show(const Ref<GameObject>& panel, bool shown);
 };

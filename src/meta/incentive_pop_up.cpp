@@ -14,7 +14,7 @@ constexpr float DIM = 0.7f;
 void IncentivePopUp::Awake() {
   if (Instance) return;
   Instance = this;
-  SetShown(canvas, false);
+  ShowObject(canvas, false);
 }
 
 void IncentivePopUp::Update() {
@@ -28,7 +28,7 @@ void IncentivePopUp::Open(const std::string& text, const std::string& buttonText
   isSubmitClicked = std::move(isButtonClicked);
   if (details) details->text = text;
   Debug::Log("Reward notice: " + text);
-  SetShown(characterHolder, false);
+  ShowObject(characterHolder, false);
   if (details) details->gameObject()->SetActive(true);
   if (isToActiveCharacterHolder) ActiveCharacterHolder();
   if (!buttonText.empty() && buttonTextValue) buttonTextValue->text = buttonText;
@@ -38,17 +38,17 @@ void IncentivePopUp::Open(const std::string& text, const std::string& buttonText
 void IncentivePopUp::OpenCoinPopUp() { StartCoroutine(Opening(coinPopUpBox)); }
 
 void IncentivePopUp::ActiveCharacterHolder() {
-  SetShown(characterHolder, true);
+  ShowObject(characterHolder, true);
   if (details) details->gameObject()->SetActive(false);
 }
 
 Routine IncentivePopUp::Opening(Ref<GameObject> box) {
-  SetShown(canvas, true);
+  ShowObject(canvas, true);
   StartCoroutine(Actions::FadeTo(panel.get(), DIM, STEP));
   for (const Ref<GameObject>& b : {popUpBox, coinPopUpBox})
     if (b) b->transform().SetLocalScale(Vec3::zero);
-  SetShown(popUpBox, box == popUpBox);
-  SetShown(coinPopUpBox, box == coinPopUpBox);
+  ShowObject(popUpBox, box == popUpBox);
+  ShowObject(coinPopUpBox, box == coinPopUpBox);
   co_await Actions::ZoomTo(box.get(), {1.1f, 1.1f, 0}, STEP);
   StartCoroutine(Actions::ZoomTo(box.get(), Vec3::one, STEP));
   isOpen = true;
@@ -58,7 +58,7 @@ Routine IncentivePopUp::Closing(Ref<GameObject> box, Action isClicked) {
   StartCoroutine(Actions::FadeTo(panel.get(), 0, STEP));
   co_await Actions::ZoomTo(box.get(), {1.1f, 1.1f, 0}, STEP);
   co_await Actions::ZoomTo(box.get(), Vec3::zero, STEP);
-  SetShown(canvas, false);
+  ShowObject(canvas, false);
   isOpen = false;
   if (isClicked) isClicked(true);
   if (GameObject* c = showedCharacter.get()) Objects::Destroy(c);

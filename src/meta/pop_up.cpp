@@ -16,34 +16,34 @@ void SetAlpha(Image* i, float a) {
 void PopUp::Awake() {
   if (Instance) return;
   Instance = this;
-  SetShown(canvas, false);
+  ShowObject(canvas, false);
 }
 
 void PopUp::Open(const std::string&, const std::string& text, const std::string& submitText,
                  const std::string& cancelText, bool instant, Action onSubmit, Action onCancel) {
-  SetShown(revivePopUp, false);
-  SetShown(popUpBox, true);
+  ShowObject(revivePopUp, false);
+  ShowObject(popUpBox, true);
   SoundManager::Play("popUp");
   isSubmitClicked = std::move(onSubmit);
   isCancelClicked = std::move(onCancel);
   if (details) details->text = text;
   Debug::Log("Pop-up: " + text);
   cancelAnimation = instant;
-  SetShown(submit, false);
-  SetShown(cancel, false);
+  ShowObject(submit, false);
+  ShowObject(cancel, false);
   if (!submitText.empty()) {
-    SetShown(submit, true);
+    ShowObject(submit, true);
     if (submitTextValue) submitTextValue->text = submitText;
   }
   if (!cancelText.empty()) {
-    SetShown(cancel, true);
+    ShowObject(cancel, true);
     if (cancelTextValue) cancelTextValue->text = cancelText;
   }
   if (!instant) {
     StartCoroutine(Opening());
     return;
   }
-  SetShown(canvas, true);
+  ShowObject(canvas, true);
   SetAlpha(panel.get(), DIM);
   if (popUpBox) popUpBox->transform().SetLocalScale({1, 1, 0});
   isOpen = true;
@@ -54,7 +54,7 @@ void PopUp::OpenNotice(const std::string& text, const std::string& buttonText) {
 }
 
 Routine PopUp::Opening() {
-  SetShown(canvas, true);
+  ShowObject(canvas, true);
   StartCoroutine(Actions::FadeTo(panel.get(), DIM, STEP));
   GameObject* box = popUpBox.get();
   if (box) box->transform().SetLocalScale(Vec3::zero);
@@ -67,15 +67,15 @@ Routine PopUp::Closing(Action isClicked) {
   StartCoroutine(Actions::FadeTo(panel.get(), 0, STEP));
   co_await Actions::ZoomTo(popUpBox.get(), {1.1f, 1.1f, 0}, STEP);
   co_await Actions::ZoomTo(popUpBox.get(), Vec3::zero, STEP);
-  SetShown(canvas, false);
+  ShowObject(canvas, false);
   isOpen = false;
   if (isClicked) isClicked(true);
 }
 
 void PopUp::OpenRevivePopUp(Action onSubmit, Action onCancel) {
-  SetShown(popUpBox, false);
-  SetShown(canvas, true);
-  SetShown(revivePopUp, true);
+  ShowObject(popUpBox, false);
+  ShowObject(canvas, true);
+  ShowObject(revivePopUp, true);
   isSubmitClicked = std::move(onSubmit);
   isCancelClicked = std::move(onCancel);
   isOpen = true;
@@ -98,8 +98,8 @@ void PopUp::Cancel() {
 
 void PopUp::Close(Action isClicked) {
   if (revivePopUp && revivePopUp->activeSelf()) {
-    SetShown(revivePopUp, false);
-    SetShown(canvas, false);
+    ShowObject(revivePopUp, false);
+    ShowObject(canvas, false);
     isOpen = false;
     if (isClicked) isClicked(true);
     return;

@@ -147,14 +147,14 @@ void UI::ShowMergeUI(const std::string& ID, int g) {
     return;
   }
   Debug::Log("Merge reveal: " + ID + " generation " + std::to_string(g));
-  SetShown(mergePannel, true);
+  ShowObject(mergePannel, true);
   StartCoroutine(Reveal(g, archer ? archerParent : meleeParent, cards, key));
 }
 
 Routine UI::Reveal(int g, Ref<GameObject> holder, std::vector<MergeCard> cards, std::string key) {
   const MergeCard& card = cards[static_cast<size_t>(g)];
-  SetShown(newCardUnlockImage, false);
-  SetShown(GotItButton, false);
+  ShowObject(newCardUnlockImage, false);
+  ShowObject(GotItButton, false);
   if (Image* blocker = cardBlocker.get()) {
     blocker->transform().SetLocalScale(Vector3(6.0f));
     blocker->gameObject()->SetActive(true);
@@ -164,10 +164,10 @@ Routine UI::Reveal(int g, Ref<GameObject> holder, std::vector<MergeCard> cards, 
     holder->transform().SetLocalPosition(Vec3::zero);
     holder->SetActive(true);
   }
-  SetShown(card.cardObj, true);
-  SetShown(mergePannel, true);
+  ShowObject(card.cardObj, true);
+  ShowObject(mergePannel, true);
   if (CanvasGroup* group = mergeEffectGroup.get()) Tweens::DOFade(*group, 1.0f, 1.0f);
-  SetShown(glowEffect, true);
+  ShowObject(glowEffect, true);
   if (Image* blocker = cardBlocker.get()) Tweens::DOScale(blocker->transform(), 1.55f, 1.0f).SetEase(Ease::Linear);
   co_await WaitForSeconds(1.0f);
 
@@ -192,34 +192,34 @@ void UI::HideMergePannel() {
   if (CanvasGroup* group = mergeEffectGroup.get()) group->alpha = 0;
   for (const auto& [cards, key] : {std::pair{&archerGenarations, ARCHER_GEN_UNLOCKED}, {&meleGenarations, MELEE_GEN_UNLOCKED}}) {
     const int g = PlayerPrefs::GetInt(key);
-    if (g >= 0 && static_cast<size_t>(g) < cards->size()) SetShown((*cards)[static_cast<size_t>(g)].cardObj, false);
+    if (g >= 0 && static_cast<size_t>(g) < cards->size()) ShowObject((*cards)[static_cast<size_t>(g)].cardObj, false);
   }
   for (const Ref<GameObject>& o : {archerParent, meleeParent, mergePannel, glowEffect, newCardUnlockImage, GotItButton})
-    SetShown(o, false);
+    ShowObject(o, false);
 }
 
 void UI::ShowCardCollectionUI() {
   for (const std::vector<CardPanel>* list : {&archarCardList, &meleeCardList})
     for (const CardPanel& slot : *list) {
-      SetShown(slot.lockedCard, true);
-      SetShown(slot.unlockedCard, false);
+      ShowObject(slot.lockedCard, true);
+      ShowObject(slot.unlockedCard, false);
     }
-  SetShown(cardCollectionPannel, true);
+  ShowObject(cardCollectionPannel, true);
   for (const auto& [list, key] : {std::pair{&meleeCardList, MELEE_GEN_UNLOCKED}, {&archarCardList, ARCHER_GEN_UNLOCKED}}) {
     const int unlocked = PlayerPrefs::GetInt(key);
     for (int i = 0; i <= unlocked && static_cast<size_t>(i) < list->size(); ++i) {
-      SetShown((*list)[static_cast<size_t>(i)].unlockedCard, true);
-      SetShown((*list)[static_cast<size_t>(i)].lockedCard, false);
+      ShowObject((*list)[static_cast<size_t>(i)].unlockedCard, true);
+      ShowObject((*list)[static_cast<size_t>(i)].lockedCard, false);
     }
   }
 }
 
 void UI::OpenCardBox(bool isThisArcharTab) {
   ShowCardCollectionUI();
-  SetShown(archerPannelCardCollection, isThisArcharTab);
-  SetShown(swordPanelCardCollection, !isThisArcharTab);
+  ShowObject(archerPannelCardCollection, isThisArcharTab);
+  ShowObject(swordPanelCardCollection, !isThisArcharTab);
   if (swordCardText) swordCardText->color = isThisArcharTab ? nonSelectColor : selectColor;
   if (archarCardText) archarCardText->color = isThisArcharTab ? selectColor : nonSelectColor;
-  SetShown(swordWhiteBar, !isThisArcharTab);
-  SetShown(archarWhiteBar, isThisArcharTab);
+  ShowObject(swordWhiteBar, !isThisArcharTab);
+  ShowObject(archarWhiteBar, isThisArcharTab);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 void ShowRubies(bool on) {
-  if (ScoreManager* sm = ScoreManager::Instance.get()) SetShown(sm->rubyParent, on);
+  if (ScoreManager* sm = ScoreManager::Instance.get()) ShowObject(sm->rubyParent, on);
 }
 }  // namespace
 
@@ -23,7 +23,7 @@ void UICharacterGift::OnDisable() {
 }
 
 Routine UICharacterGift::Entrance() {
-  SetShown(UIGiftBox, true);
+  ShowObject(UIGiftBox, true);
   StartCoroutine(Actions::Move(UICar.get(), Vec3::zero, 0.2f));
   co_await WaitForSeconds(0.17f);
   co_await Actions::ZoomTo(UICar.get(), {0.9f, 1, 0}, 0.1f);
@@ -37,8 +37,8 @@ void UICharacterGift::OpenGiftBox() {
 }
 
 Routine UICharacterGift::Opening() {
-  SetShown(UIBackButton, false);
-  SetShown(UIUseCoinButton, false);
+  ShowObject(UIBackButton, false);
+  ShowObject(UIUseCoinButton, false);
   if (UIGiftBox) UIGiftBox->transform().SetParent(&transform(), true);
   co_await Actions::Move(UICar.get(), {20, 0, 0}, 0.2f);
   StartCoroutine(Actions::Move(UIGiftBox.get(), Vec3::zero, 0.2f));
@@ -48,8 +48,8 @@ Routine UICharacterGift::Opening() {
   co_await WaitForSeconds(1.0f);
   SoundManager::Play("celebrate");
   if (particle) particle->Play();
-  SetShown(UIGiftBox, false);
-  SetShown(UIBackButton, true);
+  ShowObject(UIGiftBox, false);
+  ShowObject(UIBackButton, true);
   isToClose = true;
   isFinished = true;
 }

@@ -48,7 +48,7 @@ void UIPurchase::OnCarouselSelect(GameObject* item) {
 }
 
 void UIPurchase::OnEnable() {
-  AnalyticsService::Report("purchase_scene");
+  AnalyticsService::Report(AnalyticsService::PURCHASE_SCENE);
   selectToken_ = PurchaseManager::OnSelectItem.Subscribe(
       [this](ItemInfo* info, bool notEnough) { OnSelectItem(info, notEnough); }, Id());
 }

@@ -8,14 +8,14 @@
 void UIVideoOffer::OnEnable() {
   isRunning = true;
   deltaTime = 1;
-  SetShown(skipButton, false);
+  ShowObject(skipButton, false);
 }
 
 void UIVideoOffer::Update() {
   if (!isRunning) return;
   if (deltaTime > 0) {
     deltaTime -= Time::deltaTime() / COUNTDOWN_SECONDS;
-    if (deltaTime < SKIP_FROM_SHARE) SetShown(skipButton, true);
+    if (deltaTime < SKIP_FROM_SHARE) ShowObject(skipButton, true);
     if (fillImage) fillImage->fillAmount = Mathf::Clamp01(deltaTime);
   }
   if (deltaTime <= 0) {

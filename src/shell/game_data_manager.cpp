@@ -1,6 +1,8 @@
 #include "shell/game_data_manager.h"
 
 #include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/storage/file_writer.h"
 #include "platform/storage/files.h"
 #include "platform/core/log.h"
 
@@ -15,6 +17,8 @@ std::string GameDataFileHandler::FilePath() { return Files::Combine(Application:
 
 std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable) {
   if (unreadable) *unreadable = false;
+  // A save still on its way to the disk is part of what the file holds.
+  if (FileWriter* writer = Engine::Exists() ? Engine::Get().FindService<FileWriter>() : nullptr) writer->Flush();
   const std::string path = FilePath();
   if (!Files::Exists(path)) {
     Debug::Log("File path " + path + " is invalid");
@@ -32,8 +36,16 @@ std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable)
 }
 
 bool GameDataFileHandler::LocalSaveGameData(const GameData& gameData) {
+  std::string text = JsonText::Indented(gameData.ToJson());
+  // In the running game the disk wait happens on the writer's thread, off the frame.
+  if (FileWriter* writer = Engine::Exists() ? Engine::Get().FindService<FileWriter>() : nullptr) {
+    writer->Submit(FilePath(), std::move(text), [](const std::string&, const std::string& error) {
+      LogFailure(error, "GameDataFileHandler.LocalSaveGameData()");
+    });
+    return true;
+  }
   try {
-    Files::WriteAllTextAtomic(FilePath(), JsonText::Indented(gameData.ToJson()));
+    Files::WriteAllTextAtomic(FilePath(), text);
     return true;
   } catch (const std::exception& e) {
     LogFailure(e.what(), "GameDataFileHandler.LocalSaveGameData()");

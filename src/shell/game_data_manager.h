@@ -15,7 +15,8 @@ class GameDataFileHandler {
   // The record in the file, or nothing when the file is missing, holds null or cannot be read.
   // 'unreadable' tells the last case apart: the file exists but its content is bad.
   static std::optional<GameData> LocalReadGameData(bool* unreadable = nullptr);
-  // Replaces the file atomically; on failure logs the error, keeps the old file and returns false.
+  // Replaces the file atomically, through the engine's background writer when one runs (a failure is
+  // then logged at the writer's next flush or save); on failure logs the error and keeps the old file.
   static bool LocalSaveGameData(const GameData& gameData);
 };
 

@@ -7,7 +7,7 @@
 #include "platform/core/game_object.h"
 
 // Shows or hides an object the screen may not have (an empty slot does nothing).
-inline void SetShown(const Ref<GameObject>& g, bool on) {
+inline void ShowObject(const Ref<GameObject>& g, bool on) {
   if (GameObject* o = g.get()) o->SetActive(on);
 }
 

@@ -34,6 +34,12 @@ class FruitBoardTest : public EngineTest {
     AppSettings::Clear();
   }
 
+  // A fresh engine and game data, for a table of cases that each need their own start.
+  void Restart() {
+    MakeEngine();
+    GameDataManager::ResetInstance();
+    content::RegisterScenes(engine->registry());
+  }
   // Loads the scene; game data can be changed first through Data().
   void LoadBoard() {
     engine->LoadSceneNow("MergeGameplay");
@@ -92,6 +98,19 @@ class FruitBoardTest : public EngineTest {
   void Pointer(PointerEvent e, float px, float py) {
     Input::QueuePointer(e, {px, py});
     Frames(1);
+  }
+  // Clicks the shown button at an object path, as the script's `press` does.
+  bool Press(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    Button* b = go ? go->GetComponent<Button>() : nullptr;
+    return b && b->Press();
+  }
+  bool Shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
+  // Touches the screen over a fruit and lets go.
+  void Tap(const Fruit* f) {
+    const Vector3 at = Camera::main()->WorldToScreenPoint(f->transform().position());
+    Down(at.x, at.y);
+    Up(at.x, at.y);
   }
   // Holds at a screen x until the cloud has arrived, then releases there.
   void DropAt(float px) {

@@ -1,6 +1,7 @@
 // The board: merging, the drop range, scores, the fail timer and the revives.
 #include "fruit_board_fixture.h"
 #include "shell/toaster.h"
+#include "toolkit/material_offset_mover.h"
 
 namespace {
 Button* ButtonAt(const std::string& path) {
@@ -204,6 +205,27 @@ TEST_F(ReviveTest, CoinsReviveRemovesEveryFruitOfIdOneAndTwoButTheHeldAndMerging
   EXPECT_FALSE(board().hasFailed) << "nothing rests above the line any more";
 }
 
+TEST_F(ReviveTest, FruitsUnderAScrollingTextureStay) {
+  Data().coins = 100;
+  LoadBoard();
+  Ref<Fruit> own = Floating(1, 0.0f, 0.6f);
+  own->gameObject()->AddComponent<MaterialOffsetMover>();
+  GameObject* shimmer = GameObject::Create("Shimmer");
+  auto* picture = shimmer->AddComponent<SpriteRenderer>();
+  auto* mover = shimmer->AddComponent<MaterialOffsetMover>();
+  mover->moveX = true;
+  Ref<Fruit> below = Floating(2, 0.8f, -0.3f);
+  below->transform().SetParent(&shimmer->transform(), true);
+  Lose();
+  ASSERT_TRUE(ButtonAt("Canvas/FailPanel/ReviveCoins")->Press());
+  Frames(1);
+  EXPECT_TRUE(own);
+  EXPECT_TRUE(below);
+  EXPECT_TRUE(log.Contains("Revived with 100 coins, 0 left; 4 small fruits removed"));
+  EXPECT_GT(picture->material.mainTextureOffset.x, 4.0f) << "2 units a second through the lost game";
+  EXPECT_EQ(picture->material.mainTextureOffset.y, 0.0f);
+}
+
 TEST_F(ReviveTest, ARevivedPileStillAboveTheLineGetsTheWholeFailTimeAgain) {
   Data().coins = 100;
   LoadBoard();
@@ -264,7 +286,7 @@ TEST_F(FruitBoardTest, TheHighScoreIsSavedAsSoonAsTheScorePassesIt) {
 }
 
 TEST_F(FruitBoardTest, ASavedSkinIndexOutsideTheListUsesTheFirstSkin) {
-  for (int index : {1, 7, -1}) {
+  for (int index : {4, 7, -1}) {
     MakeEngine();
     GameDataManager::ResetInstance();
     content::RegisterScenes(engine->registry());

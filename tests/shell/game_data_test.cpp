@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/storage/file_writer.h"
 #include "platform/storage/files.h"
 #include "shell/game_data_manager.h"
 #include "support/engine_fixture.h"
@@ -19,7 +20,12 @@ class GameDataTest : public EngineTest {
     EngineTest::TearDown();
   }
   void WriteFile(const std::string& text) { std::ofstream(path) << text; }
-  Json FileJson() { return JsonText::Parse(Files::ReadAllText(path)); }
+  // The file as it stands once the background writer is done.
+  static std::string Saved(const std::string& file) {
+    FileWriter::Get().Flush();
+    return Files::ReadAllText(file);
+  }
+  Json FileJson() { return JsonText::Parse(Saved(path)); }
   std::string path;
 };
 
@@ -33,6 +39,7 @@ TEST_F(GameDataTest, FirstStartWritesANewRecordAtOnce) {
   EXPECT_EQ(d.highScore, 0);
   EXPECT_EQ(d.selectedSkinIndex, 0);
   EXPECT_FALSE(d.skinPackData.has_value());
+  FileWriter::Get().Flush();
   ASSERT_TRUE(Files::Exists(path));
   // The exact file form: member order, two-space indentation, numbers for the enumeration, the
   // unset date without fraction or offset, null for absent lists.
@@ -60,7 +67,7 @@ TEST_F(GameDataTest, FirstStartWritesANewRecordAtOnce) {
   "selectedSkinIndex": 0,
   "highScore": 0
 })";
-  EXPECT_EQ(Files::ReadAllText(path), expected);
+  EXPECT_EQ(Saved(path), expected);
 }
 
 TEST_F(GameDataTest, MissingMembersKeepDefaultsAndUnknownOnesAreDropped) {
@@ -98,7 +105,7 @@ TEST_F(GameDataTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults) {
     log.Clear();
     EXPECT_EQ(GameDataManager::Instance().gameData.coins, 50) << text;
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << text;
-    EXPECT_EQ(Files::ReadAllText(path + ".corrupt"), text) << "the bad file is kept, not lost";
+    EXPECT_EQ(Saved(path + ".corrupt"), text) << "the bad file is kept, not lost";
     EXPECT_EQ(FileJson()["coins"], 50);
   }
 }
@@ -120,10 +127,12 @@ TEST_F(GameDataTest, AFailedWriteKeepsTheOldFileAndTheChangeInMemory) {
   GameDataManager& m = GameDataManager::Instance();
   m.gameData.coins = 80;
   m.SaveProgress();
+  FileWriter::Get().Flush();
   fs::create_directory(path + ".tmp");  // the temporary file cannot be created
   m.gameData.coins = 90;
   log.Clear();
   m.SaveProgress();
+  EXPECT_FALSE(FileWriter::Get().Flush());
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
   EXPECT_EQ(FileJson()["coins"], 80);
   EXPECT_EQ(m.gameData.coins, 90);
@@ -141,7 +150,7 @@ TEST_F(GameDataTest, AVolumeIsSavedAsTheShortestTextThatReadsBackToIt) {
     GameDataManager& m = GameDataManager::Instance();
     m.gameData.gameSettings.masterVolume = c.volume;
     m.SaveProgress();
-    EXPECT_NE(Files::ReadAllText(path).find(std::string("\"masterVolume\": ") + c.text + ",\n"), std::string::npos) << c.text;
+    EXPECT_NE(Saved(path).find(std::string("\"masterVolume\": ") + c.text + ",\n"), std::string::npos) << c.text;
     GameDataManager::ResetInstance();
     EXPECT_EQ(GameDataManager::Instance().gameData.gameSettings.masterVolume, c.volume) << c.text;
   }
@@ -156,6 +165,6 @@ TEST_F(GameDataTest, AnUnreadableFileThatCannotBeKeptAsideIsLeftAloneForTheWhole
   EXPECT_TRUE(log.Contains("cannot be kept aside"));
   m.gameData.coins = 60;
   m.SaveProgress();
-  EXPECT_EQ(Files::ReadAllText(path), text);
+  EXPECT_EQ(Saved(path), text);
   EXPECT_EQ(m.gameData.coins, 60) << "the session plays on";
 }

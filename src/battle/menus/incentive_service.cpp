@@ -73,5 +73,5 @@ bool IncentiveService::IsAllDisabled() const {
 
 void IncentiveService::DisableOfferBoxes() {
   if (const UIGameOver* page = UIGameOver::Instance.get())
-    for (const Ref<GameObject>& box : {page->freeGift, page->watchAd, page->unlockItem}) SetShown(box, false);
+    for (const Ref<GameObject>& box : {page->freeGift, page->watchAd, page->unlockItem}) ShowObject(box, false);
 }

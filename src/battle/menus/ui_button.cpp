@@ -130,7 +130,7 @@ void UIButton::ToggleSound() {
 
 void UIButton::WatchAd() {
   Click();
-  if (UIGameOver* page = UIGameOver::Instance.get()) SetShown(page->watchAd, false);
+  if (UIGameOver* page = UIGameOver::Instance.get()) ShowObject(page->watchAd, false);
   FennockAds::Instance()->ShowRewardedVideo(0, [] { GrantWithNotice(REWARD_COINS); });
 }
 
@@ -141,7 +141,7 @@ void UIButton::FreeGift() {
   IncentiveService::SaveCurrentTime(IncentiveService::DAILY_OFFER_TIME);
   IncentiveService::SetFlagToFirstTimeOffer();
   SoundManager::Play("unlock");
-  if (UIGameOver* page = UIGameOver::Instance.get()) SetShown(page->freeGift, false);
+  if (UIGameOver* page = UIGameOver::Instance.get()) ShowObject(page->freeGift, false);
 }
 
 void UIButton::CardCollectionButton() { OpenCardBox(true); }

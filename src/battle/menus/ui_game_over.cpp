@@ -44,12 +44,12 @@ bool UIGameOver::OnMessage(const std::string& message, const std::function<void(
 
 void UIGameOver::Start() {
   GlobalData::isInGamePlay = false;
-  for (const Ref<GameObject>& g : {spinner, levelCompleteBonus, coinPanel, glowImage}) SetShown(g, false);
+  for (const Ref<GameObject>& g : {spinner, levelCompleteBonus, coinPanel, glowImage}) ShowObject(g, false);
   GlobalData::isGameOver = true;
   const int balance = StoreManager::GetBalance(COINS);
   UIGamePlayCurrency::UpdateCurrency(balance);
   UIPurchasePageCurrency::UpdateCurrency(balance);
-  for (const Ref<GameObject>& g : {nextButton, levelComplete, levelFailed}) SetShown(g, false);
+  for (const Ref<GameObject>& g : {nextButton, levelComplete, levelFailed}) ShowObject(g, false);
   StartCoroutine(Reveal());
 }
 
@@ -57,13 +57,13 @@ Routine UIGameOver::Reveal() {
   co_await WaitForSeconds(0.3f);
   ShowGameOverMenu();
   co_await WaitForSeconds(1.7f);
-  SetShown(nextButton, true);
+  ShowObject(nextButton, true);
 }
 
 void UIGameOver::ShowGameOverMenu() {
   LevelController* lc = Controller::Level();
   if (!lc) return;
-  SetShown(coinPanel, true);
+  ShowObject(coinPanel, true);
   GlobalData::isToShowGameOverUI = true;
   const int32_t L = lc->lastLevelIndexWas;
   const bool success = lc->isSuccess;
@@ -77,23 +77,23 @@ void UIGameOver::ShowGameOverMenu() {
   Debug::Log("Level " + std::to_string(L) + (success ? " won" : " lost") + ": +" + std::to_string(A) + " coins");
 
   if (success) {
-    SetShown(levelComplete, true);
-    if (C > 0) SetShown(spinner, true);
-    SetShown(glowImage, true);
+    ShowObject(levelComplete, true);
+    if (C > 0) ShowObject(spinner, true);
+    ShowObject(glowImage, true);
     if (!IsBonusLevel(L, lc->GetCurrentLevelNo())) {
       FennockAds::Instance()->ShowInterstitial(PlacementName::Gameplay);
       return;
     }
-    SetShown(levelCompleteBonus, true);
+    ShowObject(levelCompleteBonus, true);
     const int32_t B = Saturated(static_cast<int64_t>(C) * BONUS_FACTOR);
     if (score) score->text = "+" + (L != 2 && B > 1000 ? InThousands(B) : std::to_string(B));
     StoreManager::GiveProduct(COINS, Saturated(static_cast<int64_t>(C) * (BONUS_FACTOR - 1)));
     Debug::Log("Level complete bonus: " + std::to_string(B) + " coins in all");
     C = B;
   } else {
-    SetShown(levelFailed, true);
-    if (C > 0) SetShown(spinner, true);
-    SetShown(glowImage, false);
+    ShowObject(levelFailed, true);
+    if (C > 0) ShowObject(spinner, true);
+    ShowObject(glowImage, false);
   }
   FennockAds::Instance()->ShowInterstitial(PlacementName::Gameplay);
 }

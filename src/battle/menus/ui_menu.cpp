@@ -44,7 +44,7 @@ bool UIMenu::OnMessage(const std::string& message, const std::function<void(bool
 
 void UIMenu::Start() {
   AnalyticsService::currentLevelUnlockedCardName.clear();
-  SetShown(bubblePopObj, false);
+  ShowObject(bubblePopObj, false);
   anim = GetComponent<Animator>();
   GlobalData::isGameOver = false;
   GlobalData::isInGamePlay = false;
@@ -121,7 +121,7 @@ Routine UIMenu::TutorialCheck() {
   switch (step) {
     case 1:
       ++LevelController::tutorialCounter;
-      SetShown(allUnitCardHolder, false);
+      ShowObject(allUnitCardHolder, false);
       ShowHand(false);
       SetStep(2);
       break;
@@ -132,9 +132,9 @@ Routine UIMenu::TutorialCheck() {
 }
 
 void UIMenu::CardLesson(size_t lessonCard, size_t otherCard, const char* handFlag) {
-  SetShown(guidePanel, true);
+  ShowObject(guidePanel, true);
   if (anim) anim->gameObject()->SetActive(true);
-  SetShown(allUnitCardHolder, true);
+  ShowObject(allUnitCardHolder, true);
   if (otherCard < allUnityInfoList.size())
     if (UnitInfo* other = allUnityInfoList[otherCard].get())
       if (other->itemButton) other->itemButton->interactable = false;
@@ -157,7 +157,7 @@ void UIMenu::DoNextStep(UnitInfo*) {
         tutorialAnim->SetBool("archar", false);
         tutorialAnim->SetBool("move", true);
       }
-      for (const Ref<GameObject>& g : {playButton, guidePanel, allUnitCardHolder}) SetShown(g, false);
+      for (const Ref<GameObject>& g : {playButton, guidePanel, allUnitCardHolder}) ShowObject(g, false);
       SetDraggable(1, false);
       // With the cells' touch targets off the bought archer cannot find its cell by itself: it is
       // recorded where the purchase put it (the lesson cell, or the free cell when that was taken).
@@ -171,8 +171,8 @@ void UIMenu::DoNextStep(UnitInfo*) {
     }
     case 3:
       ShowHand(false);
-      SetShown(cardPanelHolder, false);
-      SetShown(playButton, true);
+      ShowObject(cardPanelHolder, false);
+      ShowObject(playButton, true);
       SetDraggable(0, false);
       SetDraggable(1, false);
       SetCellTouch(true);
@@ -183,7 +183,7 @@ void UIMenu::DoNextStep(UnitInfo*) {
         tutorialAnim->SetBool("sword", false);
         tutorialAnim->SetBool("merge", true);
       }
-      for (const Ref<GameObject>& g : {guidePanel, playButton, cardPanelHolder}) SetShown(g, false);
+      for (const Ref<GameObject>& g : {guidePanel, playButton, cardPanelHolder}) ShowObject(g, false);
       SetDraggable(1, true);
       SetDraggable(2, false);
       SetDraggable(0, false);
@@ -199,8 +199,8 @@ void UIMenu::DoNextStep(UnitInfo*) {
       SetDraggable(0, true);
       SetDraggable(1, true);
       SetCellTouch(true);
-      SetShown(cardPanelHolder, false);
-      SetShown(playButton, true);
+      ShowObject(cardPanelHolder, false);
+      ShowObject(playButton, true);
       SetStep(LevelController::TUTORIAL_DONE);
       break;
     default: break;
@@ -211,7 +211,7 @@ void UIMenu::OpenSettingsButton() {
   if (GameObject* s = settingsMoreButton.get()) s->SetActive(!s->activeSelf());
 }
 
-void UIMenu::CloseSettingsButton() { SetShown(settingsMoreButton, false); }
+void UIMenu::CloseSettingsButton() { ShowObject(settingsMoreButton, false); }
 
 void UIMenu::ShowHome() {
   if (anim) anim->SetTrigger("Home");

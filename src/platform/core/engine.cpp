@@ -535,6 +535,7 @@ void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool in
 
 void Engine::SetFocus(bool hasFocus) {
   ForEachBehaviour([&](Behaviour& b) { RunHook(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
+  for (EngineService* s : serviceOrder_) s->FocusChanged(hasFocus);
 }
 
 void Engine::SetPause(bool paused) {
@@ -543,4 +544,5 @@ void Engine::SetPause(bool paused) {
 
 void Engine::BroadcastQuit() {
   ForEachBehaviour([&](Behaviour& b) { RunHook(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+  for (EngineService* s : serviceOrder_) s->Quitting();
 }

@@ -40,6 +40,9 @@ class EngineService {
   virtual bool CoversScreen() const { return false; }
   // Before a scene's objects are destroyed on a scene change.
   virtual void SceneUnloading() {}
+  // After the components heard of a focus change or of the quit (a writer's last chance to save).
+  virtual void FocusChanged(bool hasFocus) {}
+  virtual void Quitting() {}
 };
 
 struct EngineOptions {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 using Vector2 = glm::vec2;
@@ -22,6 +23,12 @@ inline constexpr float Epsilon = 1e-6f;
 
 inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 inline int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+// Counters that come from saved data stop at the ends of their 32 bits instead of wrapping.
+inline int32_t SaturatingAdd(int32_t a, int32_t b) {
+  int32_t sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? INT32_MAX : INT32_MIN;
+}
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

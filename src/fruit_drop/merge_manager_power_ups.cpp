@@ -1,0 +1,173 @@
+// The board's part of the power-ups: arming with coins, the per-frame step that waits for the
+// player's tap, and the three effects.
+#include <algorithm>
+
+#include "fruit_drop/fruit.h"
+#include "fruit_drop/input_manager.h"
+#include "fruit_drop/merge_manager.h"
+#include "fruit_drop/power_up.h"
+#include "fruit_drop/ui_manger_fm.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/tween.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/render/rendering.h"
+#include "shell/game_data_manager.h"
+
+namespace {
+GameData& Data() { return GameDataManager::Instance().gameData; }
+void Save() { GameDataManager::Instance().SaveProgress(); }
+UIMangerFM* Ui() { return UIMangerFM::instance.get(); }
+std::string Named(Operation op) { return std::string("Power-up ") + PowerUp::Name(op); }
+}  // namespace
+
+void MergeManager::DestroySpecific(int32_t coins) { ArmWithCoins(Operation::Destroy, coins); }
+void MergeManager::DestroySmallSpecific(int32_t coins) { ArmWithCoins(Operation::DestroyGroup, coins); }
+void MergeManager::UpgradeSpecific(int32_t coins) { ArmWithCoins(Operation::Upgrade, coins); }
+
+void MergeManager::ArmWithCoins(Operation op, int32_t coins) {
+  GameData& gd = Data();
+  UIMangerFM* ui = Ui();
+  if (FruitsInPlay() < 2 || gd.coins < coins) {
+    Debug::Log(Named(op) + " refused: " + std::to_string(gd.coins) + " coins, " + std::to_string(FruitsInPlay()) +
+               " fruits");
+    if (ui) ui->ShowHideMiniShop(true);
+    return;
+  }
+  operation = op;
+  gd.coins -= coins;
+  Save();
+  if (ui) {
+    ui->SetRefillPanelShown(op, false);
+    if (op != Operation::DestroyGroup) ui->ShowInstruction(op);
+  }
+  Debug::Log(Named(op) + " armed with " + std::to_string(coins) + " coins, " + std::to_string(gd.coins) + " left");
+}
+
+void MergeManager::PowerUpStep() {
+  if (operation == Operation::Cenceled) return;
+  if (operation == Operation::DestroyGroup) {
+    DestroySmallestLevel(SMALL_GROUP_MAX_ID);
+    return;
+  }
+  UIMangerFM* ui = Ui();
+  if (ui) ui->SetGamePlayPanelShown(false);
+  Fruit* fruit = TappedFruit();
+  if (!fruit) return;
+  if (operation == Operation::Destroy) {
+    SendBomb(*fruit);
+    return;
+  }
+  UpgradeFruit(fruit);
+  Data().UpgradeItemTutorial = true;
+  Save();
+  if (ui) ui->HideInstruction();
+}
+
+Fruit* MergeManager::TappedFruit() const {
+  Camera* cam = Camera::main();
+  if (!Input::GetMouseButtonDown(0) || !cam) return nullptr;
+  const Vector3 world = cam->ScreenToWorldPoint(Input::mousePosition());
+  Collider2D* hit = Physics2D::OverlapPoint({world.x, world.y});
+  Fruit* fruit = hit ? hit->gameObject()->GetComponent<Fruit>() : nullptr;
+  // The held fruit is no target, nor one already merging, whose merge would make a second fruit
+  // beside the power-up's.
+  if (!fruit || fruit->isOnSpawnPoint || fruit->HasCollided || !Contains(fruit)) return nullptr;
+  return fruit;
+}
+
+void MergeManager::SendBomb(Fruit& target) {
+  Ref<MergeManager> self(this);
+  Ref<Fruit> aim(&target);
+  // The power-up stays armed until a bomb arrives, so each tap of the flight sends one more.
+  auto land = [self, aim] {
+    MergeManager* board = self.get();
+    Fruit* fruit = aim.get();
+    if (!board) return;
+    // A target that merged or went meanwhile costs nothing: the power-up stays armed for another tap.
+    if (!fruit || !board->Contains(fruit) || fruit->HasCollided) {
+      Debug::Log("Power-up remove one: the bomb's fruit is gone");
+      return;
+    }
+    board->DestroyFruit(fruit);
+    Data().removeItemTutorial = true;
+    Save();
+    if (UIMangerFM* ui = Ui()) ui->HideInstruction();
+  };
+  GameObject* bomb = bombObj ? bombObj.Instantiate(BOMB_START, Quat::identity) : nullptr;
+  if (!bomb) {
+    Debug::LogError("There is no bomb template; the fruit goes at once");
+    land();
+    return;
+  }
+  Transform& t = bomb->transform();
+  t.SetLocalScale(Vector3(0.1f));
+  Ref<GameObject> bombRef(bomb);
+  Tweens::DOScale(t, 1.5f, 0.75f).OnComplete([bombRef] {
+    if (GameObject* b = bombRef.get()) Tweens::DOScale(b->transform(), 0.2f, 0.25f);
+  });
+  Tweens::DOMove(t, target.transform().position(), BOMB_FLIGHT_TIME).OnComplete([bombRef, land] {
+    if (GameObject* b = bombRef.get()) Objects::Destroy(b);
+    land();
+  });
+}
+
+void MergeManager::DestroyFruit(Fruit* fruit) {
+  operation = Operation::Cenceled;
+  if (fruit && Contains(fruit)) {
+    const int32_t id = fruit->Id();
+    if (fruit->Explode()) {
+      PlayMergeSound();
+      Debug::Log("Power-up remove one: fruit " + std::to_string(id) + " removed");
+    }
+  }
+  EndPowerUp();
+}
+
+void MergeManager::UpgradeFruit(Fruit* fruit) {
+  operation = Operation::Cenceled;
+  if (fruit && Contains(fruit) && !fruit->HasCollided) {
+    const int32_t from = fruit->Id();
+    // The template after the next one: two kinds up. Nothing lies beyond the largest kind.
+    const int32_t index = std::min(from + 1, static_cast<int32_t>(Fruits().size()) - 1);
+    const Fruit* made = SpawnFruit(index, fruit->transform().position());
+    fruit->Explode();
+    PlayMergeSound();
+    if (made) Debug::Log("Power-up upgrade: fruit " + std::to_string(from) + " made " + std::to_string(made->Id()));
+  }
+  EndPowerUp();
+}
+
+void MergeManager::DestroySmallestLevel(int32_t max) {
+  operation = Operation::Cenceled;
+  std::vector<Fruit*> group;
+  for (Fruit* f : LiveFruits())
+    if (f->Id() <= max && !f->isOnSpawnPoint) group.push_back(f);
+  int removed = 0;
+  for (Fruit* f : group)
+    if (f->Explode()) {
+      PlayMergeSound();
+      ++removed;
+    }
+  Data().removeGroupTutorial = true;
+  Save();
+  if (UIMangerFM* ui = Ui()) ui->HideInstruction();
+  EndPowerUp();
+  Debug::Log("Power-up remove group: " + std::to_string(removed) + " small fruits removed");
+}
+
+void MergeManager::EndPowerUp() {
+  // An effect in the frame that armed it leaves the drop control no armed frame to stop in.
+  if (InputManager* input = inputManager.get()) input->canDrop = false;
+  StartCoroutine(ResumeDrops());
+  if (UIMangerFM* ui = Ui()) {
+    ui->SetGamePlayPanelShown(true);
+    ui->SetCloudShown(true);
+  }
+}
+
+Routine MergeManager::ResumeDrops() {
+  co_await WaitForSeconds(DROP_RESUME_DELAY);
+  if (InputManager* input = inputManager.get()) input->canDrop = true;
+}

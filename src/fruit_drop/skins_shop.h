@@ -1,0 +1,40 @@
+// The skin-pack page: each pack is locked (its button shows the price in coins) or unlocked (its
+// button selects it). The selected pack's index picks the board's fruit templates, so the packs
+// are listed in the order of the board's skins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+struct SkinPack {
+  std::string name;
+  Ref<GameObject> btn;  // first child: the unlocked face; second child: the locked face with the price
+  int32_t skinPackId = 0;
+  bool isLocked = false;
+  int32_t coinPrice = 0;
+};
+
+class SkinsShop : public Behaviour {
+ public:
+  static constexpr const char* NO_COINS_TEXT = "You don't have enough coins yet!";
+
+  Ref<GameObject> store;  // the coin store page, opened when coins are short
+  std::vector<SkinPack> skinPacks;
+
+  void Start() override;
+  bool WantsUpdates() const override { return false; }
+
+  // Saved pack data of the same length as skinPacks wins over the scene's locks and ids; any other
+  // saved data is replaced by the scene's.
+  void SetSkinGameData();
+  void LoadSkinPacksData();
+  void SaveSkinPacksData();
+  void UpdateUi();
+  // Stores the index as the selected skin; the lock is the unlocked face's business.
+  void SelectSkinPack(int32_t i);
+  // Pays the pack's price and unlocks it; without the coins, a toast and the coin store.
+  void UnlockSkin(int32_t index);
+};

@@ -1,0 +1,46 @@
+#include "fruit_drop/store.h"
+
+#include "fruit_drop/ui_manger_fm.h"
+#include "platform/core/local_time.h"
+#include "platform/core/log.h"
+#include "shell/game_data_manager.h"
+
+namespace {
+GameData& Data() { return GameDataManager::Instance().gameData; }
+void Save() { GameDataManager::Instance().SaveProgress(); }
+}  // namespace
+
+void Store::GiveCoins(int32_t coins) {
+  GameData& gd = Data();
+  gd.coins = Mathf::SaturatingAdd(gd.coins, coins);
+  Save();
+  UpdateCoinsUi();
+  if (UIMangerFM* ui = UIMangerFM::instance.get()) ui->UpdateAvailableCoins();
+  Debug::Log("Store: " + std::to_string(coins) + " coins bought, " + std::to_string(gd.coins) + " in all");
+}
+
+void Store::RemoveAdsFor24Hrs() {
+  GameData& gd = Data();
+  gd.removeAds24Hrs = true;
+  gd.removeAds24HrsTimeStart = LocalTime::Now();
+  Save();
+  Debug::Log("Store: ads removed for 24 hours from " + gd.removeAds24HrsTimeStart.ToIso8601());
+}
+
+void Store::BuySuperBundle() { GrantBundle("super", 10, 5000); }
+void Store::BuyValueBundle() { GrantBundle("value", 5, 500); }
+void Store::BuyDeluxeBundle() { GrantBundle("deluxe", 10, 2000); }
+
+void Store::GrantBundle(const char* name, int32_t charges, int32_t coins) {
+  GameData& gd = Data();
+  for (int32_t* counter : {&gd.destroyFruit, &gd.destroySmallFruit, &gd.upgradeFruit})
+    *counter = Mathf::SaturatingAdd(*counter, charges);
+  gd.coins = Mathf::SaturatingAdd(gd.coins, coins);
+  Save();
+  UpdateCoinsUi();
+  Debug::Log(std::string("Store: ") + name + " bundle bought, " + std::to_string(gd.coins) + " coins");
+}
+
+void Store::UpdateCoinsUi() {
+  if (Text* t = coinsUi.get()) t->text = std::to_string(Data().coins);
+}
