@@ -15,6 +15,7 @@
 #include "meta/score_labels.h"
 #include "meta/store_manager.h"
 #include "meta/ui_page.h"
+#include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/physics3d/collider.h"
 #include "toolkit/screen_helpers.h"
@@ -31,7 +32,10 @@ LevelView* CurrentLevelView() {
   const LevelController* lc = Controller::Level();
   return lc ? lc->currentLevelView.get() : nullptr;
 }
-void SetStep(int step) { PlayerPrefs::SetInt(LevelController::LEVEL_TUTORIAL_KEY, step); }
+void SetStep(int step) {
+  PlayerPrefs::SetInt(LevelController::LEVEL_TUTORIAL_KEY, step);
+  Debug::Log("Tutorial step " + std::to_string(step));
+}
 }  // namespace
 
 void UIMenu::Awake() {
@@ -53,6 +57,7 @@ void UIMenu::Start() {
   const LevelController* lc = Controller::Level();
   const int n = lc ? lc->GetCurrentLevelNo() : 0;
   if (currentLevel) currentLevel->text = "LEVEL " + std::to_string(n);
+  Debug::Log("Main menu: LEVEL " + std::to_string(n) + ", " + std::to_string(StoreManager::GetBalance(StoreManager::DEFAULT_VIRTUAL_CURENCY)) + " coins");
   if (lc && !lc->levels.empty()) {
     const int i = lc->GetCurrentLevelIndex();
     if (currentArenaImage) currentArenaImage->sprite = lc->levels[static_cast<size_t>(i)].levleImage;
