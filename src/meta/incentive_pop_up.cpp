@@ -1,15 +1,11 @@
 #include "meta/incentive_pop_up.h"
 
+#include "meta/pop_up_animation.h"
 #include "meta/sound_manager.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "toolkit/screen_helpers.h"
 #include "toolkit/actions.h"
-
-namespace {
-constexpr float STEP = 0.2f;
-constexpr float DIM = 0.7f;
-}  // namespace
 
 void IncentivePopUp::Awake() {
   if (Instance) return;
@@ -43,22 +39,17 @@ void IncentivePopUp::ActiveCharacterHolder() {
 }
 
 Routine IncentivePopUp::Opening(Ref<GameObject> box) {
-  ShowObject(canvas, true);
-  StartCoroutine(Actions::FadeTo(panel.get(), DIM, STEP));
   for (const Ref<GameObject>& b : {popUpBox, coinPopUpBox})
     if (b) b->transform().SetLocalScale(Vec3::zero);
   ShowObject(popUpBox, box == popUpBox);
   ShowObject(coinPopUpBox, box == coinPopUpBox);
-  co_await Actions::ZoomTo(box.get(), {1.1f, 1.1f, 0}, STEP);
-  StartCoroutine(Actions::ZoomTo(box.get(), Vec3::one, STEP));
+  co_await PopUpAnimation::GrowIn(*this, canvas, panel, box);
+  StartCoroutine(Actions::ZoomTo(box.get(), Vec3::one, PopUpAnimation::STEP));
   isOpen = true;
 }
 
 Routine IncentivePopUp::Closing(Ref<GameObject> box, Action isClicked) {
-  StartCoroutine(Actions::FadeTo(panel.get(), 0, STEP));
-  co_await Actions::ZoomTo(box.get(), {1.1f, 1.1f, 0}, STEP);
-  co_await Actions::ZoomTo(box.get(), Vec3::zero, STEP);
-  ShowObject(canvas, false);
+  co_await PopUpAnimation::ShrinkAway(*this, canvas, panel, box);
   isOpen = false;
   if (isClicked) isClicked(true);
   if (GameObject* c = showedCharacter.get()) Objects::Destroy(c);
@@ -81,5 +72,5 @@ void IncentivePopUp::Cancel(bool isCoinPopUp) {
 
 void IncentivePopUp::FadePanel(float alpha) {
   if (alpha == 1.0f && panel) panel->color.a = 0;
-  StartCoroutine(Actions::FadeTo(panel.get(), alpha, STEP));
+  StartCoroutine(Actions::FadeTo(panel.get(), alpha, PopUpAnimation::STEP));
 }

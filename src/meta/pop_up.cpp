@@ -1,13 +1,12 @@
 #include "meta/pop_up.h"
 
+#include "meta/pop_up_animation.h"
 #include "meta/sound_manager.h"
 #include "platform/core/log.h"
 #include "toolkit/screen_helpers.h"
 #include "toolkit/actions.h"
 
 namespace {
-constexpr float STEP = 0.2f;
-constexpr float DIM = 0.7f;
 void SetAlpha(Image* i, float a) {
   if (i) i->color.a = a;
 }
@@ -44,7 +43,7 @@ void PopUp::Open(const std::string&, const std::string& text, const std::string&
     return;
   }
   ShowObject(canvas, true);
-  SetAlpha(panel.get(), DIM);
+  SetAlpha(panel.get(), PopUpAnimation::DIM);
   if (popUpBox) popUpBox->transform().SetLocalScale({1, 1, 0});
   isOpen = true;
 }
@@ -54,20 +53,13 @@ void PopUp::OpenNotice(const std::string& text, const std::string& buttonText) {
 }
 
 Routine PopUp::Opening() {
-  ShowObject(canvas, true);
-  StartCoroutine(Actions::FadeTo(panel.get(), DIM, STEP));
-  GameObject* box = popUpBox.get();
-  if (box) box->transform().SetLocalScale(Vec3::zero);
-  co_await Actions::ZoomTo(box, {1.1f, 1.1f, 0}, STEP);
-  StartCoroutine(Actions::ZoomTo(popUpBox.get(), {1, 1, 0}, STEP));
+  co_await PopUpAnimation::GrowIn(*this, canvas, panel, popUpBox);
+  StartCoroutine(Actions::ZoomTo(popUpBox.get(), {1, 1, 0}, PopUpAnimation::STEP));
   isOpen = true;
 }
 
 Routine PopUp::Closing(Action isClicked) {
-  StartCoroutine(Actions::FadeTo(panel.get(), 0, STEP));
-  co_await Actions::ZoomTo(popUpBox.get(), {1.1f, 1.1f, 0}, STEP);
-  co_await Actions::ZoomTo(popUpBox.get(), Vec3::zero, STEP);
-  ShowObject(canvas, false);
+  co_await PopUpAnimation::ShrinkAway(*this, canvas, panel, popUpBox);
   isOpen = false;
   if (isClicked) isClicked(true);
 }
@@ -109,5 +101,5 @@ void PopUp::Close(Action isClicked) {
 
 void PopUp::FadePanel(float alpha) {
   if (alpha == 1.0f) SetAlpha(panel.get(), 0);
-  StartCoroutine(Actions::FadeTo(panel.get(), alpha, STEP));
+  StartCoroutine(Actions::FadeTo(panel.get(), alpha, PopUpAnimation::STEP));
 }

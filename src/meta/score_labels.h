@@ -1,5 +1,6 @@
 // The labels that show numbers: the coin balance on the battle screens and on the purchase page, the
-// score and best score of the battle display and of the game-over page, and the remove-ads button.
+// score and best score of the battle display and of the game-over page, a number with its icon, and
+// the remove-ads button. (The floating score label is the toolkit's PointPopUpView.)
 // Each registers a class-wide instance; the class-wide updates do nothing when there is none.
 #pragma once
 
@@ -86,12 +87,4 @@ class UIScore : public Behaviour {
   float x = 0;
   int length = 0;  // the character count last laid out
   void Update() override;
-};
-
-// A floating score label; its animation's end calls Disable.
-class PointPopUpView : public Behaviour {
- public:
-  Ref<Text> text;
-  void Disable() { gameObject()->SetActive(false); }
-  bool WantsUpdates() const override { return false; }
 };

@@ -61,45 +61,39 @@ Routine Actions::FadeTo(GameObject* obj, float aValue, float aTime) {
   return FadeTo(obj ? obj->GetComponent<SpriteRenderer>() : nullptr, aValue, aTime);
 }
 
+Routine Actions::FadeColour(Ref<GameObject> target, std::function<Color*()> colour, float aValue, float duration) {
+  const Color* now = colour();
+  if (!now) co_return;
+  const Color start = *now;
+  co_await Progress(target, duration, false, [colour, start, aValue](float t) {
+    if (Color* c = colour()) *c = LerpColor(start, WithAlpha(start, aValue), t);
+  });
+}
+
 Routine Actions::FadeTo(SpriteRenderer* sr, float aValue, float aTime) {
   Ref<SpriteRenderer> r(sr);
-  if (!r) co_return;
-  const Color start = r->color;
-  co_await Progress(r->gameObject(), aTime, false, [r, start, aValue](float t) {
-    if (r) r->color = WithAlpha(start, Mathf::LerpUnclamped(start.a, aValue, t));
-  });
+  return FadeColour(sr ? sr->gameObject() : nullptr, [r]() -> Color* { return r ? &r->color : nullptr; }, aValue, aTime);
 }
 
 Routine Actions::FadeTo(Renderer* mr, float aValue, float aTime) {
   Ref<Renderer> r(mr);
-  if (!r) co_return;
-  const Color start = r->material.color;
-  co_await Progress(r->gameObject(), aTime, false,
-                    [r, start, aValue](float t) { if (r) r->material.color = LerpColor(start, WithAlpha(start, aValue), t); });
+  return FadeColour(mr ? mr->gameObject() : nullptr, [r]() -> Color* { return r ? &r->material.color : nullptr; },
+                    aValue, aTime);
 }
 
 Routine Actions::FadeTo(ParticleSystem* particle, float aValue, float aTime) {
   Ref<ParticleSystem> p(particle);
-  if (!p) co_return;
-  const Color start = p->startColor;
-  co_await Progress(p->gameObject(), aTime, false,
-                    [p, start, aValue](float t) { if (p) p->startColor = LerpColor(start, WithAlpha(start, aValue), t); });
+  return FadeColour(particle ? particle->gameObject() : nullptr,
+                    [p]() -> Color* { return p ? &p->startColor : nullptr; }, aValue, aTime);
 }
 
-Routine Actions::FadeTo(Text* text, float aValue, float duration) {
-  Ref<Text> l(text);
-  if (!l) co_return;
-  const Color start = l->color;
-  co_await Progress(l->gameObject(), duration, false,
-                    [l, start, aValue](float t) { if (l) l->color = LerpColor(start, WithAlpha(start, aValue), t); });
-}
+Routine Actions::FadeTo(Text* text, float aValue, float duration) { return FadeGraphic(text, aValue, duration); }
+Routine Actions::FadeTo(Image* image, float aValue, float duration) { return FadeGraphic(image, aValue, duration); }
 
-Routine Actions::FadeTo(Image* image, float aValue, float duration) {
-  Ref<Image> i(image);
-  if (!i) co_return;
-  const Color start = i->color;
-  co_await Progress(i->gameObject(), duration, false,
-                    [i, start, aValue](float t) { if (i) i->color = LerpColor(start, WithAlpha(start, aValue), t); });
+Routine Actions::FadeGraphic(Graphic* graphic, float aValue, float duration) {
+  Ref<Graphic> g(graphic);
+  return FadeColour(graphic ? graphic->gameObject() : nullptr, [g]() -> Color* { return g ? &g->color : nullptr; },
+                    aValue, duration);
 }
 
 Routine Actions::ChangeColor(Image* g, Color targetColor, float duration) {
