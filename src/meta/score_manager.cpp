@@ -1,5 +1,8 @@
 #include "meta/score_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "meta/score_labels.h"
 #include "meta/sound_manager.h"
 #include "platform/core/player_prefs.h"
@@ -12,7 +15,8 @@ void ScoreManager::IncreaseScore(double) {
 
 void ScoreManager::SetBestScore(const std::function<void(bool)>& isToCelebrate) {
   if (score <= GetBestScore()) return;
-  PlayerPrefs::SetInt(BEST_SCORE_KEY, static_cast<int>(score));
+  // Stored as an integer: a score past the int range is stored as its limit.
+  PlayerPrefs::SetInt(BEST_SCORE_KEY, static_cast<int>(std::min<double>(score, std::numeric_limits<int>::max())));
   if (score > 5 && isToCelebrate) isToCelebrate(true);
 }
 

@@ -116,6 +116,8 @@ TEST_F(GameOverTest, TheSpinnerMultipliesTheLevelsCoinsAndItsClaimPaysAfterAVide
   ASSERT_TRUE(PressPath("IncentivePopUp/Canvas/RewardBox/Button"));
   RunFor(0.5);
   EXPECT_TRUE(log.Contains("Loading scene 0"));  // the next level
+  Level()->currentLevelCoinCounter = std::numeric_limits<int32_t>::max() / 2;
+  EXPECT_EQ(s.Bonus(), std::numeric_limits<int32_t>::max()) << "the multiplied bonus saturates";
 
   // The needle's sectors, left to right.
   SpinnerNeedle needle;

@@ -169,6 +169,17 @@ TEST_F(ScreensTest, TheBackKeyAsksBeforeLeavingClosesPopUpsAndLeavesThePurchaseP
   EXPECT_FALSE(Shown("Canvas/Pages/PurchasePage"));
 }
 
+TEST_F(ScreensTest, HomeLeadsBackToTheModeSelection) {
+  SeedReturningPlayer(0);
+  Enter();
+  ASSERT_TRUE(PressPath(std::string(content::battle::MENU_PATH) + "/Home"));
+  RunFor(3.0);
+  EXPECT_EQ(engine->activeScene().name(), "MainMenu");
+  ASSERT_TRUE(PressPath("Canvas/ModeSelection/Play3D"));
+  RunFor(5.0);
+  EXPECT_EQ(engine->activeScene().name(), "GamePlay");
+}
+
 TEST_F(ScreensTest, PopUpsShowTheirTextsAndRunTheirActionsWhenTheyClose) {
   SeedReturningPlayer(0);
   Enter();
