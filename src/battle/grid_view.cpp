@@ -6,10 +6,10 @@
 #include "battle/marge_controller.h"
 #include "battle/menus/ui_menu.h"
 #include "battle/player_controller.h"
+#include "meta/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/tween.h"
-#include "meta/ui.h"
 
 void GridView::Awake() {
   if (!gridMesh) gridMesh = GetComponent<Renderer>();
