@@ -138,6 +138,18 @@ void ReadScene(const Json& doc, BattleData& d) {
   d.scene.groundCenter = Vec(ground, "center", where + " ground");
   d.scene.groundSize = Vec(ground, "size", where + " ground");
   JsonRead::Int32(doc, "debugLevel", d.scene.debugLevel);
+  if (doc.contains("spinner")) {
+    const Json& spinner = doc["spinner"];
+    SpinnerData& s = d.scene.spinner;
+    if (spinner.contains("multipliers")) {
+      s.multipliers.clear();
+      for (const Json& m : Array(spinner, "multipliers", where + " spinner"))
+        s.multipliers.push_back(JsonRead::ToInt32(m, "a spinner multiplier"));
+      if (s.multipliers.empty()) throw JsonError(where + ": the spinner has no multipliers");
+    }
+    JsonRead::Float(spinner, "sweepDegrees", s.sweepDegrees);
+    JsonRead::Float(spinner, "period", s.period);
+  }
   const Json& sounds = Member(doc, "sounds", where);
   if (!sounds.is_object()) throw JsonError(where + ": \"sounds\" is not an object");
   for (auto it = sounds.begin(); it != sounds.end(); ++it) {

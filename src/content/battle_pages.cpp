@@ -126,7 +126,7 @@ void BuildGamePlay(GameObject& root) {
   display->skipCustomerLayDownAnimButton = skip;
 }
 
-void BuildSpinner(Transform* page, UIGameOver& over) {
+void BuildSpinner(Transform* page, UIGameOver& over, const SpinnerData& data) {
   GameObject* box = MakePanel("Spinner", page, {190, 820, 700, 360}, "spinner_box", kBoxBlue)->gameObject();
   auto* spinner = box->AddComponent<UiSpinner>();
   spinner->anim = box->AddComponent<Animator>();
@@ -139,6 +139,9 @@ void BuildSpinner(Transform* page, UIGameOver& over) {
   spinner->bonusCoin = MakeLabel("BonusCoin", &box->transform(), {390, 880, 300, 70}, "0");
   auto* needleAnim = box->AddComponent<SpinnerNeedle>();
   needleAnim->spinner = spinner;
+  needleAnim->multipliers = data.multipliers;
+  needleAnim->sweepDegrees = data.sweepDegrees;
+  needleAnim->period = data.period;
   MakeButton("Claim", &box->transform(), {720, 840, 160, 110}, "Claim", Call(spinner, &UiSpinner::ClaimButton));
   over.spinner = box;
 }
@@ -197,7 +200,7 @@ GameObject* BuildGiftPanel(Transform* page, UIButton* buttons) {
   return panel;
 }
 
-void BuildGameOver(GameObject& root) {
+void BuildGameOver(GameObject& root, const BattleData& d) {
   MakePageRoot(root);
   Transform* page = &root.transform();
   auto* over = root.AddComponent<UIGameOver>();
@@ -216,7 +219,7 @@ void BuildGameOver(GameObject& root) {
   over->levelCompleteBonus = MakePanel("LevelCompleteBonus", page, {290, 1200, 500, 90}, "bonus_banner", kGold)->gameObject();
   MakeLabel("Text", &over->levelCompleteBonus->transform(), {300, 1205, 480, 80}, "LEVEL BONUS x10");
 
-  BuildSpinner(page, *over);
+  BuildSpinner(page, *over, d.scene.spinner);
   BuildOffers(page, *over, buttons);
   GameObject* giftPanel = BuildGiftPanel(page, buttons);
   Button* gift = MakeButton("Gift", page, {720, 560, 320, 200}, "Gift Box", Call(buttons, &UIButton::OpenCharacterGiftPanel));
@@ -285,7 +288,8 @@ void BuildPurchase(GameObject& root) {
 
 PageTemplates MakePageTemplates(std::shared_ptr<const BattleData> data) {
   return {Template("MenuPage", [data](GameObject& root) { BuildMenu(root, *data); }),
-          Template("GamePlayPage", BuildGamePlay), Template("GameOverPage", BuildGameOver),
+          Template("GamePlayPage", BuildGamePlay),
+          Template("GameOverPage", [data](GameObject& root) { BuildGameOver(root, *data); }),
           Template("PurchasePage", BuildPurchase)};
 }
 

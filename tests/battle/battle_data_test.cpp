@@ -123,6 +123,7 @@ TEST_F(BattleDataTest, ABadFileIsReportedAndTheSceneStaysEmpty) {
       {"levels.json", [](Json& j) { j["startingArmy"][0]["cell"] = "Quad (99)"; }, "unknown cell \"Quad (99)\""},
       {"levels.json", [](Json& j) { j["levels"] = Json::array(); }, "at least 6 levels"},
       {"scene.json", [](Json& j) { j["camera"]["position"] = Json::array({1, 2}); }, "not three numbers"},
+      {"scene.json", [](Json& j) { j["spinner"]["multipliers"] = Json::array(); }, "the spinner has no multipliers"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

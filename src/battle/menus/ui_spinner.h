@@ -38,9 +38,9 @@ class UiSpinner : public Behaviour {
 class SpinnerNeedle : public Behaviour {
  public:
   Ref<UiSpinner> spinner;
-  std::vector<int32_t> multipliers{2, 3, 4, 5, 4, 3, 2};  // sectors from left to right
-  float sweepDegrees = 75;  // the needle swings from -sweep to +sweep
-  float period = 1.6f;      // seconds for one swing there and back
+  std::vector<int32_t> multipliers{1};  // sectors from left to right
+  float sweepDegrees = 75;              // the needle swings from -sweep to +sweep
+  float period = 1.6f;                  // seconds for one swing there and back
 
   void Update() override;
   // The sector under a needle angle.
