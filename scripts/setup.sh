@@ -8,6 +8,8 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libcli11-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   libbox2d-dev libbullet-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev zlib1g-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0 libegl1 python3
   locales
   libpq-dev postgresql   # the back end's PostgreSQL store; its test starts a cluster of its own
   nginx wrk              # bench/server_vs_nginx.sh (no service of theirs is used)

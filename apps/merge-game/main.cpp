@@ -1,5 +1,5 @@
-// The game executable. Today it runs headless: fixed frame time, a seed, a data folder and a script
-// of inputs, printing a trace of the run.
+// The game executable: in a window that a person plays with the mouse, or headless, with a seed, a
+// data folder and a script of inputs, printing a trace of the run (the same over either backend).
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -55,6 +55,7 @@ std::string ScriptHelp() {
 int main(int argc, char** argv) {
   CLI::App app{"merge-game: the merge-battle and fruit-drop game"};
   bool headless = false;
+  bool window = false;
   uint64_t seed = 1;
   std::string dataDir;
   std::string scriptPath;
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> sets;
   bool showVersion = false;
   bool scriptHelp = false;
-  app.add_flag("--headless", headless, "run without a window (the only backend today)");
+  auto* headlessFlag = app.add_flag("--headless", headless, "run without a window or sound");
+  app.add_flag("--window", window, "run in a window (default when a display exists)")->excludes(headlessFlag);
   app.add_option("--seed", seed, "seed of the random generator")->check(CLI::NonNegativeNumber);
   app.add_option("--data-dir", dataDir, "persistent data folder (default below)");
   app.add_option("--script", scriptPath, "input script to play (format: --help-script)")->check(CLI::ExistingFile);
@@ -136,18 +138,30 @@ int main(int argc, char** argv) {
     }
     options.clock = [start = *start] { return start.AddSeconds(Time::realtimeSinceStartup()); };
   }
-  if (!headless) std::cerr << "merge-game: no window backend yet; running headless\n";
+  BootOptions boot;
+  boot.backend = headless ? BackendChoice::Headless : window ? BackendChoice::Window : BackendChoice::Auto;
+  boot.engine = options;
+  boot.window.openGlEs = AppSettings::Get("GLES", "0") == "1";  // the phone's GL on a desktop
+  boot.scenes = content::RegisterScenes;
 
   int failures = 0;
   {
-    Engine engine(options);
-    StartEngineServices(engine);
-    content::RegisterScenes(engine.registry());
-    HeadlessRunner runner(engine, std::cout);
+    GameBoot game(boot);
+    if (!game.started()) {
+      std::cerr << "merge-game: --window: " << game.failure() << "\n";
+      return 1;
+    }
+    Engine& engine = game.engine();
+    HeadlessRunner runner(engine, std::cout, &game.backend());
     runner.Trace("start: seed " + std::to_string(seed) + ", data folder " + engine.dataDir());
     engine.LoadSceneNow(content::FIRST_SCENE);
-    if (!seconds && steps.empty()) seconds = kDefaultSeconds;
-    failures = runner.Run(steps, seconds);
+    if (game.backend().RealTime() && steps.empty()) {
+      runner.RunLive(seconds);  // until the window closes, or the time given
+    } else {
+      if (!seconds && steps.empty()) seconds = kDefaultSeconds;
+      failures = runner.Run(steps, seconds);
+    }
+    GameDataManager::SaveIfLoaded();
     runner.Trace(failures ? "end: " + std::to_string(failures) + " script step(s) failed" : "end");
     GameDataManager::ResetInstance();
   }

@@ -26,22 +26,24 @@
 namespace content::battle {
 namespace {
 constexpr Rect kFull{0, 0, 1080, 1920};
-constexpr float CARD_W = 200, CARD_H = 160, CARD_GAP = 12, CARD_ROW_Y = 40;
+// The cards sit above the bottom banner of the ad networks (150 pixels), below the play button.
+constexpr float CARD_W = 200, CARD_H = 120, CARD_GAP = 12, CARD_ROW_Y = 160, CARD_ROW_STEP = 130;
 constexpr int CARDS_PER_ROW = 5;
-const Color kDim{0, 0, 0, 0.6f};
 const Color kBoxBlue{0.18f, 0.28f, 0.55f, 1};
 const Color kGold{1, 0.82f, 0.25f, 1};
 
 Text* CoinLabel(Transform* page, Rect r) {
   MakeImage("CoinIcon", page, {r.x - 70, r.y + 15, 70, 70}, "icon_coin");
   Text* t = MakeLabel("Coins", page, r, "0");
+  t->fontSize = 56;
   t->gameObject()->AddComponent<UIGamePlayCurrency>()->currencyText = t;
   return t;
 }
 
-UnitInfo* BuildCard(const std::string& id, int slot, Transform* row, UIButton* buttons) {
+UnitInfo* BuildCard(const UnitKindData& kind, int slot, Transform* row, UIButton* buttons) {
+  const std::string& id = kind.id;
   const float x = CARD_GAP + static_cast<float>(slot % CARDS_PER_ROW) * (CARD_W + CARD_GAP);
-  const float y = CARD_ROW_Y + static_cast<float>(slot / CARDS_PER_ROW) * (CARD_H + CARD_GAP);
+  const float y = CARD_ROW_Y + static_cast<float>(slot / CARDS_PER_ROW) * CARD_ROW_STEP;
   GameObject* card = MakeWidget(id, row, {x, y, CARD_W, CARD_H}, true);
   auto* face = card->GetComponent<Image>();
   face->sprite = Sprite{"card_buy", {CARD_W, CARD_H}};
@@ -55,9 +57,11 @@ UnitInfo* BuildCard(const std::string& id, int slot, Transform* row, UIButton* b
   info->adsSprite = Sprite{"card_ad", {CARD_W, CARD_H}};
   info->coinIcon = Sprite{"icon_coin", {48, 48}};
   info->adIcon = Sprite{"icon_ad", {48, 48}};
-  MakeImage("Portrait", &card->transform(), {x + 50, y + 50, 100, 100}, "portrait_" + id);
-  info->typeLogo = MakeImage("Logo", &card->transform(), {x + 10, y + 8, 40, 40}, "icon_coin");
-  info->priceText = MakeLabel("Price", &card->transform(), {x + 55, y + 8, 140, 40}, "");
+  MakeImage("Portrait", &card->transform(), {x + 65, y + 42, 70, 70}, "portrait_" + id)->color = kind.color;
+  info->typeLogo = MakeImage("Logo", &card->transform(), {x + 10, y + 6, 36, 36}, "icon_coin");
+  info->priceText = MakeLabel("Price", &card->transform(), {x + 50, y + 4, 140, 40}, "");
+  info->priceText->fontSize = 32;
+  info->priceText->color = Palette::INK;
   button->onClick.AddListener(Call(buttons, &UIButton::AddUnit, info));
   return info;
 }
@@ -69,10 +73,10 @@ void BuildMenu(GameObject& root, const BattleData& d) {
   auto* buttons = root.AddComponent<UIButton>();
   root.AddComponent<Animator>();
 
-  MakePanel("TopBar", page, {0, 1760, 1080, 160}, "menu_top_bar", Color(0.1f, 0.12f, 0.2f, 0.85f))->raycastTarget = false;
-  MakeButton("Home", page, {20, 1780, 160, 120}, "Home", Call(buttons, &UIButton::Home));
+  Face(MakeButton("Home", page, {20, 1780, 160, 120}, "Home", Call(buttons, &UIButton::Home)), Palette::ALERT);
   MakeButton("Settings", page, {200, 1780, 160, 120}, "Settings", Call(buttons, &UIButton::Settings));
   menu->currentLevel = MakeLabel("Level", page, {390, 1790, 300, 100}, "");
+  menu->currentLevel->fontSize = 56;
   CoinLabel(page, {780, 1790, 280, 100});
 
   GameObject* more = MakePanel("SettingsMore", page, {200, 1460, 300, 300}, "settings_panel", kBoxBlue)->gameObject();
@@ -91,15 +95,16 @@ void BuildMenu(GameObject& root, const BattleData& d) {
   MakeButton("Store", page, {20, 1380, 180, 120}, "Store", Call(buttons, &UIButton::Purchase));
   MakeButton("Cards", page, {880, 1380, 180, 120}, "Cards", Call(buttons, &UIButton::CardCollectionButton));
 
-  GameObject* cardPanel = MakeImage("CardPanel", page, {0, 0, 1080, 400}, "card_panel")->gameObject();
+  GameObject* cardPanel = MakeImage("CardPanel", page, {0, 150, 1080, 265}, "card_panel")->gameObject();
   cardPanel->GetComponent<Image>()->color = Color(0.15f, 0.2f, 0.3f, 0.7f);
   menu->cardPanelHolder = cardPanel;
-  GameObject* row = MakeWidget("UnitCards", &cardPanel->transform(), {0, 0, 1080, 400});
+  GameObject* row = MakeWidget("UnitCards", &cardPanel->transform(), {0, 150, 1080, 265});
   menu->allUnitCardHolder = row;
   for (size_t i = 0; i < d.units.size(); ++i)
-    menu->allUnityInfoList.emplace_back(BuildCard(d.units[i].id, static_cast<int>(i), &row->transform(), buttons));
+    menu->allUnityInfoList.emplace_back(BuildCard(d.units[i], static_cast<int>(i), &row->transform(), buttons));
 
-  menu->playButton = MakeButton("Play", page, {340, 420, 400, 140}, "Play", Call(buttons, &UIButton::Play))->gameObject();
+  menu->playButton =
+      Face(MakeButton("Play", page, {340, 420, 400, 140}, "Play", Call(buttons, &UIButton::Play)), Palette::GO)->gameObject();
 
   GameObject* guide = MakePanel("GuidePanel", page, {190, 1100, 700, 140}, "guide_panel", kBoxBlue)->gameObject();
   guide->GetComponent<Image>()->raycastTarget = false;
@@ -142,7 +147,8 @@ void BuildSpinner(Transform* page, UIGameOver& over, const SpinnerData& data) {
   needleAnim->multipliers = data.multipliers;
   needleAnim->sweepDegrees = data.sweepDegrees;
   needleAnim->period = data.period;
-  MakeButton("Claim", &box->transform(), {720, 840, 160, 110}, "Claim", Call(spinner, &UiSpinner::ClaimButton));
+  Face(MakeButton("Claim", &box->transform(), {720, 840, 160, 110}, "Claim", Call(spinner, &UiSpinner::ClaimButton)),
+       Palette::VIDEO);
   over.spinner = box;
 }
 
@@ -152,16 +158,18 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
   GameObject* gift = MakePanel("FreeGift", page, {40, 560, 320, 200}, "offer_free_gift", kGold)->gameObject();
   gift->AddComponent<UIFreeGift>();
   MakeLabel("Text", &gift->transform(), {60, 680, 280, 60}, "FREE GIFT");
-  MakeButton("Claim", &gift->transform(), {70, 580, 260, 90}, "Claim", Call(buttons, &UIButton::FreeGift));
+  Face(MakeButton("Claim", &gift->transform(), {70, 580, 260, 90}, "Claim", Call(buttons, &UIButton::FreeGift)), Palette::WARM);
   over.freeGift = gift;
 
-  GameObject* video = MakePanel("WatchAd", page, {380, 560, 320, 200}, "offer_video", Color(0.5f, 0.3f, 0.7f, 1))->gameObject();
+  GameObject* video = MakePanel("WatchAd", page, {380, 560, 320, 200}, "offer_video", kBoxBlue)->gameObject();
   auto* offer = video->AddComponent<UIVideoOffer>();
   MakeImage("FillBg", &video->transform(), {400, 710, 220, 30}, "bar_background");
   offer->fillImage = MakeImage("Fill", &video->transform(), {400, 710, 220, 30}, "bar_fill");
   offer->fillImage->type = ImageType::Filled;
-  offer->skipButton = MakeButton("Skip", &video->transform(), {630, 690, 60, 60}, "X", Call(offer, &UIVideoOffer::Close))->gameObject();
-  MakeButton("Watch", &video->transform(), {410, 580, 260, 90}, "+50", Call(buttons, &UIButton::WatchAd));
+  offer->skipButton =
+      Face(MakeButton("Skip", &video->transform(), {630, 690, 60, 60}, "X", Call(offer, &UIVideoOffer::Close)), Palette::QUIET)
+          ->gameObject();
+  Face(MakeButton("Watch", &video->transform(), {410, 580, 260, 90}, "+50", Call(buttons, &UIButton::WatchAd)), Palette::VIDEO);
   offer->onClosed.AddListener(SetShown(video, false));
   over.watchAd = video;
 
@@ -177,7 +185,7 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
 
 // The gift box panel, shown by the game-over page's gift button.
 GameObject* BuildGiftPanel(Transform* page, UIButton* buttons) {
-  GameObject* panel = MakePanel("GiftPanel", page, kFull, "gift_backdrop", kDim)->gameObject();
+  GameObject* panel = MakePanel("GiftPanel", page, kFull, "gift_backdrop", Palette::DIM)->gameObject();
   auto* gift = panel->AddComponent<UICharacterGift>();
   GameObject* car = MakePanel("Car", &panel->transform(), {140, 660, 800, 600}, "gift_car", kBoxBlue)->gameObject();
   AnchorAtCentre(*car);
@@ -205,14 +213,16 @@ void BuildGameOver(GameObject& root, const BattleData& d) {
   Transform* page = &root.transform();
   auto* over = root.AddComponent<UIGameOver>();
   auto* buttons = root.AddComponent<UIButton>();
-  MakePanel("Backdrop", page, kFull, "gameover_backdrop", kDim);
+  MakePanel("Backdrop", page, kFull, "gameover_backdrop", Palette::DIM);
   CoinLabel(page, {780, 1790, 280, 100});
   over->level = MakeLabel("Level", page, {340, 1650, 400, 100}, "");
   over->levelComplete = MakePanel("LevelComplete", page, {190, 1480, 700, 140}, "banner_complete", kGold)->gameObject();
   MakeLabel("Text", &over->levelComplete->transform(), {210, 1490, 660, 120}, "LEVEL COMPLETE!");
   over->levelFailed = MakePanel("LevelFailed", page, {190, 1480, 700, 140}, "banner_failed", Color(0.6f, 0.2f, 0.2f, 1))->gameObject();
   MakeLabel("Text", &over->levelFailed->transform(), {210, 1490, 660, 120}, "LEVEL FAILED");
-  over->glowImage = MakeImage("Glow", page, {240, 1180, 600, 300}, "glow")->gameObject();
+  Image* glow = MakeImage("Glow", page, {240, 1180, 600, 300}, "glow");
+  glow->color = Color(1, 0.9f, 0.4f, 0.35f);
+  over->glowImage = glow->gameObject();
   over->coinPanel = MakePanel("CoinPanel", page, {290, 1300, 500, 140}, "coin_panel", kBoxBlue)->gameObject();
   MakeImage("CoinIcon", &over->coinPanel->transform(), {310, 1330, 80, 80}, "icon_coin");
   over->score = MakeLabel("Score", &over->coinPanel->transform(), {400, 1310, 370, 120}, "");
@@ -227,11 +237,12 @@ void BuildGameOver(GameObject& root, const BattleData& d) {
     if (panel) panel->SetActive(true);
   });
   giftPanel->transform().SetAsLastSibling();  // drawn and hit over the rest of the page
-  MakeButton("Get500", page, {720, 400, 320, 120}, "+500", Call(over, &UIGameOver::GiveCoin));
+  Face(MakeButton("Get500", page, {720, 400, 320, 120}, "+500", Call(over, &UIGameOver::GiveCoin)), Palette::VIDEO);
 
   over->retryButton = MakeButton("Retry", page, {40, 240, 300, 130}, "Retry", Call(buttons, &UIButton::Replay))->gameObject();
-  over->nextButton = MakeButton("Next", page, {390, 240, 300, 130}, "Next", Call(buttons, &UIButton::NextLevel))->gameObject();
-  MakeButton("Home", page, {740, 240, 300, 130}, "Home", Call(buttons, &UIButton::Home));
+  over->nextButton =
+      Face(MakeButton("Next", page, {390, 240, 300, 130}, "Next", Call(buttons, &UIButton::NextLevel)), Palette::GO)->gameObject();
+  Face(MakeButton("Home", page, {740, 240, 300, 130}, "Home", Call(buttons, &UIButton::Home)), Palette::ALERT);
 }
 
 // One collectible item of a carousel: its picture, its lock and its button (select, or buy first).
@@ -281,8 +292,8 @@ void BuildPurchase(GameObject& root) {
   purchase->playerGroup = BuildCarousel(page, "Characters", {40, 1100, 1000, 480}, "selected_character",
                                         {{"char0", 0}, {"char1", 500}, {"char2", 1000}});
   purchase->stickGroup = BuildCarousel(page, "Sticks", {40, 520, 1000, 480}, "selected_stick", {{"stick0", 0}, {"stick1", 500}});
-  MakeButton("Back", page, {40, 240, 300, 130}, "Back", Call(buttons, &UIButton::Back));
-  MakeButton("GetCoins", page, {740, 240, 300, 130}, "Coins", Call(buttons, &UIButton::PurchasePopUp));
+  Face(MakeButton("Back", page, {40, 240, 300, 130}, "Back", Call(buttons, &UIButton::Back)), Palette::QUIET);
+  Face(MakeButton("GetCoins", page, {740, 240, 300, 130}, "Coins", Call(buttons, &UIButton::PurchasePopUp)), Palette::WARM);
 }
 }  // namespace
 

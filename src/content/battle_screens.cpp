@@ -16,7 +16,6 @@ namespace content::battle {
 namespace {
 constexpr Rect kFull{0, 0, 1080, 1920};
 constexpr int POP_UP_ORDER = 50, NOTICE_ORDER = 60, LOADING_ORDER = 100;
-const Color kDim{0, 0, 0, 0.75f};
 const Color kBox{0.18f, 0.28f, 0.55f, 1};
 
 // An overlay: a plain object holding the component, with its own canvas below it.
@@ -58,12 +57,12 @@ void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const Bat
       list->push_back({locked, open});
     }
   }
-  MakeButton("Close", &panel->transform(), {390, 140, 300, 120}, "Close", SetShown(panel, false));
+  MakeButton("Close", &panel->transform(), {390, 170, 300, 120}, "Close", SetShown(panel, false));
   panel->SetActive(false);
 }
 
 void BuildMergePanel(Transform* canvas, UI& ui, UIButton* buttons, const BattleData& d) {
-  GameObject* panel = MakePanel("MergePanel", canvas, kFull, "merge_backdrop", kDim)->gameObject();
+  GameObject* panel = MakePanel("MergePanel", canvas, kFull, "merge_backdrop", Palette::DIM)->gameObject();
   ui.mergePannel = panel;
   GameObject* effects = MakeWidget("Effects", &panel->transform(), kFull);
   ui.mergeEffectGroup = effects->AddComponent<CanvasGroup>();
@@ -106,8 +105,8 @@ void BuildPopUp() {
   GameObject* box = MakePanel("Box", &canvas->transform(), {140, 760, 800, 400}, "popup_box", kBox)->gameObject();
   popUp->popUpBox = box;
   popUp->details = MakeLabel("Details", &box->transform(), {160, 960, 760, 180}, "");
-  Button* submit = MakeButton("Submit", &box->transform(), {580, 790, 300, 120}, "", Call(popUp, &PopUp::Submit));
-  Button* cancel = MakeButton("Cancel", &box->transform(), {200, 790, 300, 120}, "", Call(popUp, &PopUp::Cancel));
+  Button* submit = Face(MakeButton("Submit", &box->transform(), {580, 790, 300, 120}, "", Call(popUp, &PopUp::Submit)), Palette::GO);
+  Button* cancel = Face(MakeButton("Cancel", &box->transform(), {200, 790, 300, 120}, "", Call(popUp, &PopUp::Cancel)), Palette::QUIET);
   popUp->submit = submit->gameObject();
   popUp->cancel = cancel->gameObject();
   popUp->submitTextValue = LabelOf(submit);
@@ -127,13 +126,14 @@ void BuildIncentivePopUp() {
   auto* buttons = holder->AddComponent<UIButton>();
   notice->canvas = canvas;
   notice->panel = MakePanel("Panel", &canvas->transform(), kFull, "popup_dim", Color(0, 0, 0, 0));
-  GameObject* box = MakePanel("RewardBox", &canvas->transform(), {190, 760, 700, 400}, "reward_box", Color(0.95f, 0.7f, 0.2f, 1))->gameObject();
+  GameObject* box = MakePanel("RewardBox", &canvas->transform(), {190, 760, 700, 400}, "reward_box", Palette::WARM)->gameObject();
   notice->popUpBox = box;
   notice->details = MakeLabel("Details", &box->transform(), {210, 960, 660, 160}, "");
   notice->characterHolder = MakeWidget("CharacterHolder", &box->transform(), {390, 940, 300, 200});
   notice->characterHolder->SetActive(false);
   notice->characterImage = MakeImage("CharacterImage", &box->transform(), {440, 960, 200, 160}, "character");
-  Button* ok = MakeButton("Button", &box->transform(), {390, 790, 300, 120}, "OK", Call(notice, &IncentivePopUp::ButtonAction));
+  Button* ok = Face(MakeButton("Button", &box->transform(), {390, 790, 300, 120}, "OK", Call(notice, &IncentivePopUp::ButtonAction)),
+                    Palette::GO);
   notice->buttonTextValue = LabelOf(ok);
   MakeButton("Close", &box->transform(), {800, 1070, 80, 80}, "X", Call(notice, &IncentivePopUp::Cancel, false));
 

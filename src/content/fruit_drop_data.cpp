@@ -179,8 +179,7 @@ Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const
     root.SetTag(Fruit::TAG);
     auto* sprite = root.AddComponent<SpriteRenderer>();
     const float pixels = kind.radius * 200.0f;  // 100 pixels per unit
-    sprite->sprite = Sprite{kind.sprite, {pixels, pixels}};
-    sprite->color = kind.color;  // a fruit is drawn as a disc of its kind's colour
+    sprite->sprite = Sprite{kind.sprite, {pixels, pixels}, kind.color};
     sprite->sortingOrder = 2;
     root.AddComponent<Rigidbody2D>()->SetKinematic(true);
     auto* coll = root.AddComponent<PolygonCollider2D>();

@@ -29,9 +29,10 @@ GameObject* MakePanel(const std::string& name, Transform* parent, const std::str
 
 Text* PowerUpButton(const std::string& name, Transform* parent, float x, const std::string& label,
                     std::function<void()> onClick) {
-  const Rect r{x, 20, 190, 120};
+  // The row sits between the box's floor and the banner along the bottom of the screen.
+  const Rect r{x, 160, 190, 110};
   Button* b = MakeButton(name, parent, r, label, std::move(onClick));
-  return MakeLabel("Count", &b->transform(), {x + 140, 95, 45, 40}, "1");
+  return MakeLabel("Count", &b->transform(), {x + 140, 228, 45, 40}, "1");
 }
 
 GameObject* BuildRefillPanel(const std::string& name, Transform* canvas, const std::string& title, int price,
@@ -98,7 +99,8 @@ Store* BuildStore(Transform* canvas, const FruitShopData& shop) {
                if (FennockStudio::FennockAds* ads = FennockStudio::FennockAds::Instance())
                  ads->HideAllAds(FennockStudio::FennockAds::AdRemoval::For24Hrs);
              });
-  MakeButton("Close", &page->transform(), {190, 20, 700, 120}, "Close", SetShown(page, false));
+  // Its rows reach down to the power-up row, so the page closes from its top corner.
+  MakeButton("Close", &page->transform(), {860, 1700, 200, 110}, "Close", SetShown(page, false));
   page->SetActive(false);
   return store;
 }
@@ -153,8 +155,8 @@ void BuildFruitDropPages(Transform* canvas, UIMangerFM& ui, MergeManager& board,
   FillMiniShop(mini, ui, *store, shop);
 
   Transform* controls = &ui.gamePlayPanel->transform();
-  MakeButton("Skins", controls, {650, 20, 190, 120}, "Skins", SetShown(skinsShop->gameObject(), true));
-  MakeButton("Store", controls, {860, 20, 190, 120}, "Store", SetShown(store->gameObject(), true));
+  MakeButton("Skins", controls, {650, 160, 190, 110}, "Skins", SetShown(skinsShop->gameObject(), true));
+  MakeButton("Store", controls, {860, 160, 190, 110}, "Store", SetShown(store->gameObject(), true));
 }
 
 Template MakeBombTemplate() {

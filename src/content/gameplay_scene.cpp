@@ -116,6 +116,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = data->scene.camera.fieldOfView;
+  cam->backgroundColor = {0.56f, 0.78f, 0.97f};  // sky
   auto* rig = camObj->AddComponent<CameraController>();
   rig->mainCam = cam;
   rig->playTimeCameraPos = Pose("PlayTimeCameraPos", data->scene.fightCamera);
@@ -125,7 +126,9 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   ground->SetLayer(LAYERS::GROUND_LAYER);
   ground->transform().SetPosition(data->scene.groundCenter);
   ground->AddComponent<BoxCollider>()->size = data->scene.groundSize;
-  ground->AddComponent<Renderer>()->localSize = data->scene.groundSize;
+  auto* grass = ground->AddComponent<Renderer>();
+  grass->localSize = data->scene.groundSize;
+  grass->material = Material{"ground", Color(0.45f, 0.70f, 0.34f)};
 
   directory->gameController = game;
   directory->cameraController = rig;

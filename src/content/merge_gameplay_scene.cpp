@@ -25,11 +25,18 @@ namespace content {
 namespace {
 constexpr Rect kFull{0, 0, 1080, 1920};
 
+constexpr Color WOOD{0.58f, 0.38f, 0.22f};
+constexpr Color INSIDE{1.0f, 1.0f, 1.0f, 0.45f};
+constexpr Color FAIL_RED{0.90f, 0.16f, 0.16f, 0.9f};
+constexpr Color BOARD_BACKGROUND{0.99f, 0.91f, 0.76f};
+
 GameObject* StaticBox(const std::string& name, Transform* parent, Vector2 center, Vector2 size, const std::string& sprite) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform().SetPosition({center.x, center.y, 0});
   go->AddComponent<PolygonCollider2D>()->SetPath(PolygonCollider2D::Box(size.x, size.y));
-  go->AddComponent<SpriteRenderer>()->sprite = Sprite{sprite, {size.x * 100.0f, size.y * 100.0f}};
+  auto* look = go->AddComponent<SpriteRenderer>();
+  look->sprite = Sprite{sprite, {size.x * 100.0f, size.y * 100.0f}};
+  look->color = WOOD;
   return go;
 }
 
@@ -47,6 +54,7 @@ void BuildBox(const FruitBoardData& d, InputManager& input) {
   border->transform().SetPosition({(d.boxLeft + d.boxRight) * 0.5f, (d.boxFloor + d.failPosY) * 0.5f, 0});
   auto* borderSprite = border->AddComponent<SpriteRenderer>();
   borderSprite->sprite = Sprite{"box_border", {(d.boxRight - d.boxLeft) * 100.0f, (d.failPosY - d.boxFloor) * 100.0f}};
+  borderSprite->color = INSIDE;
   input.borderSprite = borderSprite;
 }
 
@@ -58,6 +66,10 @@ GameObject* BuildCloud(const FruitBoardData& d, InputManager& input) {
   sprite->sortingOrder = 3;
   GameObject* point = GameObject::Create("DropPoint", &cloud->transform());
   point->transform().SetLocalPosition({0, d.dropPointOffset, 0});
+  auto* marker = point->AddComponent<SpriteRenderer>();  // shows where the next fruit hangs
+  marker->sprite = Sprite{"drop_marker", {24, 24}};
+  marker->color = {0.35f, 0.35f, 0.45f, 0.7f};
+  marker->sortingOrder = 1;
   input.cloud = cloud;
   input.cloudSpawnPoint = point;
   GameObject* line = GameObject::Create("AimLine");
@@ -71,17 +83,20 @@ GameObject* BuildCloud(const FruitBoardData& d, InputManager& input) {
 
 void BuildFailPanel(Transform* canvas, MergeManager& board) {
   GameObject* panel = MakeWidget("FailPanel", canvas, kFull, true);
-  MakeImage("Background", &panel->transform(), kFull, "fail_background");
-  MakeLabel("Title", &panel->transform(), {240, 1400, 600, 140}, "Game Over");
-  MakeLabel("ScoreCaption", &panel->transform(), {240, 1280, 300, 80}, "Score");
+  MakeImage("Background", &panel->transform(), kFull, "fail_background")->color = Palette::DIM;
+  MakeLabel("Title", &panel->transform(), {140, 1400, 800, 160}, "Game Over")->fontSize = 110;
+  for (Text* caption : {MakeLabel("ScoreCaption", &panel->transform(), {240, 1280, 300, 80}, "Score"),
+                        MakeLabel("BestCaption", &panel->transform(), {240, 1180, 300, 80}, "Best")})
+    caption->fontSize = 52;
   board.failScoreText = MakeLabel("Score", &panel->transform(), {540, 1280, 300, 80}, "0");
-  MakeLabel("BestCaption", &panel->transform(), {240, 1180, 300, 80}, "Best");
   board.highScoreText.push_back(MakeLabel("Best", &panel->transform(), {540, 1180, 300, 80}, "0"));
-  MakeButton("ReviveCoins", &panel->transform(), {190, 900, 700, 160}, "Revive (100 coins)",
-             Call(&board, &MergeManager::ReviveWithCoins));
-  MakeButton("ReviveVideo", &panel->transform(), {190, 700, 700, 160}, "Revive (watch a video)",
-             Call(&board, &MergeManager::ReviveWithAds));
-  MakeButton("PlayAgain", &panel->transform(), {190, 500, 700, 160}, "Play Again", Call(&board, &MergeManager::PlayAgain));
+  board.failScoreText->fontSize = board.highScoreText.back()->fontSize = 60;
+  Face(MakeButton("ReviveCoins", &panel->transform(), {190, 900, 700, 160}, "Revive (100 coins)",
+                  Call(&board, &MergeManager::ReviveWithCoins)), Palette::WARM);
+  Face(MakeButton("ReviveVideo", &panel->transform(), {190, 700, 700, 160}, "Revive (watch a video)",
+                  Call(&board, &MergeManager::ReviveWithAds)), Palette::VIDEO);
+  Face(MakeButton("PlayAgain", &panel->transform(), {190, 500, 700, 160}, "Play Again", Call(&board, &MergeManager::PlayAgain)),
+       Palette::GO);
   MakeButton("Menu", &panel->transform(), {190, 300, 700, 160}, "Menu", Call(&board, &MergeManager::MainMenu));
   panel->SetActive(false);
   board.failPanel = panel;
@@ -89,12 +104,13 @@ void BuildFailPanel(Transform* canvas, MergeManager& board) {
 
 GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
   GameObject* panel = MakeWidget("SpawnInGroupPanel", canvas, kFull, true);
-  MakeImage("Background", &panel->transform(), kFull, "offer_background");
-  MakeLabel("Offer", &panel->transform(), {140, 1200, 800, 200}, "Watch a video for 40 free fruits?");
-  MakeButton("Watch", &panel->transform(), {190, 800, 700, 160}, "Watch", Call(&input, &InputManager::SpawnInGroupOnAd));
-  MakeButton("Close", &panel->transform(), {190, 560, 700, 160}, "No, thanks", [ref = Ref<GameObject>(panel)] {
-    if (GameObject* p = ref.get()) p->SetActive(false);
-  });
+  MakeImage("Background", &panel->transform(), kFull, "offer_background")->color = Palette::DIM;
+  MakeLabel("Offer", &panel->transform(), {140, 1200, 800, 200}, "Watch a video for 40 free fruits?")->fontSize = 64;
+  Face(MakeButton("Watch", &panel->transform(), {190, 800, 700, 160}, "Watch", Call(&input, &InputManager::SpawnInGroupOnAd)),
+       Palette::VIDEO);
+  Face(MakeButton("Close", &panel->transform(), {190, 560, 700, 160}, "No, thanks", [ref = Ref<GameObject>(panel)] {
+         if (GameObject* p = ref.get()) p->SetActive(false);
+       }), Palette::QUIET);
   panel->SetActive(false);
   return panel;
 }
@@ -128,6 +144,7 @@ void BuildMergeGameplayScene() {
   auto* c = cam->AddComponent<Camera>();
   c->orthographic = true;
   c->orthographicSize = d.orthographicSize;
+  c->backgroundColor = BOARD_BACKGROUND;
   cam->transform().SetPosition({0, 0, -10});
 
   GameObject* boardObj = GameObject::Create("MergeManager");
@@ -146,7 +163,7 @@ void BuildMergeGameplayScene() {
     for (size_t i = 0; i < s.fruits.size(); ++i) {
       skin.fruitsList.push_back(MakeFruitTemplate(s.fruits[i], static_cast<int>(i) + 1, d.fruitCorners, vfx));
       const float px = s.fruits[i].radius * 200.0f;
-      skin.fruitsSprites.push_back(Sprite{s.fruits[i].sprite, {px, px}});
+      skin.fruitsSprites.push_back(Sprite{s.fruits[i].sprite, {px, px}, s.fruits[i].color});
     }
     fewestKinds = std::min(fewestKinds, s.fruits.size());
     board->fruitsSkins.push_back(std::move(skin));
@@ -167,18 +184,26 @@ void BuildMergeGameplayScene() {
   GameObject* cloud = BuildCloud(d, *input);
   GameObject* failLine = GameObject::Create("FailLine");
   failLine->transform().SetPosition({(d.boxLeft + d.boxRight) * 0.5f, d.failPosY, 0});
-  failLine->AddComponent<SpriteRenderer>()->sprite = Sprite{"fail_line", {(d.boxRight - d.boxLeft) * 100.0f, 4}};
+  auto* failLook = failLine->AddComponent<SpriteRenderer>();
+  failLook->sprite = Sprite{"fail_line", {(d.boxRight - d.boxLeft) * 100.0f, 6}};
+  failLook->color = FAIL_RED;
   failLine->SetActive(false);
   board->failLine = failLine;
 
   GameObject* canvas = MakeCanvas("Canvas");
   auto* ui = canvas->AddComponent<UIMangerFM>();
   ui->cloudObject = cloud;
-  MakeLabel("ScoreCaption", &canvas->transform(), {40, 1820, 200, 80}, "Score");
-  board->scoreText = MakeLabel("Score", &canvas->transform(), {240, 1820, 250, 80}, "0");
-  MakeLabel("BestCaption", &canvas->transform(), {560, 1820, 200, 80}, "Best");
-  board->highScoreText.push_back(MakeLabel("Best", &canvas->transform(), {760, 1820, 250, 80}, "0"));
-  MakeLabel("NextCaption", &canvas->transform(), {880, 1700, 160, 60}, "Next");
+  Text* hud[] = {MakeLabel("ScoreCaption", &canvas->transform(), {40, 1820, 200, 80}, "Score"),
+                 MakeLabel("Score", &canvas->transform(), {240, 1820, 250, 80}, "0"),
+                 MakeLabel("BestCaption", &canvas->transform(), {560, 1820, 200, 80}, "Best"),
+                 MakeLabel("Best", &canvas->transform(), {760, 1820, 250, 80}, "0"),
+                 MakeLabel("NextCaption", &canvas->transform(), {880, 1700, 160, 60}, "Next")};
+  board->scoreText = hud[1];
+  board->highScoreText.push_back(hud[3]);
+  for (Text* label : hud) {
+    label->color = Palette::INK;
+    label->fontSize = label == hud[4] ? 40 : 56;
+  }
   input->nextImage = MakeImage("Next", &canvas->transform(), {900, 1580, 120, 120}, "");
   BuildPlayControls(&canvas->transform(), *ui);
   BuildFailPanel(&canvas->transform(), *board);

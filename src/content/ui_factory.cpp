@@ -1,5 +1,7 @@
 #include "content/ui_factory.h"
 
+#include <algorithm>
+
 namespace content {
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
@@ -35,6 +37,7 @@ Image* MakeImage(const std::string& name, Transform* parent, Rect r, const std::
   img->raycastTarget = false;
   img->sprite = Sprite{sprite, {r.w, r.h}};
   img->fillAmount = fillAmount;
+  if (fillAmount < 1.0f) img->type = ImageType::Filled;  // a bar that fills up
   return img;
 }
 
@@ -50,10 +53,10 @@ Button* MakeButton(const std::string& name, Transform* parent, Rect r, const std
   GameObject* go = MakeWidget(name, parent, r, true);
   auto* picture = go->GetComponent<Image>();
   picture->sprite = Sprite{"button", {r.w, r.h}};
-  picture->color = Color::White();
+  picture->color = Palette::BUTTON;
   auto* b = go->AddComponent<Button>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
-  MakeLabel("Text", &go->transform(), r, label);
+  MakeLabel("Text", &go->transform(), r, label)->fontSize = std::min(52.0f, r.h * 0.36f);
   return b;
 }
 
@@ -81,6 +84,11 @@ void AnchorAtCentre(GameObject& widget) {
   const Vector2 shift = (Vector2(0.5f) - rect->anchorMin) * size;
   rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
   rect->SetAnchoredPosition(rect->anchoredPosition() - shift);
+}
+
+Button* Face(Button* button, const Color& face) {
+  if (auto* picture = button->GetComponent<Image>()) picture->color = face;
+  return button;
 }
 
 GameObject* MakeAnimatedPanel(const std::string& name, Transform* parent, Rect r, bool startHidden) {

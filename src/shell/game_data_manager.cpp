@@ -69,6 +69,10 @@ GameDataManager& GameDataManager::Instance() {
 
 void GameDataManager::ResetInstance() { Holder().reset(); }
 
+void GameDataManager::SaveIfLoaded() {
+  if (auto& h = Holder()) h->SaveProgress();
+}
+
 void GameDataManager::LoadProgress() {
   bool unreadable = false;
   std::optional<GameData> loaded = GameDataFileHandler::LocalReadGameData(&unreadable);

@@ -26,6 +26,9 @@ class GameDataManager {
   static GameDataManager& Instance();
   // Forgets the manager, so the next use loads again (a new engine, a test).
   static void ResetInstance();
+  // Writes the record once more when a manager was made (the game's end), so that quitting never
+  // loses what is held in memory.
+  static void SaveIfLoaded();
 
   GameData gameData;
 

@@ -29,6 +29,9 @@ Routine ModeSelection::LoadMode(std::string sceneName) {
   co_await WaitForSeconds(3.0f);
   FennockAds::Instance()->ShowInterstitial(PlacementName::LevelSelection);
   co_await WaitForSeconds(0.5f);
+  // The fruit board takes the loading screen's medium rectangle away itself; the battle has nothing
+  // that would, and the rectangle would cover its grid for the whole visit.
+  if (sceneName == BATTLE_SCENE) FennockAds::Instance()->DestroyMREC(PlacementName::MainMenu);
   SceneManager::LoadScene(sceneName);
 }
 

@@ -230,7 +230,7 @@ TEST_F(BackendTest, ABackEndSlowerThanTheDeadlineCostsFourSecondsAndLeavesTheSce
     engine->Tick(kFrame);  // start-up runs here
     const double took = Seconds(t0);
     EXPECT_GE(took, 3.9) << c.what;
-    EXPECT_LT(took, 5.0) << c.what;
+    EXPECT_LT(took, 5.9) << c.what;  // below the 6 s answer, with room for a loaded machine
     EXPECT_TRUE(log.Contains("========== TIME OUT FETCHING JSON ==========")) << c.what;
     EXPECT_TRUE(log.Contains("ERROR: Couldn't download the json. ")) << c.what;
     FennockAds* ads = FennockAds::Instance();

@@ -18,7 +18,7 @@
 class FruitBoardTest : public EngineTest {
  protected:
   // The scene's box and heights (data/fruit_drop/board.json).
-  static constexpr float kLeft = -1.6f, kRight = 1.6f, kFloor = -3.0f;
+  static constexpr float kLeft = -1.6f, kRight = 1.6f, kFloor = -2.45f;
   static constexpr float kFailY = 2.0f, kWarningY = 1.4f;
 
   void SetUp() override {

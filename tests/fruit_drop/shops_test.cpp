@@ -77,7 +77,7 @@ TEST_F(ShopTest, AnUnlockedPackOnceSelectedGivesTheBoardItsFruits) {
   Fruit* merged = board().SpawnFruit(2, {0, 0, 0});
   EXPECT_EQ(merged->gameObject()->name(), "Lollipop(Clone)");
   EXPECT_EQ(merged->fruitSprite->sprite.name, "candy_lollipop");
-  EXPECT_EQ(merged->fruitSprite->color, merged->fruitColor) << "drawn in its kind's colour";
+  EXPECT_EQ(merged->fruitSprite->sprite.tint, merged->fruitColor) << "drawn in its kind's colour";
 }
 
 TEST_F(ShopTest, APackTooDearShowsTheToastAndTheStoreAndNothingChanges) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/application.h"
+#include "platform/core/input.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json.h"
 #include "platform/core/log.h"
@@ -187,6 +188,9 @@ void AdSimulation::ShowFullScreen(SimulatedNetwork& net, SimFormat format, const
     return;
   }
   fullScreen_ = true;  // at once: a second show in the same frame must fail
+  fullScreenNetwork_ = net.name();
+  fullScreenFormat_ = format;
+  fullScreenEndsAt_ = now_.load() + std::max(0.0, s.showDuration);
   ShownAd record{net.name(), format, unit, "", 0, 0, net.testMode, 0};
   After(0, [this, cb, record]() mutable {
     record.at = Time::realtimeSinceStartup();
@@ -213,6 +217,12 @@ void AdSimulation::ShowFullScreen(SimulatedNetwork& net, SimFormat format, const
   });
 }
 
+std::optional<AdSimulation::FullScreenShow> AdSimulation::CurrentFullScreen() const {
+  if (!fullScreen_) return std::nullopt;
+  return FullScreenShow{fullScreenNetwork_, fullScreenFormat_,
+                        std::max(0.0, fullScreenEndsAt_ - Time::realtimeSinceStartup())};
+}
+
 std::shared_ptr<SimView> AdSimulation::NewView(const std::string& network, SimFormat format) {
   auto v = std::make_shared<SimView>();
   v->network = network;
@@ -220,6 +230,27 @@ std::shared_ptr<SimView> AdSimulation::NewView(const std::string& network, SimFo
   std::erase_if(views_, [](const std::weak_ptr<SimView>& w) { return w.expired(); });
   views_.push_back(v);
   return v;
+}
+
+std::array<float, 4> AdSimulation::ScreenRect(const SimView& v) {
+  const float dp = static_cast<float>(Screen::width()) / 360.0f;
+  const bool mrec = v.format == SimFormat::Mrec;
+  const float w = static_cast<float>(v.width > 0 ? v.width : (mrec ? 300 : 320)) * dp;
+  const float h = static_cast<float>(v.height > 0 ? v.height : (mrec ? 250 : 50)) * dp;
+  const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+  const std::string& pos = v.position;
+  const float x = pos.find("Left") != std::string::npos ? 0 : pos.find("Right") != std::string::npos ? sw - w : (sw - w) * 0.5f;
+  const float y = pos.find("Top") != std::string::npos ? sh - h : pos.find("Bottom") != std::string::npos ? 0 : (sh - h) * 0.5f;
+  return {x, y, w, h};
+}
+
+bool AdSimulation::CoversPoint(const Vector2& p) const {
+  if (fullScreen_) return true;
+  for (const SimView& v : ViewsOnScreen()) {
+    const auto [x, y, w, h] = ScreenRect(v);
+    if (p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h) return true;
+  }
+  return false;
 }
 
 std::vector<SimView> AdSimulation::ViewsOnScreen() const {

@@ -7,6 +7,7 @@
 // asked otherwise) hands them to the network thread, and the adapters bring them back.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +121,14 @@ class AdSimulation : public EngineService {
   // another full-screen ad is up, or of a format set to fail, fails at the next frame instead.
   void ShowFullScreen(SimulatedNetwork& net, SimFormat format, const std::string& unit, FullScreenCallbacks cb);
   bool fullScreenShowing() const { return fullScreen_; }
+  // The full-screen ad up now (or about to open), for drawing it: network, format and the unscaled
+  // seconds until it closes by itself.
+  struct FullScreenShow {
+    std::string network;
+    SimFormat format = SimFormat::Interstitial;
+    double remaining = 0;
+  };
+  std::optional<FullScreenShow> CurrentFullScreen() const;
 
   std::shared_ptr<SimView> NewView(const std::string& network, SimFormat format);
   // Views loaded and visible right now, oldest first.
@@ -130,6 +140,11 @@ class AdSimulation : public EngineService {
 
   void FrameStart() override;
   bool CoversScreen() const override { return fullScreen_; }
+  // A banner or MREC on screen takes the touches over it, as a real ad view does.
+  bool CoversPoint(const Vector2& screenPoint) const override;
+  // Where a view is drawn, in screen pixels: x, y (bottom left), width, height. Ad sizes are in
+  // density-independent pixels of a 360-wide phone screen.
+  static std::array<float, 4> ScreenRect(const SimView& view);
 
  private:
   struct Timed {
@@ -144,6 +159,9 @@ class AdSimulation : public EngineService {
   uint64_t seq_ = 0;
   std::atomic<double> now_{0};
   bool fullScreen_ = false;
+  std::string fullScreenNetwork_;
+  SimFormat fullScreenFormat_ = SimFormat::Interstitial;
+  double fullScreenEndsAt_ = 0;
   std::vector<std::weak_ptr<SimView>> views_;
   std::vector<ShownAd> shown_;
 

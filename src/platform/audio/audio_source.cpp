@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_playback.h"
 #include "platform/core/time.h"
 
 double AudioSettings::dspTime() { return Time::realtimeSinceStartup(); }
@@ -16,28 +17,35 @@ void AudioSource::Play() {
   paused_ = false;
   startedAt_ = AudioSettings::dspTime();
   scheduledEnd_ = -1;
+  if (AudioPlayback* out = AudioPlayback::Current()) out->Played(*this);
 }
 
-void AudioSource::PlayOneShot(const AudioClip& c, float) {
-  if (c && !mute) oneShots_.push_back(c.name);
+void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
+  if (!c || mute) return;
+  oneShots_.push_back(c.name);
+  if (AudioPlayback* out = AudioPlayback::Current()) out->OneShot(*this, c, volumeScale);
 }
 
 void AudioSource::Pause() {
   if (!playing_ || paused_) return;
   startOffset_ = time();
   paused_ = true;
+  if (AudioPlayback* out = AudioPlayback::Current()) out->Paused(*this);
 }
 
 void AudioSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
   startedAt_ = AudioSettings::dspTime();
+  if (AudioPlayback* out = AudioPlayback::Current()) out->Resumed(*this);
 }
 
 void AudioSource::Stop() {
+  const bool was = playing_;
   playing_ = false;
   paused_ = false;
   startOffset_ = 0;
+  if (AudioPlayback* out = was ? AudioPlayback::Current() : nullptr) out->Stopped(*this);
 }
 
 bool AudioSource::isPlaying() const {
@@ -59,4 +67,11 @@ float AudioSource::time() const {
 void AudioSource::SetTime(float seconds) {
   startOffset_ = std::max(seconds, 0.0f);
   startedAt_ = AudioSettings::dspTime();
+  // A clip that sounds jumps to the new place.
+  if (AudioPlayback* out = isPlaying() ? AudioPlayback::Current() : nullptr) out->Played(*this);
+}
+
+void AudioSource::SetScheduledEndTime(double dspTime) {
+  scheduledEnd_ = dspTime;
+  if (AudioPlayback* out = AudioPlayback::Current()) out->EndScheduled(*this, dspTime - AudioSettings::dspTime());
 }

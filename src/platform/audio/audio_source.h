@@ -1,5 +1,6 @@
 // Audio players as the game drives them: play, one-shot, pause, stop, pitch, volume, start time and
-// a scheduled end on the audio clock.
+// a scheduled end on the audio clock. The state here is the engine's; with a sound device the
+// playback service makes it audible, headless it is only recorded.
 #pragma once
 
 #include <string>
@@ -32,8 +33,9 @@ class AudioSource : public Behaviour {
   void Pause();
   void UnPause();
   void Stop();
-  void SetScheduledEndTime(double dspTime) { scheduledEnd_ = dspTime; }
+  void SetScheduledEndTime(double dspTime);
   bool isPlaying() const;
+  bool isPaused() const { return playing_ && paused_; }
   float time() const;  // play position in seconds
   void SetTime(float seconds);
   const std::vector<std::string>& oneShots() const { return oneShots_; }

@@ -1,9 +1,12 @@
 #include "platform/backends/boot.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/ads/ad_simulation.h"
 #include "platform/android/android_bridge.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_playback.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/physics2d/physics2d_world.h"
@@ -21,4 +24,33 @@ void StartEngineServices(Engine& engine) {
   InstallAndroidBridgeStandIn(engine);
   engine.AddService(std::make_unique<ResourceRegistry>());
   engine.AddService(std::make_unique<EventSystem>());
+}
+
+GameBoot::GameBoot(BootOptions o) {
+  if (o.backend != BackendChoice::Headless) {
+    std::string why;
+    if (o.backend == BackendChoice::Window || DisplayNamed()) window_ = SdlWindow::Open(o.window, &why);
+    else why = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    if (!window_ && o.backend == BackendChoice::Window) {
+      failure_ = "cannot open a window: " + why;
+      return;
+    }
+    if (!window_) std::fprintf(stderr, "merge-game: %s; running headless\n", why.c_str());
+  }
+  if (window_) {
+    std::string why;
+    audio_ = AudioMixer::Open(&why);
+    if (!audio_) std::fprintf(stderr, "merge-game: no sound device (%s); playing silent\n", why.c_str());
+  }
+  engine_ = std::make_unique<Engine>(o.engine);
+  StartEngineServices(*engine_);
+  if (audio_) engine_->AddService(std::make_unique<AudioPlayback>(*audio_));
+  if (o.scenes) o.scenes(engine_->registry());
+}
+
+GameBoot::~GameBoot() {
+  // The engine takes its scenes and services down in reverse; then the devices under them go.
+  engine_.reset();
+  audio_.reset();
+  window_.reset();
 }

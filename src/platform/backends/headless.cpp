@@ -1,10 +1,12 @@
 #include "platform/backends/headless.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
@@ -169,7 +171,9 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
   return steps;
 }
 
-HeadlessRunner::HeadlessRunner(Engine& engine, std::ostream& trace) : engine_(engine), out_(trace) {
+HeadlessRunner::HeadlessRunner(Engine& engine, std::ostream& trace, FrameBackend* backend)
+    : engine_(engine), out_(trace), backend_(backend ? backend : &headless_) {
+  screenshot = [this](const std::string& path, std::string* error) { return backend_->Screenshot(path, error); };
   sink_ = Debug::AddSink([this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + l.text); });
   engine_.onSceneLoaded = [this](const Scene& s) {
     Trace("scene " + s.name() + " (build " + std::to_string(s.buildIndex()) + ") loaded");
@@ -187,12 +191,44 @@ void HeadlessRunner::Trace(const std::string& line) {
   out_ << stamp << line << '\n';
 }
 
-bool HeadlessRunner::Frame() {
+bool HeadlessRunner::Step() {
   if (Application::isQuitting()) return false;
   if (limit_ && elapsed_ + 1e-9 >= *limit_) return false;
   engine_.Tick(FRAME_TIME);
   elapsed_ += FRAME_TIME;
   return !Application::isQuitting();
+}
+
+bool HeadlessRunner::Frame() {
+  backend_->PollEvents(false);
+  const bool alive = Step();
+  backend_->Present(engine_);
+  return alive;
+}
+
+void HeadlessRunner::RunLive(std::optional<double> maxSeconds) {
+  limit_ = maxSeconds;
+  // A stall (a dragged window, a slow disk) runs at most this much game time at once: the game slows
+  // down instead of spiralling into ever longer catch-ups.
+  constexpr double MAX_CATCH_UP = 0.25;
+  double last = backend_->Seconds();
+  double owed = FRAME_TIME;  // the first frame starts the first scene before anything is shown
+  for (bool alive = true; alive;) {
+    backend_->PollEvents(true);
+    const double now = backend_->Seconds();
+    owed = std::min(owed + (now - last), MAX_CATCH_UP);
+    last = now;
+    int stepped = 0;
+    for (; alive && owed >= FRAME_TIME; owed -= FRAME_TIME, ++stepped) alive = Step();
+    if (Application::isQuitting()) break;
+    if (stepped == 0) {
+      // Nothing new to show: wait for the next frame instead of drawing the same one again (a
+      // display without vsync would otherwise spin).
+      std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME - owed));
+      continue;
+    }
+    backend_->Present(engine_);
+  }
 }
 
 bool HeadlessRunner::RunFor(double seconds) {
@@ -322,7 +358,7 @@ int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<doub
         break;
       case ScriptStep::Kind::Print: Print(s.text); break;
       case ScriptStep::Kind::Screenshot: {
-        std::string error = "a screenshot needs a window backend (run with --window)";
+        std::string error = "nothing takes screenshots";
         if (screenshot && screenshot(s.text, &error)) {
           Trace("screenshot " + s.text);
         } else {

@@ -1,5 +1,7 @@
-// The headless backend: runs the engine at a fixed frame time, feeds it a script of inputs and prints
-// a trace of what happened (scene loads, presses, log lines), each with the game time.
+// The script runner: runs the engine at a fixed frame time, feeds it a script of inputs and prints
+// a trace of what happened (scene loads, presses, log lines), each with the game time. It runs over
+// a frame backend (headless, or a window that shows each frame); the same seed and script give the
+// same trace over either. Without a script, a window runs fixed frames as real time asks for them.
 //
 // The script language is listed in HeadlessScript::Commands(); blank lines and lines starting with '#'
 // are skipped.
@@ -11,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/backends/frame_backend.h"
 
 class Engine;
 
@@ -52,18 +56,23 @@ class HeadlessRunner {
  public:
   static constexpr double FRAME_TIME = 1.0 / 60.0;
 
-  HeadlessRunner(Engine& engine, std::ostream& trace);
+  // Frames go to backend (kept by the caller); none = the headless backend.
+  HeadlessRunner(Engine& engine, std::ostream& trace, FrameBackend* backend = nullptr);
   ~HeadlessRunner();
 
   // Runs the steps, then keeps running until maxSeconds of game time (if set) or until quit.
   // Returns the number of steps that failed at run time (a press with no button, a scene timeout).
   int Run(const std::vector<ScriptStep>& steps, std::optional<double> maxSeconds);
+  // A person plays: the backend's events are the input, and before each picture as many fixed
+  // frames run as the wall clock has room for ("fix your timestep"). Until quit or maxSeconds.
+  void RunLive(std::optional<double> maxSeconds);
   void Trace(const std::string& line);
-  // Writes the last drawn frame to a PNG; set by a backend that draws. False with a message when none.
+  // Writes the last drawn frame to a PNG: the backend's, unless replaced. False with a message.
   std::function<bool(const std::string& path, std::string* error)> screenshot;
 
  private:
-  bool Frame();  // one frame; false once the game quit or the time ran out
+  bool Frame();  // one frame, shown; false once the game quit or the time ran out
+  bool Step();   // one fixed frame of the engine; false once the game quit or the time ran out
   bool RunFor(double seconds);
   bool Press(const std::string& path);
 
@@ -72,6 +81,8 @@ class HeadlessRunner {
 
   Engine& engine_;
   std::ostream& out_;
+  HeadlessBackend headless_;
+  FrameBackend* backend_;
   int sink_ = 0;
   double elapsed_ = 0;
   std::optional<double> limit_;

@@ -83,6 +83,15 @@ bool Engine::ScreenCovered() const {
   return std::any_of(serviceOrder_.begin(), serviceOrder_.end(), [](const EngineService* s) { return s->CoversScreen(); });
 }
 
+double Engine::FixedStepFraction() const {
+  const double fixed = Time::s_.fixedDeltaTime;
+  return fixed > 0 ? std::clamp(fixedAccumulator_ / fixed, 0.0, 1.0) : 1.0;
+}
+
+bool Engine::ScreenCoveredAt(const Vector2& p) const {
+  return std::any_of(serviceOrder_.begin(), serviceOrder_.end(), [&](const EngineService* s) { return s->CoversPoint(p); });
+}
+
 void Engine::ServiceFault(const char* type, const char* what) {
   std::fprintf(stderr, "engine service %s: %s\n", type, what);
   std::abort();
@@ -220,13 +229,7 @@ void Engine::ReleaseObject(GameObject* root) {
   for (GameObject* o : tree) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Behaviour* b = o->components_[i].get();
-      if (b->enabledCalled_) {
-        b->enabledCalled_ = false;
-        RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
-      }
-      if (b->awoken_) RunHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
-      b->StopAllCoroutines();
-      Unregister(b);
+      Retire(b);
       b->destroying_ = true;
     }
   }
@@ -236,6 +239,18 @@ void Engine::ReleaseObject(GameObject* root) {
     object_detail::ReleaseSlot(o);
     o->scene_->dirty_ = true;
   }
+}
+
+// A component's last hooks: OnDisable when it was enabled, OnDestroy when it woke; then it leaves
+// its routines and the frame walks.
+void Engine::Retire(Behaviour* b) {
+  if (b->enabledCalled_) {
+    b->enabledCalled_ = false;
+    RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
+  }
+  if (b->awoken_) RunHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
+  b->StopAllCoroutines();
+  Unregister(b);
 }
 
 void Engine::MarkPersistent(GameObject* obj) {
@@ -343,13 +358,7 @@ void Engine::FlushDestroyed() {
     for (auto& r : comps) {
       Behaviour* b = r.get();
       if (!b) continue;
-      if (b->enabledCalled_) {
-        b->enabledCalled_ = false;
-        RunHook(*b, "OnDisable", [&] { b->OnDisable(); });
-      }
-      if (b->awoken_) RunHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
-      b->StopAllCoroutines();
-      Unregister(b);
+      Retire(b);
       auto& list = b->gameObject_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; }), list.end());
     }
@@ -411,7 +420,7 @@ void Engine::DispatchPointer() {
     const Vector2 p(Input::mousePosition().x, Input::mousePosition().y);
     GameObject* hit = nullptr;
     // What is drawn over the scene (the interface, a full-screen ad) takes the press first.
-    const bool covered = ScreenCovered() || std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
+    const bool covered = ScreenCoveredAt(p) || std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
                                                         [&](EngineService* s) { return s->BlocksPointer(p); });
     for (EngineService* s : serviceOrder_)
       if (!covered && (hit = s->PickPointerTarget(p))) break;

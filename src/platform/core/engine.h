@@ -38,6 +38,8 @@ class EngineService {
   virtual void ProcessPointer() {}
   // True while this service covers the whole screen and takes every pointer event (a full-screen ad).
   virtual bool CoversScreen() const { return false; }
+  // True while something this service draws over the interface covers the point (a banner).
+  virtual bool CoversPoint(const Vector2& screenPoint) const { return CoversScreen(); }
   // Before a scene's objects are destroyed on a scene change.
   virtual void SceneUnloading() {}
   // After the components heard of a focus change or of the quit (a writer's last chance to save).
@@ -137,8 +139,12 @@ class Engine {
   // Calls fn on every behaviour of active objects in the loaded scenes (persistent scene last).
   void ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool includeInactive = false);
   std::vector<Scene*> LoadedScenes();
-  // True while a service covers the whole screen (see EngineService::CoversScreen).
+  // How far scaled time has run past the last fixed step, as a share of a step (0 to 1): where
+  // drawing puts bodies between their last two steps.
+  double FixedStepFraction() const;
+  // True while a service covers the whole screen, or the point (see EngineService::CoversPoint).
   bool ScreenCovered() const;
+  bool ScreenCoveredAt(const Vector2& screenPoint) const;
   bool Walking() const { return walkDepth_ > 0; }
 
  private:
@@ -149,6 +155,7 @@ class Engine {
   void DoSceneChange();
   void UnloadActive();
   void ReleaseObject(GameObject* obj);
+  void Retire(Behaviour* b);
   void Activate(GameObject* root);
   void DispatchPointer();
   void WalkHooks(WalkKind kind, void (Behaviour::*hook)(), const char* name);

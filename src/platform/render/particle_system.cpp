@@ -5,10 +5,11 @@
 void ParticleSystem::Play() {
   playing_ = true;
   ++playCount_;
-  startedAt_ = Time::timeAsDouble();
+  playedAt_ = Time::timeAsDouble();
 }
 
 bool ParticleSystem::isPlaying() const {
-  return playing_ && (loop || Time::timeAsDouble() - startedAt_ < duration);
+  return playing_ && (loop || Time::timeAsDouble() - playedAt_ < duration);
 }
+
 void ParticleSystem::Stop() { playing_ = false; }

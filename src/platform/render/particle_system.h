@@ -1,5 +1,6 @@
 // A particle effect as the game drives it: colours, rotation, play and stop. The window backend
-// draws its particles; the headless backend records what was asked.
+// draws each play as a short burst of points flying out from the object; the headless backend
+// records what was asked.
 #pragma once
 
 #include "platform/core/behaviour.h"
@@ -14,16 +15,22 @@ class ParticleSystem : public Behaviour {
   float startRotation = 0;
   float duration = 1.0f;
   bool loop = false;
+  // The burst a play gives: how many points, their size and speed in world units.
+  int burstCount = 14;
+  float startSize = 0.12f;
+  float startSpeed = 2.5f;
   void Play();
   void Stop();
   // A non-looping effect stops by itself once its duration has passed (scaled game time).
   bool isPlaying() const;
   bool isStopped() const { return !isPlaying(); }
   int playCount() const { return playCount_; }
+  // Scaled game time of the last play; negative before the first.
+  double playedAt() const { return playedAt_; }
   bool WantsUpdates() const override { return false; }
 
  private:
   bool playing_ = false;
   int playCount_ = 0;
-  double startedAt_ = 0;
+  double playedAt_ = -1;
 };

@@ -63,10 +63,14 @@ struct Material {
   bool IsKeywordEnabled(const std::string& k) const { return keywords.count(k) > 0; }
 };
 
+// The simple solids a mesh renderer draws, each filling its local box.
+enum class MeshShape { Box, Sphere, Capsule };
+
 // Draws a mesh with a material; bounds are its local box scaled by the transform.
 class Renderer : public Behaviour {
  public:
   Material material;
+  MeshShape shape = MeshShape::Box;
   Vector3 localSize{1.0f};
   bool isVisible = true;
   int sortingOrder = 0;

@@ -63,7 +63,7 @@ EventSystem* EventSystem::current() { return Engine::Exists() ? Engine::Get().Fi
 
 bool EventSystem::IsPointOverUI(const Vector2& screen) {
   const EventSystem* es = current();
-  return es && (Engine::Get().ScreenCovered() || es->RaycastTop(screen));
+  return es && (Engine::Get().ScreenCoveredAt(screen) || es->RaycastTop(screen));
 }
 
 bool EventSystem::IsPointerOverGameObject() {
@@ -160,7 +160,7 @@ void EventSystem::ProcessPointer() {
   last_ = pos;
   const bool moved = data_.delta.x != 0 || data_.delta.y != 0;
   if (!moved && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0)) return;  // nothing to route
-  GameObject* hit = Engine::Get().ScreenCovered() ? nullptr : RaycastTop(pos);
+  GameObject* hit = Engine::Get().ScreenCoveredAt(pos) ? nullptr : RaycastTop(pos);
   if (Input::GetMouseButtonDown(0)) Press(hit);
   if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) Move(hit);
   else if (moved) EnterExit(hit);

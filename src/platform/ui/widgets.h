@@ -14,10 +14,12 @@
 
 class RectTransform;
 
-// A picture by name with its size in pixels.
+// A picture by name with its size in pixels. The game draws its pictures itself: tint is the main
+// colour of the picture (a fruit's kind), white for pictures that take their colour from what draws them.
 struct Sprite {
   std::string name;
   Vector2 size{100.0f, 100.0f};
+  Color tint = Color::White();
   explicit operator bool() const { return !name.empty(); }
   bool operator==(const Sprite& o) const { return name == o.name; }
 };

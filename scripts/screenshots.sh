@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots with the game's own screenshot command: plays both modes in a
+# window drawn offscreen by Mesa and writes docs/screenshots/*.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+BUILD_DIR=${BUILD_DIR:-build}
+# A build folder keeps the generator it was made with.
+GENERATOR=(); [ -f "$BUILD_DIR/CMakeCache.txt" ] || GENERATOR=(-G Ninja)
+cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target merge-game
+OUT=docs/screenshots
+mkdir -p "$OUT"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+game() {
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    "$BUILD_DIR/apps/merge-game/merge-game" --seed 3 "$@" > "$WORK/trace.txt" 2>&1 ||
+    { cat "$WORK/trace.txt"; exit 1; }
+}
+shot() { echo "screenshot $OUT/$1.png"; }
+
+# The splash and the menu, then the example fruit-drop game (made for seed 3) until the pile overflows.
+mkdir -p "$WORK/fruit"
+echo '{ "coins": 100 }' > "$WORK/fruit/GameData.json"
+GAME=examples/fruit_drop_game.script
+OVERFLOW=$(grep -n -m1 'wait-object Canvas/FailPanel' "$GAME" | cut -d: -f1)
+{
+  echo "wait 2.5"; shot boot
+  echo "wait-scene MainMenu 20"; echo "wait 2.5"; shot menu
+  sed -n "4,200p" "$GAME"; shot fruit-drop
+  sed -n "201,${OVERFLOW}p" "$GAME"; echo "wait 0.6"; shot fruit-drop-game-over
+} > "$WORK/fruit.script"
+game --window --data-dir "$WORK/fruit" --script "$WORK/fruit.script"
+
+# The battle: buy units with the cards, merge two by dragging, start the fight.
+mkdir -p "$WORK/battle"
+cat > "$WORK/battle.script" <<SCRIPT
+wait-scene MainMenu 20
+press Canvas/ModeSelection/RemoveAds
+press Canvas/ModeSelection/Play3D
+wait-scene GamePlay 10
+wait 1
+press Canvas/UnitCards/archar
+wait 0.5
+press Canvas/UnitCards/archar
+wait 0.5
+press Canvas/UnitCards/sword
+wait 0.5
+down 315 620
+move 250 616
+move 180 612
+$(shot battle-drag)
+move 92 610
+up 92 610
+wait 1
+$(shot battle)
+press Canvas/Play
+wait 2
+$(shot battle-fight)
+SCRIPT
+# A returning player's coins and finished tutorial.
+game --headless --data-dir "$WORK/battle" --seconds 0.1
+python3 - "$WORK/battle" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1] + "/prefs.sqlite")
+for k, v in [("VIRTUAL_CURRENCY", 1000), ("LEVELS_KEY", 0), ("LEVEL_NO_KEY", 1), ("LEVEL_TUTORIAL_KEY", 6)]:
+    db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?, NULL)", (k, v))
+db.commit()
+PY
+game --window --data-dir "$WORK/battle" --script "$WORK/battle.script"
+ls "$OUT"

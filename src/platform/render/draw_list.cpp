@@ -1,0 +1,15 @@
+#include "platform/render/draw_list.h"
+
+void DrawList::Clear() {
+  clearColor = Color::Black();
+  has3D = false;
+  for (auto& v : opaque) v.clear();
+  for (auto& v : transparent) v.clear();
+  quads.clear();
+}
+
+int DrawList::DrawCalls() const {
+  int n = quads.empty() ? 0 : 1;
+  for (size_t i = 0; i < SHAPES; ++i) n += (opaque[i].empty() ? 0 : 1) + (transparent[i].empty() ? 0 : 1);
+  return n;
+}

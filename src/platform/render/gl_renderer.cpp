@@ -1,0 +1,339 @@
+#include "platform/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/input.h"
+
+namespace {
+// Written once for both: "#version 330 core" on desktops, "#version 300 es" with precisions on phones.
+const char* MESH_VS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out float vHeight;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPos, 1.0);
+  vNormal = normalize(mat3(model) * aNormal);
+  vColor = aColor;
+  vHeight = aPos.y;
+  gl_Position = uViewProj * world;
+}
+)";
+const char* MESH_FS = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in float vHeight;
+uniform vec3 uLight;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLight), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  float light = 0.38 + 0.22 * sky + 0.55 * diffuse;
+  vec3 c = vColor.rgb * light;
+  fragColor = vec4(c * vColor.a, vColor.a);
+}
+)";
+const char* FLAT_VS = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec3 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec3 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* FLAT_FS = R"(
+in vec3 vUv;
+in vec4 vColor;
+uniform mediump sampler2DArray uAtlas;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uAtlas, vUv) * vColor;
+}
+)";
+
+std::string Source(bool es, const char* body) {
+  return std::string(es ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2DArray;\n" : "#version 330 core\n") + body;
+}
+
+bool Check(unsigned object, bool program) {
+  GLint ok = 0;
+  if (program) glGetProgramiv(object, GL_LINK_STATUS, &ok);
+  else glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
+  if (ok) return true;
+  char log[2048] = {};
+  if (program) glGetProgramInfoLog(object, sizeof log, nullptr, log);
+  else glGetShaderInfoLog(object, sizeof log, nullptr, log);
+  std::fprintf(stderr, "render: a shader does not build: %s\n", log);
+  return false;
+}
+
+void Box(std::vector<float>& v, std::vector<uint32_t>& idx) {
+  const float n[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const auto& f : n) {
+    const glm::vec3 normal(f[0], f[1], f[2]);
+    const glm::vec3 u = std::fabs(normal.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::vec3 w = glm::cross(normal, u);
+    const uint32_t base = static_cast<uint32_t>(v.size() / 6);
+    for (int k = 0; k < 4; ++k) {
+      const float a = (k == 1 || k == 2) ? 0.5f : -0.5f, b = (k >= 2) ? 0.5f : -0.5f;
+      const glm::vec3 p = normal * 0.5f + u * a + w * b;
+      v.insert(v.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z});
+    }
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+}
+
+// A sphere of diameter 1, or a capsule 1 wide and 2 tall when stretch is 0.5 (its middle pulled apart).
+void Round(std::vector<float>& v, std::vector<uint32_t>& idx, float stretch) {
+  const int rings = 14, segments = 20;
+  for (int r = 0; r <= rings + (stretch > 0 ? 1 : 0); ++r) {
+    const int ring = stretch > 0 && r > rings / 2 ? r - 1 : r;
+    const float phi = Mathf::PI * static_cast<float>(ring) / rings;
+    const float y = std::cos(phi) * 0.5f + (stretch > 0 ? (r <= rings / 2 ? stretch : -stretch) : 0.0f);
+    const float rad = std::sin(phi) * 0.5f;
+    for (int s = 0; s <= segments; ++s) {
+      const float th = 2 * Mathf::PI * static_cast<float>(s) / segments;
+      const glm::vec3 n(std::cos(th) * std::sin(phi), std::cos(phi), std::sin(th) * std::sin(phi));
+      v.insert(v.end(), {std::cos(th) * rad, y, std::sin(th) * rad, n.x, n.y, n.z});
+    }
+  }
+  const int rows = rings + (stretch > 0 ? 1 : 0);
+  for (int r = 0; r < rows; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const uint32_t a = static_cast<uint32_t>(r * (segments + 1) + s), b = a + segments + 1;
+      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+}
+}  // namespace
+
+GlRenderer::GlRenderer(const TextureAtlas& atlas, bool es) : atlas_(atlas), es_(es) {
+  meshProgram_ = Compile(MESH_VS, MESH_FS);
+  flatProgram_ = Compile(FLAT_VS, FLAT_FS);
+  if (!meshProgram_ || !flatProgram_) return;
+  meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
+  meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
+  flatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
+  flatAtlas_ = glGetUniformLocation(flatProgram_, "uAtlas");
+
+  for (size_t i = 0; i < DrawList::SHAPES; ++i) {
+    std::vector<float> v;
+    std::vector<uint32_t> idx;
+    if (i == static_cast<size_t>(MeshShape::Box)) Box(v, idx);
+    else Round(v, idx, i == static_cast<size_t>(MeshShape::Capsule) ? 0.5f : 0.0f);
+    BuildMesh(meshes_[i], v, idx);
+  }
+
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glGenBuffers(1, &quadEbo_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, TextureAtlas::SIZE, TextureAtlas::SIZE, TextureAtlas::LAYERS, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // The padding around each picture covers two halvings; deeper levels would mix neighbours.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 2);
+  ok_ = true;
+}
+
+GlRenderer::~GlRenderer() {
+  for (Mesh& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    glDeleteBuffers(1, &m.instances);
+  }
+  glDeleteVertexArrays(1, &quadVao_);
+  glDeleteBuffers(1, &quadVbo_);
+  glDeleteBuffers(1, &quadEbo_);
+  glDeleteTextures(1, &texture_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(flatProgram_);
+}
+
+unsigned GlRenderer::Compile(const char* vertex, const char* fragment) {
+  const std::string vs = Source(es_, vertex), fs = Source(es_, fragment);
+  const char* vp = vs.c_str();
+  const char* fp = fs.c_str();
+  const GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(v, 1, &vp, nullptr);
+  glCompileShader(v);
+  glShaderSource(f, 1, &fp, nullptr);
+  glCompileShader(f);
+  const bool built = Check(v, false) && Check(f, false);
+  const GLuint prog = glCreateProgram();
+  glAttachShader(prog, v);
+  glAttachShader(prog, f);
+  glLinkProgram(prog);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  if (!built || !Check(prog, true)) {
+    glDeleteProgram(prog);
+    return 0;
+  }
+  return prog;
+}
+
+void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<uint32_t>& indices) {
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ebo);
+  glGenBuffers(1, &m.instances);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+  for (int i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(static_cast<GLuint>(2 + i));
+    glVertexAttribPointer(static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(glm::vec4) * static_cast<size_t>(i)));
+    glVertexAttribDivisor(static_cast<GLuint>(2 + i), 1);
+  }
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+  glVertexAttribDivisor(6, 1);
+  glBindVertexArray(0);
+  m.indexCount = static_cast<int>(indices.size());
+}
+
+void GlRenderer::UploadAtlas() {
+  bool changed = false;
+  glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+  for (int l = 0; l < TextureAtlas::LAYERS; ++l) {
+    if (uploaded_[l] == atlas_.Version(l)) continue;
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, TextureAtlas::SIZE, TextureAtlas::SIZE, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    atlas_.Pixels(l));
+    uploaded_[l] = atlas_.Version(l);
+    changed = true;
+  }
+  if (changed) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+}
+
+int GlRenderer::Draw(const DrawList& list, const Viewport& vp, int drawableWidth, int drawableHeight) {
+  if (!ok_) return 0;
+  // The bars of the letterbox, then the picture's own background.
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glScissor(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  const Color& bg = list.clearColor;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  UploadAtlas();
+  int calls = DrawMeshes(list);
+  calls += DrawQuads(list);
+  glDisable(GL_SCISSOR_TEST);
+  return calls;
+}
+
+int GlRenderer::DrawMeshes(const DrawList& list) {
+  if (!list.has3D) return 0;
+  int calls = 0;
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &list.viewProjection[0][0]);
+  glUniform3f(meshLight_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto& lists = pass == 0 ? list.opaque : list.transparent;
+    glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
+    for (size_t s = 0; s < DrawList::SHAPES; ++s) {
+      const auto& inst = lists[s];
+      if (inst.empty()) continue;
+      Mesh& m = meshes_[s];
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(MeshInstance)), inst.data(), GL_STREAM_DRAW);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
+      ++calls;
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  return calls;
+}
+
+int GlRenderer::DrawQuads(const DrawList& list) {
+  if (list.quads.empty()) return 0;
+  const size_t quads = list.quads.size() / 4;
+  glBindVertexArray(quadVao_);
+  if (quads > quadCapacity_) {
+    quadCapacity_ = std::max(quads, quadCapacity_ * 2);
+    std::vector<uint32_t> idx;
+    idx.reserve(quadCapacity_ * 6);
+    for (uint32_t q = 0; q < quadCapacity_; ++q) idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.quads.size() * sizeof(Vertex2D)), list.quads.data(), GL_STREAM_DRAW);
+  glUseProgram(flatProgram_);
+  glUniform2f(flatScreen_, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  glUniform1i(flatAtlas_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  return 1;
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(const Viewport& vp) const {
+  std::vector<uint8_t> rows(static_cast<size_t>(vp.width) * vp.height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(vp.x, vp.y, vp.width, vp.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL reads bottom up; a picture file runs top down.
+  std::vector<uint8_t> out(rows.size());
+  const size_t stride = static_cast<size_t>(vp.width) * 4;
+  for (int y = 0; y < vp.height; ++y)
+    std::copy_n(rows.data() + static_cast<size_t>(vp.height - 1 - y) * stride, stride, out.data() + static_cast<size_t>(y) * stride);
+  for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+  return out;
+}

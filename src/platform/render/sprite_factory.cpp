@@ -1,0 +1,266 @@
+#include "platform/render/sprite_factory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+float Smooth(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }  // coverage of a signed distance in pixels
+
+// A canvas of straight (not premultiplied) colour, painted with anti-aliased shapes from signed
+// distance functions, then premultiplied once.
+class Canvas2D {
+ public:
+  Canvas2D(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, Color::Clear()) {}
+  int w() const { return w_; }
+  int h() const { return h_; }
+
+  // Paints colour where sdf(x, y) < 0 (pixel centres, y down), blended over what is there.
+  void Fill(const std::function<float(float, float)>& sdf, const std::function<Color(float, float)>& color) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        const float fx = x + 0.5f, fy = y + 0.5f;
+        const float cover = Smooth(sdf(fx, fy));
+        if (cover <= 0) continue;
+        Color c = color(fx, fy);
+        c.a *= cover;
+        Color& d = px_[static_cast<size_t>(y) * w_ + x];
+        const float a = c.a + d.a * (1 - c.a);
+        if (a <= 0) continue;
+        d = {(c.r * c.a + d.r * d.a * (1 - c.a)) / a, (c.g * c.a + d.g * d.a * (1 - c.a)) / a,
+             (c.b * c.a + d.b * d.a * (1 - c.a)) / a, a};
+      }
+  }
+  void Fill(const std::function<float(float, float)>& sdf, Color c) {
+    Fill(sdf, [c](float, float) { return c; });
+  }
+
+  Picture Done(int border = 0, float screenBorder = 0) const {
+    Picture p{w_, h_, std::vector<uint8_t>(px_.size() * 4), border, screenBorder};
+    for (size_t i = 0; i < px_.size(); ++i) {
+      const Color& c = px_[i];
+      auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+      p.rgba[i * 4 + 0] = byte(c.r * c.a);
+      p.rgba[i * 4 + 1] = byte(c.g * c.a);
+      p.rgba[i * 4 + 2] = byte(c.b * c.a);
+      p.rgba[i * 4 + 3] = byte(c.a);
+    }
+    return p;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<Color> px_;
+};
+
+float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float RoundBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
+  const float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+// A thick segment from (ax, ay) to (bx, by).
+float Segment(float x, float y, float ax, float ay, float bx, float by, float r) {
+  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(px - dx * t, py - dy * t) - r;
+}
+// Signed distance to a triangle (negative inside), for either winding.
+float Triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
+  const float px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
+  float d = 1e9f;
+  int side = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    d = std::min(d, Segment(x, y, px[i], py[i], px[j], py[j], 0));
+    side += (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]) > 0 ? 1 : -1;
+  }
+  return side == 3 || side == -3 ? -d : d;
+}
+
+Color Scale(const Color& c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a}; }
+Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+
+bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+bool EndsWith(const std::string& s, const char* p) {
+  const std::string e(p);
+  return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+// A fruit: a disc in its kind's colour, lit from the upper left, with a dark outline, a highlight and
+// a small leaf, so that kinds differ by colour and size at a glance.
+Picture Fruit(const Color& tint) {
+  const int S = 128;
+  const float c = S * 0.5f, r = S * 0.5f - 3;
+  Canvas2D cv(S, S);
+  cv.Fill([&](float x, float y) { return Circle(x, y, c, c, r); }, Scale(tint, 0.45f));
+  cv.Fill([&](float x, float y) { return Circle(x, y, c, c, r - 6); },
+          [&](float x, float y) {
+            const float lx = (x - c + r * 0.35f) / r, ly = (y - c + r * 0.35f) / r;
+            const float light = std::clamp(1.0f - std::sqrt(lx * lx + ly * ly) * 0.55f, 0.0f, 1.0f);
+            return Mix(Scale(tint, 0.72f), Scale(tint, 1.18f), light);
+          });
+  cv.Fill([&](float x, float y) {
+            const float dx = (x - c + r * 0.38f) / 1.5f, dy = y - c + r * 0.45f;
+            return std::hypot(dx, dy) - r * 0.17f;
+          },
+          Color(1, 1, 1, 0.6f));
+  cv.Fill([&](float x, float y) { return Circle(x, y, c + r * 0.32f, c - r * 0.52f, r * 0.07f); }, Color(1, 1, 1, 0.45f));
+  return cv.Done();
+}
+
+// A rounded rectangle, white, a little darker towards its bottom rim (buttons, cards, bars, panels).
+Picture RoundedPanel(float corner, float screenBorder, bool rim) {
+  const int S = 64;
+  const float r = corner;
+  Canvas2D cv(S, S);
+  if (rim) cv.Fill([&](float x, float y) { return RoundBox(x, y, S * 0.5f, S * 0.5f, S * 0.5f - 1, S * 0.5f - 1, r); }, Color(0.62f, 0.62f, 0.66f, 1));
+  cv.Fill([&](float x, float y) { return RoundBox(x, y, S * 0.5f, S * 0.5f - (rim ? 2.0f : 0.0f), S * 0.5f - 1, S * 0.5f - (rim ? 3.0f : 1.0f), r); },
+          [&](float, float y) { return Mix(Color(1, 1, 1), Color(0.86f, 0.86f, 0.88f), y / S); });
+  return cv.Done(static_cast<int>(r) + 4, screenBorder);
+}
+
+Picture Background() {
+  Canvas2D cv(8, 64);
+  cv.Fill([](float, float) { return -1.0f; }, [](float, float y) { return Mix(Color(1, 1, 1), Color(0.72f, 0.72f, 0.78f), y / 64); });
+  return cv.Done();
+}
+
+Picture Solid() {
+  Canvas2D cv(4, 4);
+  cv.Fill([](float, float) { return -1.0f; }, Color::White());
+  return cv.Done();
+}
+
+Picture SoftDot() {
+  const int S = 32;
+  Canvas2D cv(S, S);
+  cv.Fill([&](float x, float y) { return Circle(x, y, S * 0.5f, S * 0.5f, S * 0.5f - 1); },
+          [&](float x, float y) {
+            const float d = std::hypot(x - S * 0.5f, y - S * 0.5f) / (S * 0.5f);
+            return Color(1, 1, 1, std::clamp(1.0f - d * d, 0.0f, 1.0f));
+          });
+  return cv.Done();
+}
+
+Picture Cloud() {
+  const int W = 128, H = 80;
+  Canvas2D cv(W, H);
+  auto shape = [](float x, float y, float grow) {
+    return std::min({Circle(x, y, 36, 50, 24 + grow), Circle(x, y, 64, 36, 30 + grow), Circle(x, y, 94, 48, 24 + grow),
+                     RoundBox(x, y, 64, 58, 50 + grow, 16 + grow, 16 + grow)});
+  };
+  cv.Fill([&](float x, float y) { return shape(x, y, 0); }, Color(0.55f, 0.65f, 0.8f, 1));
+  cv.Fill([&](float x, float y) { return shape(x, y, -3); },
+          [](float, float y) { return Mix(Color(1, 1, 1), Color(0.84f, 0.9f, 0.98f), y / 80); });
+  return cv.Done();
+}
+
+Picture DashedLine() {
+  const int W = 64, H = 8;
+  Canvas2D cv(W, H);
+  for (int i = 0; i < 8; ++i) {
+    const float x0 = i * 8.0f + 1;
+    cv.Fill([&](float x, float y) { return RoundBox(x, y, x0 + 2.5f, H * 0.5f, 2.5f, 3, 1); }, Color::White());
+  }
+  return cv.Done();
+}
+
+Picture Marker() {
+  const int S = 32;
+  Canvas2D cv(S, S);
+  cv.Fill([](float x, float y) { return Triangle(x, y, 4, 6, 28, 6, 16, 28); }, Color::White());
+  return cv.Done();
+}
+
+// A person's bust: head and shoulders, white, for the unit cards (the card tints it by kind).
+Picture Portrait() {
+  const int S = 96;
+  Canvas2D cv(S, S);
+  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 48, 32, 20), RoundBox(x, y, 48, 84, 34, 24, 22)); }, Color(0.15f, 0.15f, 0.2f, 1));
+  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 48, 32, 17), RoundBox(x, y, 48, 85, 31, 22, 20)); }, Color::White());
+  return cv.Done();
+}
+
+Picture Coin() {
+  const int S = 64;
+  Canvas2D cv(S, S);
+  cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 30); }, Color(0.65f, 0.42f, 0.05f, 1));
+  cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 26); },
+          [](float x, float y) { return Mix(Color(1, 0.9f, 0.35f), Color(0.93f, 0.62f, 0.1f), (x + y) / 128); });
+  cv.Fill([](float x, float y) { return std::fabs(Circle(x, y, 32, 32, 18)) - 2; }, Color(0.8f, 0.55f, 0.08f, 1));
+  cv.Fill([](float x, float y) { return RoundBox(x, y, 32, 32, 3, 10, 2); }, Color(0.8f, 0.55f, 0.08f, 1));
+  return cv.Done();
+}
+
+// Round or triangular signs with a white mark, in the colours people know them by.
+Picture Icon(const std::string& kind) {
+  const int S = 64;
+  Canvas2D cv(S, S);
+  const Color white = Color::White();
+  if (kind == "warning") {
+    cv.Fill([](float x, float y) { return Triangle(x, y, 32, 4, 60, 58, 4, 58) - 2; }, Color(0.96f, 0.66f, 0.1f, 1));
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 32, 22, 32, 40, 3.5f), Circle(x, y, 32, 49, 4)); }, white);
+    return cv.Done();
+  }
+  if (kind == "ad") {
+    cv.Fill([](float x, float y) { return RoundBox(x, y, 32, 32, 28, 22, 8); }, Color(0.95f, 0.45f, 0.15f, 1));
+    cv.Fill([](float x, float y) { return Triangle(x, y, 25, 20, 25, 44, 45, 32); }, white);
+    return cv.Done();
+  }
+  const Color disc = kind == "success" ? Color(0.2f, 0.7f, 0.3f) : kind == "error" ? Color(0.85f, 0.2f, 0.2f)
+                     : kind == "close" ? Color(0.35f, 0.36f, 0.42f)
+                     : kind == "question" ? Color(0.5f, 0.3f, 0.8f) : Color(0.2f, 0.5f, 0.9f);
+  cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 29); }, disc);
+  if (kind == "success") {
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 19, 33, 28, 42, 4), Segment(x, y, 28, 42, 45, 23, 4)); }, white);
+  } else if (kind == "error" || kind == "close") {
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 21, 21, 43, 43, 4), Segment(x, y, 43, 21, 21, 43, 4)); }, white);
+  } else if (kind == "question") {
+    cv.Fill([](float x, float y) {
+              const float ring = std::fabs(Circle(x, y, 32, 24, 9)) - 3.5f;
+              const float cut = (y > 26 && x < 32) ? 100.0f : ring;  // leave the lower left of the hook open
+              return std::min({cut, Segment(x, y, 36, 32, 32, 38, 3.5f), Circle(x, y, 32, 48, 4)});
+            }, white);
+  } else {
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 32, 30, 32, 46, 4), Circle(x, y, 32, 19, 4.5f)); }, white);
+  }
+  return cv.Done();
+}
+
+Picture StudioLogo() {
+  const int S = 128;
+  Canvas2D cv(S, S);
+  cv.Fill([](float x, float y) { return Circle(x, y, 64, 64, 60); }, Color(0.95f, 0.5f, 0.15f, 1));
+  cv.Fill([](float x, float y) { return std::fabs(Circle(x, y, 64, 64, 50)) - 3; }, Color(1, 1, 1, 0.9f));
+  // A fox's head: ears and muzzle.
+  cv.Fill([](float x, float y) {
+            return std::min({Triangle(x, y, 34, 30, 54, 52, 36, 62), Triangle(x, y, 94, 30, 92, 62, 74, 52),
+                             Triangle(x, y, 36, 52, 92, 52, 64, 98)});
+          }, Color::White());
+  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 52, 66, 4), Circle(x, y, 76, 66, 4)); }, Color(0.3f, 0.15f, 0.05f, 1));
+  cv.Fill([](float x, float y) { return Circle(x, y, 64, 92, 5); }, Color(0.3f, 0.15f, 0.05f, 1));
+  return cv.Done();
+}
+
+}  // namespace
+
+Picture SpriteFactory::Make(const Sprite& sprite) const {
+  const std::string& n = sprite.name;
+  if (n.empty()) return Solid();
+  if (StartsWith(n, "fruit_") || !(sprite.tint == Color::White())) return Fruit(sprite.tint);
+  if (StartsWith(n, "icon_coin")) return Coin();
+  if (StartsWith(n, "icon_")) return Icon(n.substr(5));
+  if (StartsWith(n, "portrait_")) return Portrait();
+  if (n == "studio_logo") return StudioLogo();
+  if (n == "cloud") return Cloud();
+  if (n == "fail_line") return DashedLine();
+  if (n == "soft_dot") return SoftDot();
+  if (n == "drop_marker") return Marker();
+  if (n == "solid") return Solid();
+  if (StartsWith(n, "bar_")) return RoundedPanel(24, 1000, false);  // a pill at any height
+  if (EndsWith(n, "_background")) return Background();
+  if (StartsWith(n, "box_")) return RoundedPanel(10, 10, false);
+  if (n == "button" || StartsWith(n, "card_")) return RoundedPanel(22, 34, true);
+  return RoundedPanel(22, 30, false);
+}
