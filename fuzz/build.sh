@@ -52,3 +52,26 @@ if [ "$MODE" = "run" ]; then
       -artifact_prefix="$OUT/$t/crashes/" -print_final_stats=1 "$OUT/$t/corpus" "$(seeds "$t")"
   done
 fi
+
+# The targets of fuzz/CMakeLists.txt, on the project built with clang and the fuzzer's instrumentation.
+# Each has a seed corpus fuzz/corpus/<target>/ and a dictionary fuzz/<target>.dict; the work corpus
+# and crashes stay in fuzz/out/ (ignored by git).
+#   fuzz/build.sh run SECONDS [TARGET]   runs one target, or each in turn, for SECONDS
+TARGETS=()
+TARGETS+=(game_data_fuzzer)
+TARGETS+=(script_fuzzer)
+TARGETS+=(battle_data_fuzzer)
+TARGETS+=(fruit_drop_data_fuzzer)
+cmake -S . -B "$OUT/build" -G Ninja -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMG_BUILD_TESTS=OFF -DMG_BUILD_BENCH=OFF -DMG_BUILD_FUZZ=ON \
+  -DMG_SANITIZE=fuzzer-no-link,address,undefined > /dev/null
+cmake --build "$OUT/build" -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]}"
+for t in "${TARGETS[@]}"; do cp "$OUT/build/fuzz/$t" "$OUT/$t" && echo "built $OUT/$t"; done
+if [ "${1:-}" = "run" ]; then
+  for t in "${TARGETS[@]}"; do
+    if [ -n "${3:-}" ] && [ "$t" != "$3" ]; then continue; fi
+    mkdir -p "$OUT/work/$t" "$OUT/crashes/$t"
+    "$OUT/$t" -max_total_time="${2:-600}" -max_len=16384 -timeout=10 -rss_limit_mb=2048 -dict="fuzz/$t.dict" \
+      -artifact_prefix="$OUT/crashes/$t/" -print_final_stats=1 "$OUT/work/$t" "fuzz/corpus/$t"
+  done
+fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project builds, tests or runs with. Safe to run again.
+# Installs every Debian package the project builds, tests or runs with, and the packages named as
+# arguments (scripts/cross-arm64.sh names its own). Safe to run again.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,7 @@ PACKAGES=(
   locales
   libpq-dev postgresql   # the back end's PostgreSQL store; its test starts a cluster of its own
   nginx wrk              # bench/server_vs_nginx.sh (no service of theirs is used)
+  "$@"
 )
 
 SUDO=""

@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
 #include <optional>
 
+#include "content/battle_data.h"
 #include "platform/backends/boot.h"
 #include "content/scenes.h"
 #include "platform/core/engine.h"
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
   CLI::App app{"merge-game: the merge-battle and fruit-drop game"};
   bool headless = false;
   bool window = false;
-  uint64_t seed = 1;
+  std::string seedText = "1";
   std::string dataDir;
   std::string scriptPath;
   std::optional<double> seconds;
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
   bool scriptHelp = false;
   auto* headlessFlag = app.add_flag("--headless", headless, "run without a window or sound");
   app.add_flag("--window", window, "run in a window (default when a display exists)")->excludes(headlessFlag);
-  app.add_option("--seed", seed, "seed of the random generator")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", seedText, "seed of the random generator (0 to 2^64 - 1)");
   app.add_option("--data-dir", dataDir, "persistent data folder (default below)");
   app.add_option("--script", scriptPath, "input script to play (format: --help-script)")->check(CLI::ExistingFile);
   app.add_option("--seconds", seconds, "run this much game time, then quit")->check(CLI::PositiveNumber);
@@ -85,6 +87,17 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : kUsageError;
+  }
+  // CLI11 turns an oversized number into the largest one and lets nan through its range checks.
+  uint64_t seed = 0;
+  const auto [end, ec] = std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+  if (ec != std::errc() || end != seedText.data() + seedText.size()) {
+    std::cerr << "--seed " << seedText << ": expected a whole number from 0 to 18446744073709551615\n";
+    return kUsageError;
+  }
+  if (seconds && !(*seconds > 0 && *seconds <= HeadlessScript::MAX_SECONDS)) {
+    std::cerr << "--seconds: expected a number of seconds above 0 and at most 86400\n";
+    return kUsageError;
   }
 
   for (const std::string& kv : sets) {
@@ -109,13 +122,20 @@ int main(int argc, char** argv) {
     std::cout << (showVersion ? options.version + "\n" : ScriptHelp());
     return 0;
   }
+  // The battle has no built-in data to fall back on: data it cannot use is a broken install.
+  try {
+    content::battle::LoadBattleData();
+  } catch (const std::exception& e) {
+    std::cerr << "The battle's editor data cannot be read: " << e.what() << "\n";
+    return kUsageError;
+  }
 
   std::vector<ScriptStep> steps;
   if (!scriptPath.empty()) {
     ScriptError err{};
     std::string text;
     try {
-      text = Files::ReadAllText(scriptPath);
+      text = Files::ReadAllText(scriptPath, HeadlessScript::MAX_BYTES);
     } catch (const std::exception& e) {
       std::cerr << e.what() << "\n";
       return kUsageError;

@@ -3,6 +3,7 @@
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/level_controller.h"
+#include "battle/level_view.h"
 #include "battle/marge_controller.h"
 #include "battle/menus/ui_menu.h"
 #include "battle/player_controller.h"
@@ -26,7 +27,7 @@ void GridView::Start() {
   if (PlayerController* pc = Controller::Player()) pc->SpawnUnitInPlayerGrid(this, id, gen, false);
 }
 
-bool GridView::IsFree() const { return !currentStandingPlayer; }
+bool GridView::IsFree() const { return !currentStandingPlayer && !savedUnit_; }
 
 bool GridView::IsOwnedByAnother(const CommonView* unit) const {
   return currentStandingPlayer && currentStandingPlayer.get() != unit;
@@ -46,7 +47,7 @@ void GridView::ShowGlow(bool on) {
 
 GridView* GridView::UpdateGridSelection(bool isMaySelected, CommonView* selectedBy) {
   if (isMaySelected) {
-    if (IsFree()) {
+    if (IsFree() || (!currentStandingPlayer && savedUnit_.get() == selectedBy)) {
       SetLook(selectedMat);
       return this;
     }
@@ -64,10 +65,7 @@ GridView* GridView::UpdateGridSelection(bool isMaySelected, CommonView* selected
     ShowGlow(false);
     return nullptr;
   }
-  if (selectedBy && currentStandingPlayer.get() == selectedBy) {
-    currentStandingPlayer.reset();
-    UpdateGridData(false, selectedBy);
-  }
+  if (selectedBy && currentStandingPlayer.get() == selectedBy) currentStandingPlayer.reset();
   isCanBeMarged = false;
   SetLook(nonSelectedMat);
   ShowGlow(false);
@@ -102,20 +100,25 @@ GridView* GridView::DoMarge(CommonView* selectedBy) {
   Objects::Destroy(selectedBy->gameObject());
 
   currentStandingPlayer.reset();
-  UpdateGridData(false, standing);
   isCanBeMarged = false;
   if (ParticleSystem* p = margeParticle.get()) p->Play();
   if (AudioSource* s = mergeSound.get()) s->Play();
 
   const Vector3 at = transform().position();
   GameObject* merged = kind->unityGenList[static_cast<size_t>(g + 1)].Instantiate({at.x, 0, at.z}, Quat::identity);
+  CommonView* cv = merged ? merged->GetComponent<CommonView>() : nullptr;
   if (merged) {
     Transform& t = merged->transform();
     const Vector3 full = t.localScale();
     t.SetLocalScale(full * 0.7f);
     Tweens::DOScale(t, full, 0.6f).SetEase(Ease::OutBack, 10.0f);
-    if (auto* cv = merged->GetComponent<CommonView>()) pc->mainPlayerCommonView.emplace_back(cv);
+    if (cv) pc->mainPlayerCommonView.emplace_back(cv);
   }
+  // The merged unit is saved now, with the dragged unit's old cell forgotten, rather than when it
+  // settles next frame: a kill in between would lose both units.
+  UpdateGridData(cv != nullptr, cv);
+  savedUnit_ = cv;
+  ForgetOldCellOf(selectedBy, this);
   if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 5)
     if (UIMenu* menu = UIMenu::Instance.get()) menu->DoNextStep(nullptr);
   return this;
@@ -132,6 +135,8 @@ bool GridView::SetAsSetteled(CommonView* cView) {
   ShowGlow(false);
   currentStandingPlayer = cView;
   UpdateGridData(true, cView);
+  ForgetOldCellOf(cView, this);
+  savedUnit_ = cView;
   if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 3 && gameObject()->name() == "Quad (12)")
     if (UIMenu* menu = UIMenu::Instance.get()) menu->DoNextStep(nullptr);
   return true;
@@ -145,5 +150,15 @@ void GridView::UpdateGridData(bool isSave, CommonView* cView) {
   } else {
     PlayerPrefs::DeleteKey(IdKey(cell));
     PlayerPrefs::DeleteKey(GenKey(cell));
+    savedUnit_.reset();
   }
+}
+
+void GridView::ForgetOldCellOf(const CommonView* unit, const GridView* now) {
+  const LevelController* lc = Controller::Level();
+  const LevelView* lv = lc ? lc->currentLevelView.get() : nullptr;
+  if (!unit || !lv) return;
+  for (const Ref<GridView>& r : lv->gridList)
+    if (GridView* g = r.get(); g && g != now && g->savedUnit_.get() == unit && !g->currentStandingPlayer)
+      g->UpdateGridData(false, nullptr);
 }

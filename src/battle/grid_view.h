@@ -1,6 +1,11 @@
 // One cell of the player's grid. Its object name ("Quad (12)") is the key under which the unit
 // standing on it is saved: "id_" + name holds the unit kind, "gen_" + name its generation, present
 // only while the cell holds a unit. A cell is free or owned by one unit.
+//
+// The saved keys always describe a whole army: a unit lifted away from its cell stays saved there
+// until it lands on another cell or merges, and the old keys go in the same frame (so in the same
+// store transaction) as the new ones are written. Until then the cell is kept for it: no new unit is
+// placed there.
 #pragma once
 
 #include <string>
@@ -37,23 +42,29 @@ class GridView : public Behaviour {
 
   // Highlights (true) or releases (false) the cell for the dragged unit selectedBy. Highlighting
   // answers the cell when selectedBy may go there (it is free, or it can merge); releasing frees the
-  // cell when selectedBy owned it. See the source for the exact looks.
+  // cell when selectedBy owned it, keeping its saved keys until it lands. See the source for the
+  // exact looks.
   GridView* UpdateGridSelection(bool isMaySelected, CommonView* selectedBy);
   // The cell holds another unit of the same kind and generation as selectedBy, below the last one.
   bool CheckForMarge(CommonView* selectedBy) const;
   // Merges selectedBy into the cell's unit: both go, one unit of the next generation comes. Answers the
   // cell, or nothing when there was nothing to merge.
   GridView* DoMarge(CommonView* selectedBy);
-  // cView takes the cell and it is saved. A cell owned by another unit is never taken: then nothing
-  // changes and the answer is false.
+  // cView takes the cell and it is saved; the cell it was saved on before forgets it. A cell owned
+  // by another unit is never taken: then nothing changes and the answer is false.
   bool SetAsSetteled(CommonView* cView);
   // Saves (true) or deletes (false) the cell's keys.
   void UpdateGridData(bool isSave, CommonView* cView);
 
+  // No unit stands on the cell and none lifted away from it is still saved on it.
   bool IsFree() const;
   bool IsOwnedByAnother(const CommonView* unit) const;
 
  private:
   void SetLook(const Material& m);
   void ShowGlow(bool on);
+  // Deletes the keys of the cell that held unit before, once it has a new place.
+  static void ForgetOldCellOf(const CommonView* unit, const GridView* now);
+
+  Ref<CommonView> savedUnit_;  // the unit the cell's keys describe
 };

@@ -156,7 +156,7 @@ void LevelController::UnlockNewLevel() {
   const int32_t i = GetCurrentLevelIndex();
   const int32_t count = static_cast<int32_t>(levels.size());
   PlayerPrefs::SetInt(LEVEL_KEY, i < count - 1 ? i + 1 : WRAP_LEVEL_INDEX);
-  PlayerPrefs::SetInt(LEVEL_NO_KEY, GetCurrentLevelNo() + 1);
+  PlayerPrefs::SetInt(LEVEL_NO_KEY, Mathf::SaturatingAdd(GetCurrentLevelNo(), 1));
 }
 
 void LevelController::SetCurrentLevel() { PlayerPrefs::SetInt(LEVEL_KEY, currentLevel); }

@@ -1,5 +1,7 @@
 #include "content/battle_data.h"
 
+#include <charconv>
+
 #include "platform/storage/files.h"
 #include "platform/storage/json.h"
 
@@ -7,6 +9,11 @@ namespace content::battle {
 namespace {
 constexpr int MIN_CELLS = 14;   // the tutorial addresses cell positions 1 and 13
 constexpr size_t MIN_LEVELS = 6;  // the level index wraps to 5
+// Beyond these a number breaks the scene (a cell count that overflows, shapes Bullet cannot hold)
+// and no real level comes near them; docs/battle.md lists every range.
+constexpr float MAX_COORD = 1000, MAX_AMOUNT = 1e9f;
+constexpr int MAX_GRID_SIDE = 20, MAX_KINDS = 100, MAX_GENERATIONS = 20, MAX_OPPONENTS = 200;
+constexpr size_t MAX_LEVELS = 1000;
 
 const std::pair<const char*, AttackType> kWeapons[] = {
     {"clubber", AttackType::clubber}, {"sword", AttackType::sword},     {"swordShield", AttackType::swordShield},
@@ -15,30 +22,32 @@ const std::pair<const char*, AttackType> kWeapons[] = {
     {"poison", AttackType::poison},
 };
 
-Json ReadFile(const std::string& name) {
-  const std::string path = Assets::Path("battle/" + name);
-  try {
-    return JsonText::Parse(Files::ReadAllText(path));
-  } catch (const JsonError& e) {
-    throw JsonError(path + ": " + e.what());
-  }
-}
+std::string ReadFile(const std::string& name) { return Files::ReadAllText(Assets::Path("battle/" + name)); }
 
 const Json& Member(const Json& obj, const char* key, const std::string& where) {
   if (!obj.is_object() || !obj.contains(key)) throw JsonError(where + ": missing \"" + key + "\"");
   return obj[key];
 }
 
-const Json& Array(const Json& obj, const char* key, const std::string& where) {
+const Json& Array(const Json& obj, const char* key, const std::string& where, size_t maxSize = SIZE_MAX) {
   const Json& a = Member(obj, key, where);
   if (!a.is_array()) throw JsonError(where + ": \"" + key + "\" is not a list");
+  if (a.size() > maxSize) throw JsonError(where + ": \"" + key + "\" holds more than " + std::to_string(maxSize));
   return a;
 }
 
-Vector3 Vec(const Json& obj, const char* key, const std::string& where) {
+std::string Shortest(float v) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+Vector3 Vec(const Json& obj, const char* key, const std::string& where, float min, float max) {
   const Json& a = Array(obj, key, where);
   if (a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number())
     throw JsonError(where + ": \"" + key + "\" is not three numbers");
+  for (const Json& v : a)
+    if (!(v.get<double>() >= min && v.get<double>() <= max))
+      throw JsonError(where + ": \"" + key + "\" must hold numbers from " + Shortest(min) + " to " + Shortest(max));
   return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
 }
 
@@ -50,7 +59,7 @@ AttackType Weapon(const std::string& name, const std::string& where) {
 
 void ReadUnits(const Json& doc, BattleData& d) {
   const std::string where = "battle/units.json";
-  for (const Json& u : Array(doc, "units", where)) {
+  for (const Json& u : Array(doc, "units", where, MAX_KINDS)) {
     UnitKindData k;
     JsonRead::String(u, "id", k.id);
     const std::string at = where + " unit " + k.id;
@@ -60,17 +69,16 @@ void ReadUnits(const Json& doc, BattleData& d) {
     JsonRead::String(u, "attackType", weapon);
     k.attackType = Weapon(weapon, at);
     JsonRead::String(u, "line", k.line);
-    const Vector3 c = Vec(u, "color", at);
+    const Vector3 c = Vec(u, "color", at, 0, 1);
     k.color = Color(c.x, c.y, c.z);
-    JsonRead::Float(u, "minDistance", k.minDistance);
-    JsonRead::Float(u, "maxDistance", k.maxDistance);
-    JsonRead::Float(u, "runSpeed", k.runSpeed);
-    for (const Json& g : Array(u, "generations", at)) {
+    JsonRead::Float(u, "minDistance", k.minDistance, 0, MAX_COORD);
+    JsonRead::Float(u, "maxDistance", k.maxDistance, 0, MAX_COORD);
+    JsonRead::Float(u, "runSpeed", k.runSpeed, 0, 10000);
+    for (const Json& g : Array(u, "generations", at, MAX_GENERATIONS)) {
       GenerationData gen;
-      JsonRead::Float(g, "health", gen.health);
-      JsonRead::Float(g, "damage", gen.damage);
-      JsonRead::Float(g, "scale", gen.scale);
-      if (!(gen.health > 0) || !(gen.scale > 0)) throw JsonError(at + ": a generation needs health and scale above 0");
+      JsonRead::Float(g, "health", gen.health, 1e-3f, MAX_AMOUNT);
+      JsonRead::Float(g, "damage", gen.damage, 0, MAX_AMOUNT);
+      JsonRead::Float(g, "scale", gen.scale, 0.05f, 20);
       k.generations.push_back(gen);
     }
     if (k.generations.empty()) throw JsonError(at + ": no generations");
@@ -88,15 +96,15 @@ void CheckUnit(const BattleData& d, const std::string& id, int gen, const std::s
 void ReadLevels(const Json& doc, BattleData& d) {
   const std::string where = "battle/levels.json";
   const Json& grid = Member(doc, "grid", where);
-  JsonRead::Int32(grid, "columns", d.grid.columns);
-  JsonRead::Int32(grid, "rows", d.grid.rows);
-  JsonRead::Float(grid, "centerX", d.grid.centerX);
-  JsonRead::Float(grid, "firstRowZ", d.grid.firstRowZ);
-  JsonRead::Float(grid, "spacing", d.grid.spacing);
-  JsonRead::Float(grid, "cellSize", d.grid.cellSize);
-  if (d.grid.columns <= 0 || d.grid.rows <= 0 || d.grid.CellCount() < MIN_CELLS)
+  JsonRead::Int32(grid, "columns", d.grid.columns, 1, MAX_GRID_SIDE);
+  JsonRead::Int32(grid, "rows", d.grid.rows, 1, MAX_GRID_SIDE);
+  JsonRead::Float(grid, "centerX", d.grid.centerX, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(grid, "firstRowZ", d.grid.firstRowZ, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(grid, "spacing", d.grid.spacing, 0.1f, 100);
+  JsonRead::Float(grid, "cellSize", d.grid.cellSize, 0.1f, 100);
+  if (d.grid.CellCount() < MIN_CELLS)
     throw JsonError(where + ": the grid needs at least " + std::to_string(MIN_CELLS) + " cells");
-  for (const Json& s : Array(doc, "startingArmy", where)) {
+  for (const Json& s : Array(doc, "startingArmy", where, static_cast<size_t>(d.grid.CellCount()))) {
     StartingUnit u;
     JsonRead::String(s, "id", u.id);
     JsonRead::Int32(s, "gen", u.gen);
@@ -105,16 +113,16 @@ void ReadLevels(const Json& doc, BattleData& d) {
     if (d.grid.IndexOf(u.cell) < 0) throw JsonError(where + ": the starting army uses the unknown cell \"" + u.cell + "\"");
     d.startingArmy.push_back(u);
   }
-  for (const Json& l : Array(doc, "levels", where)) {
+  for (const Json& l : Array(doc, "levels", where, MAX_LEVELS)) {
     LevelData level;
     JsonRead::String(l, "name", level.name);
     JsonRead::String(l, "image", level.image);
-    for (const Json& o : Array(l, "opponents", where + " " + level.name)) {
+    for (const Json& o : Array(l, "opponents", where + " " + level.name, MAX_OPPONENTS)) {
       PlacedUnit u;
       JsonRead::String(o, "id", u.id);
       JsonRead::Int32(o, "gen", u.gen);
-      JsonRead::Float(o, "x", u.x);
-      JsonRead::Float(o, "z", u.z);
+      JsonRead::Float(o, "x", u.x, -MAX_COORD, MAX_COORD);
+      JsonRead::Float(o, "z", u.z, -MAX_COORD, MAX_COORD);
       CheckUnit(d, u.id, u.gen, where + " " + level.name);
       level.opponents.push_back(u);
     }
@@ -127,17 +135,17 @@ void ReadLevels(const Json& doc, BattleData& d) {
 void ReadScene(const Json& doc, BattleData& d) {
   const std::string where = "battle/scene.json";
   const Json& cam = Member(doc, "camera", where);
-  d.scene.camera.position = Vec(cam, "position", where + " camera");
-  d.scene.camera.euler = Vec(cam, "euler", where + " camera");
-  JsonRead::Float(cam, "fieldOfView", d.scene.camera.fieldOfView);
+  d.scene.camera.position = Vec(cam, "position", where + " camera", -MAX_COORD, MAX_COORD);
+  d.scene.camera.euler = Vec(cam, "euler", where + " camera", -360, 360);
+  JsonRead::Float(cam, "fieldOfView", d.scene.camera.fieldOfView, 1, 179);
   const Json& fight = Member(doc, "fightCamera", where);
-  d.scene.fightCamera.position = Vec(fight, "position", where + " fightCamera");
-  d.scene.fightCamera.euler = Vec(fight, "euler", where + " fightCamera");
-  JsonRead::Float(fight, "camSetTime", d.scene.camSetTime);
+  d.scene.fightCamera.position = Vec(fight, "position", where + " fightCamera", -MAX_COORD, MAX_COORD);
+  d.scene.fightCamera.euler = Vec(fight, "euler", where + " fightCamera", -360, 360);
+  JsonRead::Float(fight, "camSetTime", d.scene.camSetTime, 0, 60);
   const Json& ground = Member(doc, "ground", where);
-  d.scene.groundCenter = Vec(ground, "center", where + " ground");
-  d.scene.groundSize = Vec(ground, "size", where + " ground");
-  JsonRead::Int32(doc, "debugLevel", d.scene.debugLevel);
+  d.scene.groundCenter = Vec(ground, "center", where + " ground", -MAX_COORD, MAX_COORD);
+  d.scene.groundSize = Vec(ground, "size", where + " ground", 0.01f, 10 * MAX_COORD);
+  JsonRead::Int32(doc, "debugLevel", d.scene.debugLevel, -1, static_cast<int32_t>(d.levels.size()) - 1);
   if (doc.contains("spinner")) {
     const Json& spinner = doc["spinner"];
     SpinnerData& s = d.scene.spinner;
@@ -147,8 +155,8 @@ void ReadScene(const Json& doc, BattleData& d) {
         s.multipliers.push_back(JsonRead::ToInt32(m, "a spinner multiplier"));
       if (s.multipliers.empty()) throw JsonError(where + ": the spinner has no multipliers");
     }
-    JsonRead::Float(spinner, "sweepDegrees", s.sweepDegrees);
-    JsonRead::Float(spinner, "period", s.period);
+    JsonRead::Float(spinner, "sweepDegrees", s.sweepDegrees, 1, 180);
+    JsonRead::Float(spinner, "period", s.period, 0.05f, 60);
   }
   const Json& sounds = Member(doc, "sounds", where);
   if (!sounds.is_object()) throw JsonError(where + ": \"sounds\" is not an object");
@@ -195,12 +203,19 @@ const UnitKindData* BattleData::Kind(const std::string& id) const {
   return nullptr;
 }
 
-BattleData LoadBattleData() {
+BattleData ReadBattleData(const Json& units, const Json& levels, const Json& scene) {
   BattleData d;
-  InFile("units.json", [&] { ReadUnits(ReadFile("units.json"), d); });
-  InFile("levels.json", [&] { ReadLevels(ReadFile("levels.json"), d); });
-  InFile("scene.json", [&] { ReadScene(ReadFile("scene.json"), d); });
+  InFile("units.json", [&] { ReadUnits(units, d); });
+  InFile("levels.json", [&] { ReadLevels(levels, d); });
+  InFile("scene.json", [&] { ReadScene(scene, d); });
   return d;
+}
+
+BattleData LoadBattleData() {
+  Json docs[3];
+  const char* files[3] = {"units.json", "levels.json", "scene.json"};
+  for (int i = 0; i < 3; ++i) InFile(files[i], [&] { docs[i] = JsonText::Parse(ReadFile(files[i])); });
+  return ReadBattleData(docs[0], docs[1], docs[2]);
 }
 
 }  // namespace content::battle

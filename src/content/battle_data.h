@@ -9,6 +9,7 @@
 
 #include "battle/attack_type.h"
 #include "platform/core/math.h"
+#include "platform/storage/json.h"
 
 namespace content::battle {
 
@@ -94,5 +95,7 @@ struct BattleData {
 // generations, an opponent or starting unit of an unknown kind or generation, a grid of fewer than 14
 // cells, or fewer than six levels.
 BattleData LoadBattleData();
+// The same from the files' documents.
+BattleData ReadBattleData(const Json& units, const Json& levels, const Json& scene);
 
 }  // namespace content::battle

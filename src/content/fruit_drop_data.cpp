@@ -16,8 +16,6 @@ namespace content {
 namespace {
 constexpr int MIN_FRUIT_KINDS = 3;  // the bulk spawn draws ids 1 to 3
 
-Json ReadData(const std::string& name) { return JsonText::Parse(Files::ReadAllText(Assets::Path(name))); }
-
 const Json& Object(const Json& parent, const char* key) {
   static const Json empty = Json::object();
   if (!parent.contains(key)) return empty;
@@ -33,45 +31,52 @@ Color ParseColor(const std::string& hex) {
   return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
 }
 
+// Beyond these a number breaks the board (Box2D asserts on huge shapes, a huge outline fills the
+// memory) and no real board comes near them. World units, seconds, counts; docs/fruit-drop.md lists them.
+constexpr float MAX_COORD = 50, MAX_SECONDS = 600;
+constexpr float MIN_RADIUS = 0.05f, MAX_RADIUS = 10;
+constexpr int MAX_CORNERS = 64, MAX_FRUIT_KINDS = 64, MAX_SKINS = 64;
+constexpr int MAX_PRICE = 100000000;  // coins; far beyond any real price, far from the int32 limit
+
 void Validate(const FruitBoardData& d) {
-  if (!(d.boxLeft < d.boxRight) || !(d.boxFloor < d.wallTop) || d.thickness <= 0)
-    throw JsonError("the box needs left < right, floor < wallTop and a positive thickness");
-  if (d.maxSpawnId < 1) throw JsonError("maxSpawnId must be 1 or more");
-  if (d.fruitCorners < 3) throw JsonError("fruitCorners must be 3 or more");
-  if (d.orthographicSize <= 0 || d.speed <= 0 || d.inputDelay < 0)
-    throw JsonError("orthographicSize and speed must be positive, inputDelay 0 or more");
+  if (!(d.boxLeft < d.boxRight) || !(d.boxFloor < d.wallTop))
+    throw JsonError("the box needs left < right and floor < wallTop");
 }
 }  // namespace
+
+FruitBoardData ParseFruitBoard(const std::string& text) {
+  const Json j = JsonText::Parse(text);
+  if (!j.is_object()) throw JsonError("the board must be a JSON object");
+  FruitBoardData d;
+  JsonRead::Float(Object(j, "camera"), "orthographicSize", d.orthographicSize, 0.5f, MAX_COORD);
+  const Json& box = Object(j, "box");
+  JsonRead::Float(box, "left", d.boxLeft, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(box, "right", d.boxRight, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(box, "floor", d.boxFloor, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(box, "wallTop", d.wallTop, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(box, "thickness", d.thickness, 0.05f, 10);
+  const Json& cloud = Object(j, "cloud");
+  JsonRead::Float(cloud, "y", d.cloudY, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(cloud, "dropPointOffset", d.dropPointOffset, -10, 10);
+  JsonRead::Float(cloud, "speed", d.speed, 0.1f, 1000);
+  JsonRead::Float(cloud, "inputDelay", d.inputDelay, 0, 10);
+  JsonRead::Float(cloud, "borderOffsetLeft", d.borderOffsetLeft, 0, 10);
+  JsonRead::Float(cloud, "borderOffsetRight", d.borderOffsetRight, 0, 10);
+  JsonRead::Float(j, "warningPosY", d.warningPosY, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(j, "failPosY", d.failPosY, -MAX_COORD, MAX_COORD);
+  JsonRead::Float(j, "warningDuration", d.warningDuration, 0, MAX_SECONDS);
+  JsonRead::Float(j, "failDuration", d.failDuration, 0, MAX_SECONDS);
+  JsonRead::Int32(j, "maxSpawnId", d.maxSpawnId, 1, MAX_FRUIT_KINDS);
+  JsonRead::String(j, "menuSceneName", d.menuSceneName);
+  JsonRead::Int32(j, "fruitCorners", d.fruitCorners, 3, MAX_CORNERS);
+  Validate(d);
+  return d;
+}
 
 FruitBoardData LoadFruitBoard() {
   const std::string file = "fruit_drop/board.json";
   try {
-    const Json j = ReadData(file);
-    if (!j.is_object()) throw JsonError("the board must be a JSON object");
-    FruitBoardData d;
-    JsonRead::Float(Object(j, "camera"), "orthographicSize", d.orthographicSize);
-    const Json& box = Object(j, "box");
-    JsonRead::Float(box, "left", d.boxLeft);
-    JsonRead::Float(box, "right", d.boxRight);
-    JsonRead::Float(box, "floor", d.boxFloor);
-    JsonRead::Float(box, "wallTop", d.wallTop);
-    JsonRead::Float(box, "thickness", d.thickness);
-    const Json& cloud = Object(j, "cloud");
-    JsonRead::Float(cloud, "y", d.cloudY);
-    JsonRead::Float(cloud, "dropPointOffset", d.dropPointOffset);
-    JsonRead::Float(cloud, "speed", d.speed);
-    JsonRead::Float(cloud, "inputDelay", d.inputDelay);
-    JsonRead::Float(cloud, "borderOffsetLeft", d.borderOffsetLeft);
-    JsonRead::Float(cloud, "borderOffsetRight", d.borderOffsetRight);
-    JsonRead::Float(j, "warningPosY", d.warningPosY);
-    JsonRead::Float(j, "failPosY", d.failPosY);
-    JsonRead::Float(j, "warningDuration", d.warningDuration);
-    JsonRead::Float(j, "failDuration", d.failDuration);
-    JsonRead::Int32(j, "maxSpawnId", d.maxSpawnId);
-    JsonRead::String(j, "menuSceneName", d.menuSceneName);
-    JsonRead::Int32(j, "fruitCorners", d.fruitCorners);
-    Validate(d);
-    return d;
+    return ParseFruitBoard(Files::ReadAllText(Assets::Path(file)));
   } catch (const std::exception& e) {
     Debug::LogError("The fruit board data " + file + " cannot be used (" + e.what() + "); built-in values apply");
     return {};
@@ -100,39 +105,43 @@ FruitSkinData DefaultFruitSkin() {
   return skin;
 }
 
+std::vector<FruitSkinData> ParseFruitSkins(const std::string& text) {
+  const Json j = JsonText::Parse(text);
+  if (!j.is_object() || !j.contains("skins") || !j["skins"].is_array() || j["skins"].empty() ||
+      j["skins"].size() > MAX_SKINS)
+    throw JsonError("skins must be an array of 1 to " + std::to_string(MAX_SKINS) + " skins");
+  std::vector<FruitSkinData> skins;
+  for (const Json& s : j["skins"]) {
+    if (!s.is_object()) throw JsonError("each skin must be an object");
+    FruitSkinData skin;
+    JsonRead::String(s, "name", skin.name);
+    JsonRead::Int32(s, "skinPackId", skin.skinPackId, 0, MAX_SKINS - 1);
+    JsonRead::Bool(s, "isLocked", skin.isLocked);
+    JsonRead::Int32(s, "coinPrice", skin.coinPrice, 0, MAX_PRICE);
+    if (!s.contains("fruits") || !s["fruits"].is_array()) throw JsonError("skin " + skin.name + " needs a fruits array");
+    for (const Json& f : s["fruits"]) {
+      if (!f.is_object()) throw JsonError("each fruit must be an object");
+      FruitKindData k;
+      JsonRead::String(f, "name", k.name);
+      JsonRead::Float(f, "radius", k.radius, MIN_RADIUS, MAX_RADIUS);
+      std::string color = "#FFFFFF";
+      JsonRead::String(f, "color", color);
+      k.color = ParseColor(color);
+      JsonRead::String(f, "sprite", k.sprite);
+      skin.fruits.push_back(std::move(k));
+    }
+    if (skin.fruits.size() < MIN_FRUIT_KINDS || skin.fruits.size() > MAX_FRUIT_KINDS)
+      throw JsonError("skin " + skin.name + " needs " + std::to_string(MIN_FRUIT_KINDS) + " to " +
+                      std::to_string(MAX_FRUIT_KINDS) + " fruits");
+    skins.push_back(std::move(skin));
+  }
+  return skins;
+}
+
 std::vector<FruitSkinData> LoadFruitSkins() {
   const std::string file = "fruit_drop/skins.json";
   try {
-    const Json j = ReadData(file);
-    if (!j.is_object() || !j.contains("skins") || !j["skins"].is_array() || j["skins"].empty())
-      throw JsonError("skins must be a non-empty array");
-    std::vector<FruitSkinData> skins;
-    for (const Json& s : j["skins"]) {
-      if (!s.is_object()) throw JsonError("each skin must be an object");
-      FruitSkinData skin;
-      JsonRead::String(s, "name", skin.name);
-      JsonRead::Int32(s, "skinPackId", skin.skinPackId);
-      JsonRead::Bool(s, "isLocked", skin.isLocked);
-      JsonRead::Int32(s, "coinPrice", skin.coinPrice);
-      if (skin.coinPrice < 0) throw JsonError("skin " + skin.name + " needs a coin price of 0 or more");
-      if (!s.contains("fruits") || !s["fruits"].is_array()) throw JsonError("skin " + skin.name + " needs a fruits array");
-      for (const Json& f : s["fruits"]) {
-        if (!f.is_object()) throw JsonError("each fruit must be an object");
-        FruitKindData k;
-        JsonRead::String(f, "name", k.name);
-        JsonRead::Float(f, "radius", k.radius);
-        std::string color = "#FFFFFF";
-        JsonRead::String(f, "color", color);
-        k.color = ParseColor(color);
-        JsonRead::String(f, "sprite", k.sprite);
-        if (k.radius <= 0) throw JsonError("fruit " + k.name + " needs a positive radius");
-        skin.fruits.push_back(std::move(k));
-      }
-      if (skin.fruits.size() < MIN_FRUIT_KINDS)
-        throw JsonError("skin " + skin.name + " needs at least " + std::to_string(MIN_FRUIT_KINDS) + " fruits");
-      skins.push_back(std::move(skin));
-    }
-    return skins;
+    return ParseFruitSkins(Files::ReadAllText(Assets::Path(file)));
   } catch (const std::exception& e) {
     Debug::LogError("The fruit skins " + file + " cannot be used (" + e.what() + "); the built-in skin applies");
     return {DefaultFruitSkin()};
@@ -142,22 +151,20 @@ std::vector<FruitSkinData> LoadFruitSkins() {
 FruitShopData LoadFruitShop() {
   const std::string file = "fruit_drop/shop.json";
   try {
-    const Json j = ReadData(file);
+    const Json j = JsonText::Parse(Files::ReadAllText(Assets::Path(file)));
     if (!j.is_object()) throw JsonError("the shop must be a JSON object");
     FruitShopData d;
     const Json& prices = Object(j, "powerUpPrices");
-    JsonRead::Int32(prices, "destroy", d.destroyPrice);
-    JsonRead::Int32(prices, "destroyGroup", d.destroyGroupPrice);
-    JsonRead::Int32(prices, "upgrade", d.upgradePrice);
+    JsonRead::Int32(prices, "destroy", d.destroyPrice, 0, MAX_PRICE);
+    JsonRead::Int32(prices, "destroyGroup", d.destroyGroupPrice, 0, MAX_PRICE);
+    JsonRead::Int32(prices, "upgrade", d.upgradePrice, 0, MAX_PRICE);
     if (j.contains("coinBundles")) {
       if (!j["coinBundles"].is_array()) throw JsonError("coinBundles must be an array of coin amounts");
       d.coinBundles.clear();
       for (const Json& b : j["coinBundles"]) d.coinBundles.push_back(JsonRead::ToInt32(b, "a coin bundle"));
     }
-    for (int price : {d.destroyPrice, d.destroyGroupPrice, d.upgradePrice})
-      if (price < 0) throw JsonError("power-up prices must be 0 or more");
     for (int coins : d.coinBundles)
-      if (coins <= 0) throw JsonError("coin bundles must be positive");
+      if (coins <= 0 || coins > MAX_PRICE) throw JsonError("coin bundles must be 1 to " + std::to_string(MAX_PRICE) + " coins");
     return d;
   } catch (const std::exception& e) {
     Debug::LogError("The fruit shop data " + file + " cannot be used (" + e.what() + "); built-in values apply");

@@ -90,7 +90,7 @@ Fruit* MergeManager::SpawnFruit(int32_t prevId, const Vector3& position) {
     fruit->Initialize(true);
     Add(fruit);
   }
-  score += 2 * prevId;
+  score = Mathf::SaturatingAdd(score, 2 * prevId);
   ShowScore();
   UpdateHightScore();
   return fruit;
@@ -148,7 +148,7 @@ Routine MergeManager::FailRoutine() {
   co_await WaitForSeconds(0.1f);
   UpdateHightScore();
   GameData& gd = Data();
-  gd.failCount += 1;
+  gd.failCount = Mathf::SaturatingAdd(gd.failCount, 1);
   Save();
   if (failScoreText) failScoreText->text = std::to_string(score);
   if (failPanel) failPanel->SetActive(true);

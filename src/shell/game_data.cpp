@@ -1,7 +1,7 @@
 #include "shell/game_data.h"
 
 namespace {
-void ReadDate(const Json& obj, const char* key, DateTime& field) {
+void ReadDate(const JsonDoc& obj, const char* key, DateTime& field) {
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return;
   if (!it->is_string()) throw JsonError(std::string("Member '") + key + "' must be a date text");
@@ -10,7 +10,7 @@ void ReadDate(const Json& obj, const char* key, DateTime& field) {
   field = *parsed;
 }
 
-SteeringControlsType ReadSteering(const Json& v) {
+SteeringControlsType ReadSteering(const JsonDoc& v) {
   if (v.is_string()) {
     const std::string s = v.get<std::string>();
     if (s == "TOUCH") return SteeringControlsType::TOUCH;
@@ -22,12 +22,12 @@ SteeringControlsType ReadSteering(const Json& v) {
 }
 
 template <class T, class F>
-std::optional<std::vector<T>> ReadArray(const Json& obj, const char* key, F readOne) {
+std::optional<std::vector<T>> ReadArray(const JsonDoc& obj, const char* key, F readOne) {
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return std::nullopt;
   if (!it->is_array()) throw JsonError(std::string("Member '") + key + "' must be an array or null");
   std::vector<T> out;
-  for (const Json& e : *it) {
+  for (const JsonDoc& e : *it) {
     if (!e.is_object()) throw JsonError(std::string("Entries of '") + key + "' must be objects");
     out.push_back(readOne(e));
   }
@@ -84,7 +84,7 @@ Json GameData::ToJson() const {
   return j;
 }
 
-GameData GameData::FromJson(const Json& j) {
+GameData GameData::FromJson(const JsonDoc& j) {
   if (!j.is_object()) throw JsonError("The game data must be a JSON object");
   GameData d;
   JsonRead::Bool(j, "removeAds", d.removeAds);
@@ -106,13 +106,13 @@ GameData GameData::FromJson(const Json& j) {
   JsonRead::Bool(j, "removeItemTutorial", d.removeItemTutorial);
   JsonRead::Bool(j, "removeGroupTutorial", d.removeGroupTutorial);
   JsonRead::Bool(j, "UpgradeItemTutorial", d.UpgradeItemTutorial);
-  d.playersData = ReadArray<PlayerSaveableData>(j, "playersData", [](const Json& e) {
+  d.playersData = ReadArray<PlayerSaveableData>(j, "playersData", [](const JsonDoc& e) {
     PlayerSaveableData p;
     JsonRead::String(e, "name", p.name);
     JsonRead::Bool(e, "isLocked", p.isLocked);
     return p;
   });
-  d.skinPackData = ReadArray<SkinPackSaveableData>(j, "skinPackData", [](const Json& e) {
+  d.skinPackData = ReadArray<SkinPackSaveableData>(j, "skinPackData", [](const JsonDoc& e) {
     SkinPackSaveableData p;
     JsonRead::Int32(e, "skinId", p.skinId);
     JsonRead::Bool(e, "isLocked", p.isLocked);

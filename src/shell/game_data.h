@@ -51,5 +51,5 @@ struct GameData {
   Json ToJson() const;
   // Reads members by name; missing members keep the new-record values, unknown members are ignored.
   // Throws JsonError on a value of the wrong type or range.
-  static GameData FromJson(const Json& j);
+  static GameData FromJson(const JsonDoc& j);
 };

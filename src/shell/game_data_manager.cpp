@@ -25,7 +25,7 @@ std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable)
     return std::nullopt;
   }
   try {
-    const Json j = JsonText::Parse(Files::ReadAllText(path));
+    const JsonDoc j = JsonText::ParseDocument(Files::ReadAllText(path, JsonText::MAX_RECORD_BYTES));
     if (j.is_null()) return std::nullopt;
     return GameData::FromJson(j);
   } catch (const std::exception& e) {

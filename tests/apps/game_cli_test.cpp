@@ -69,6 +69,12 @@ TEST(GameCli, BadOptionsAndScriptLinesAreUsageErrors) {
       {"down 10\n", "", ":1: 'down' takes two numbers"},
       {"# fine\n\nwait x\n", "", ":3: 'wait' takes one number"},
       {"focus sideways\n", "", ":1: 'focus' takes 'lost' or 'gained'"},
+      {"", "--seconds nan", "--seconds"},
+      {"", "--seconds 1e300", "--seconds"},
+      {"", "--seed 99999999999999999999999", "--seed 99999999999999999999999"},
+      {"", "--seed -1", "--seed -1"},
+      {"", "--script /dev/zero", "/dev/zero is larger than"},
+      {"wait 1e300\n", "", ":1: 'wait' names more than 86400 seconds"},
   };
   for (const auto& c : cases) {
     std::string args = c.args;
@@ -138,4 +144,45 @@ TEST(GameCli, VersionAndHelpDescribeTheGame) {
   for (const ScriptCommand& c : HeadlessScript::Commands())
     EXPECT_NE(script.output.find(std::string("\n  ") + c.name + " "), std::string::npos) << c.name << "\n" << script.output;
   EXPECT_NE(script.output.find("Canvas/ModeSelection/Play2D"), std::string::npos);
+}
+
+// The store is opened before the trace exists; its complaint still reaches the trace.
+TEST(GameCli, AnUnreadablePreferenceStoreIsToldInTheTrace) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() + "/data");
+  dir.Write("data/prefs.sqlite", "not a database, just words that fill a page of text.");
+  const ProcessResult r = RunGame(dir, "--seconds 0.5");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("error: The preference store " + dir.path() + "/data/prefs.sqlite was unreadable"),
+            std::string::npos) << r.output;
+  EXPECT_LT(r.output.find("was unreadable"), r.output.find("start: seed"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/prefs.sqlite.corrupt"));
+}
+
+TEST(GameCli, ASettingsFileLargerThanAnyRealOneIsAUsageError) {
+  TempDir dir;
+  const std::string big = dir.Write("settings.json", "{\"LINK_BASE\": \"" + std::string(5 << 20, 'x') + "\"}");
+  const ProcessResult r = RunGame(dir, "--seconds 0.1 --settings " + ShellQuote(big));
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("is larger than 4194304 bytes"), std::string::npos) << r.output;
+}
+
+// Editor data out of range: the battle, which has no built-in values, stops the start with a usage
+// error; the fruit drop starts with its built-in values. Neither aborts.
+TEST(GameCli, EditorDataOutOfRangeNeverAborts) {
+  TempDir dir;
+  const std::string assets = dir.path() + "/assets";
+  std::filesystem::copy(std::string(MG_SOURCE_DIR) + "/data", assets, std::filesystem::copy_options::recursive);
+  dir.Write("assets/fruit_drop/board.json", R"({"fruitCorners": 2147483647})");
+  const std::string enter = dir.Write("fruit.script", "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\nwait 1\n");
+  const ProcessResult fruit = RunGame(dir, "--assets " + ShellQuote(assets) + " --script " + ShellQuote(enter));
+  EXPECT_EQ(fruit.status, 0) << fruit.output;
+  EXPECT_NE(fruit.output.find("fruit_drop/board.json cannot be used (Member 'fruitCorners' must be from 3 to 64)"),
+            std::string::npos) << fruit.output;
+
+  dir.Write("assets/battle/levels.json", R"({"grid": {"columns": 100000, "rows": 100000}})");
+  const ProcessResult battle = RunGame(dir, "--seconds 1 --assets " + ShellQuote(assets));
+  EXPECT_EQ(battle.status, 2) << battle.output;
+  EXPECT_NE(battle.output.find("battle/levels.json: Member 'columns' must be from 1 to 20"), std::string::npos)
+      << battle.output;
 }

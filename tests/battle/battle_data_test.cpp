@@ -123,6 +123,14 @@ TEST_F(BattleDataTest, ABadFileIsReportedAndTheSceneStaysEmpty) {
       {"levels.json", [](Json& j) { j["startingArmy"][0]["cell"] = "Quad (99)"; }, "unknown cell \"Quad (99)\""},
       {"levels.json", [](Json& j) { j["levels"] = Json::array(); }, "at least 6 levels"},
       {"scene.json", [](Json& j) { j["camera"]["position"] = Json::array({1, 2}); }, "not three numbers"},
+      // Numbers outside their ranges: a cell count that overflows, shapes too large for the physics.
+      {"levels.json", [](Json& j) { j["grid"]["columns"] = 100000; j["grid"]["rows"] = 100000; },
+       "battle/levels.json: Member 'columns' must be from 1 to 20"},
+      {"levels.json", [](Json& j) { j["levels"][2]["opponents"][0]["x"] = 3e38; }, "Member 'x' must be from -1000 to 1000"},
+      {"units.json", [](Json& j) { j["units"][0]["generations"][1]["scale"] = 1e30; }, "Member 'scale' must be from 0.05 to 20"},
+      {"units.json", [](Json& j) { j["units"][0]["color"][1] = 255; }, "\"color\" must hold numbers from 0 to 1"},
+      {"scene.json", [](Json& j) { j["ground"]["size"][0] = 1e300; }, "\"size\" must hold numbers from 0.01 to 10000"},
+      {"scene.json", [](Json& j) { j["debugLevel"] = 12; }, "Member 'debugLevel' must be from -1 to 11"},
       {"scene.json", [](Json& j) { j["spinner"]["multipliers"] = Json::array(); }, "the spinner has no multipliers"},
   };
   for (const Case& c : cases) {

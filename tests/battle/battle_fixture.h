@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ad_mediation/fennock_ads.h"
@@ -145,6 +146,20 @@ class BattleTest : public EngineTest {
     const std::string name = CellName(cell);
     if (!Prefs().HasKey(GridView::IdKey(name))) return "-";
     return Prefs().GetString(GridView::IdKey(name)) + " " + std::to_string(Prefs().GetInt(GridView::GenKey(name)));
+  }
+  // Every saved cell as "position=kind gen", read from the store on disk in a folder.
+  static std::set<std::string> SavedArmyIn(const std::string& folder) {
+    PreferenceStore p(folder);
+    std::set<std::string> out;
+    for (int i = 0; i < 15; ++i)
+      if (p.HasKey(GridView::IdKey(CellName(i))))
+        out.insert(std::to_string(i) + "=" + p.GetString(GridView::IdKey(CellName(i))) + " " +
+                   std::to_string(p.GetInt(GridView::GenKey(CellName(i)))));
+    return out;
+  }
+  std::set<std::string> SavedArmy() {
+    Frames(1);  // the frame's writes reach the disk at its end
+    return SavedArmyIn(dir_);
   }
   std::string OnCell(int cell) {
     CommonView* u = UnitOn(cell);

@@ -1,6 +1,10 @@
 // The army grid: the merge rule, dragging units with the pointer through the camera, dropping, merging,
 // and the saved cell keys after every step.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 
 #include "battle/marge_controller.h"
 #include "battle_fixture.h"
@@ -174,16 +178,69 @@ TEST_F(GridTest, TheSavedKeysFollowEveryStep) {
   PressAndHold(1, {Above(1)});
   EXPECT_EQ(Saved(1), "archar 0");  // lifted over its own cell it still owns it
   PressAndHold(1, {Above(2)});
-  EXPECT_EQ(Saved(1), "-");  // targeting another cell frees the old one at once
+  EXPECT_EQ(OnCell(1), "-");  // targeting another cell frees the old one
+  EXPECT_EQ(Saved(1), "archar 0");  // but the unit stays saved there until it lands
   EXPECT_EQ(Saved(2), "-");  // the target is claimed only by the drop
   EXPECT_EQ(Cell(2)->gridMesh->material, Cell(2)->selectedMat);
-  // Quitting now loses the unit: it stood on no cell.
+  // A unit bought meanwhile does not take the cell the lifted unit is saved on.
+  EXPECT_EQ(View()->GetAnEmptyGrid(), Cell(0));
+  // Quitting now keeps the unit where it stood.
   Restart();
   Enter();
-  EXPECT_EQ(OnCell(1), "-");
+  EXPECT_EQ(OnCell(1), "archar 0");
   EXPECT_EQ(OnCell(2), "-");
   EXPECT_EQ(OnCell(11), "archar 0");  // the starting army is not placed a second time
-  EXPECT_EQ(Player()->mainPlayerCommonView.size(), 1u);
+  EXPECT_EQ(Player()->mainPlayerCommonView.size(), 2u);
+}
+
+// The game killed after any frame of a move or a merge: the store holds every unit once. A child
+// process plays the frames and ends with _exit, so nothing is written but what each frame wrote.
+TEST_F(GridTest, AKillAtAnyFrameOfAMoveOrAMergeLosesNoUnit) {
+  struct Case {
+    const char* name;
+    int to;
+    std::set<std::string> before, after;  // "cell=kind gen" saved
+  } cases[] = {
+      {"move", 2, {"1=archar 0", "11=archar 0"}, {"2=archar 0", "11=archar 0"}},
+      {"merge", 11, {"1=archar 0", "11=archar 0"}, {"11=archar 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetArmy();
+    Enter();
+    if (!UnitOn(11)) Place(11, "archar", 0);  // the starting archer comes only on the first visit
+    Place(1, "archar", 0);
+    ASSERT_EQ(SavedArmy(), c.before);
+    const std::vector<Vector2> path = {Press(1), Press(1), Above(c.to), Above(c.to)};
+    engine.reset();  // the children start from the saved state, as a new run would
+    std::set<std::set<std::string>> seen;
+    for (int killAt = 0; killAt <= 40; ++killAt) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        MakeEngine(dir_);
+        content::RegisterScenes(engine->registry());
+        Enter();
+        Input::QueuePointer(PointerEvent::Down, path[0]);
+        for (int f = 0; f < killAt; ++f) {
+          const size_t leg = std::min<size_t>(static_cast<size_t>(f / 8), path.size() - 1);
+          Input::QueuePointer(f < 32 ? PointerEvent::Move : PointerEvent::Up, path[leg]);
+          Frames(1);
+        }
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      const std::set<std::string> army = SavedArmyIn(dir_);
+      EXPECT_TRUE(army == c.before || army == c.after) << "killed after frame " << killAt << ": " << ::testing::PrintToString(army);
+      seen.insert(army);
+      if (army == c.after) break;
+    }
+    EXPECT_TRUE(seen.count(c.after)) << "the drop never landed";
+    Restart();
+    Enter();
+  }
 }
 
 TEST_F(GridTest, LaterVisitsRestoreTheSavedCellsOnly) {

@@ -202,4 +202,11 @@ TEST_F(LevelFlowTest, PlayResetAndReplay) {
   EXPECT_EQ(engine->activeScene().buildIndex(), 0);
 }
 
+TEST_F(LevelFlowTest, TheLevelNumberStopsAtItsLargestValue) {
+  SeedReturningPlayer(0, 3, INT32_MAX);
+  Enter();
+  Fight(true);
+  EXPECT_EQ(Prefs().GetInt(LevelController::LEVEL_NO_KEY), INT32_MAX);
+}
+
 }  // namespace

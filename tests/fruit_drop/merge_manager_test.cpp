@@ -335,3 +335,13 @@ TEST_F(FruitBoardTest, PlayAgainStartsAFreshBoardAndMenuGoesHome) {
   Frames(1);
   EXPECT_EQ(engine->activeScene().name(), "MainMenu");
 }
+
+TEST_F(FruitBoardTest, TheFailCountStopsAtItsLargestValue) {
+  LoadBoard();
+  Data().failCount = INT32_MAX;
+  Floating(3, kFailY + 0.01f, 0.8f);
+  RunFor(2.4);
+  ASSERT_TRUE(board().failPanel->activeSelf());
+  EXPECT_EQ(Data().failCount, INT32_MAX);
+  EXPECT_TRUE(log.Contains("fail count 2147483647"));
+}

@@ -110,6 +110,22 @@ TEST_F(GameDataTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults) {
   }
 }
 
+// Members are found by a map, so a file of many unknown members still loads (once quadratic: 100,000
+// members took 23 s); a file larger than any real record is refused as unreadable.
+TEST_F(GameDataTest, AFileOfManyMembersLoadsAndAnOversizedOneIsRefused) {
+  std::string many = "{";
+  for (int i = 0; i < 100000; ++i) many += "\"m" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+  WriteFile(many + "\"coins\": 77}");
+  EXPECT_EQ(GameDataManager::Instance().gameData.coins, 77);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+
+  GameDataManager::ResetInstance();
+  WriteFile("{\"coins\": 77, \"pad\": \"" + std::string(JsonText::MAX_RECORD_BYTES, 'x') + "\"}");
+  EXPECT_EQ(GameDataManager::Instance().gameData.coins, 50);
+  EXPECT_TRUE(log.Contains("is larger than 4194304 bytes"));
+  EXPECT_TRUE(Files::Exists(path + ".corrupt"));
+}
+
 TEST_F(GameDataTest, TheRemovalStartTimeReadsBackToTheSameInstant) {
   GameDataManager& m = GameDataManager::Instance();
   m.gameData.removeAds24Hrs = true;

@@ -16,6 +16,9 @@
 #include "platform/ui/ui.h"
 
 namespace {
+// Every space the C locale knows: a file edited elsewhere may carry \r, \v or \f.
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   // Locale-independent: the script always uses a point.
@@ -26,10 +29,22 @@ bool ParseNumber(const std::string& s, double& out) {
 }
 
 std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
   std::vector<std::string> w;
-  for (std::string s; in >> s;) w.push_back(s);
+  for (size_t i = 0; i < line.size();) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) w.push_back(line.substr(start, i - start));
+  }
   return w;
+}
+
+// The text after the command word, without the blanks around it.
+std::string Rest(const std::string& line, const std::string& cmd) {
+  size_t from = line.find(cmd) + cmd.size(), to = line.size();
+  while (from < to && IsBlank(line[from])) ++from;
+  while (to > from && IsBlank(line[to - 1])) --to;
+  return line.substr(from, to - from);
 }
 }  // namespace
 
@@ -66,20 +81,21 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
   while (std::getline(in, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    const auto first = raw.find_first_not_of(" \t");
-    if (first == std::string::npos || raw[first] == '#') continue;
     const std::vector<std::string> w = Words(raw);
+    if (w.empty() || w[0][0] == '#') continue;
     const std::string& cmd = w[0];
     const auto& known = Commands();
     if (std::none_of(known.begin(), known.end(), [&](const ScriptCommand& c) { return cmd == c.name; }))
       return fail("unknown command '" + cmd + "'");
     ScriptStep s{};
     s.line = lineNo;
+    std::string tooLarge;  // reported once the command is known to be well formed
     auto numbers = [&](size_t from, size_t count, std::vector<double>& out) {
       for (size_t i = from; i < from + count; ++i) {
         double v;
         if (i >= w.size() || !ParseNumber(w[i], v)) return false;
-        out.push_back(v);
+        if (std::fabs(v) > MAX_COORDINATE && tooLarge.empty()) tooLarge = w[i];
+        out.push_back(std::clamp(v, -MAX_COORDINATE, MAX_COORDINATE));
       }
       return true;
     };
@@ -118,13 +134,9 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
       s.seconds = n.size() == 5 ? n[4] : 0.5;
       if (s.seconds < 0) return fail("the time of 'drag' must be 0 or more");
     } else if (cmd == "press") {
-      const auto at = raw.find("press") + 5;
-      std::string path = raw.substr(at);
-      path.erase(0, path.find_first_not_of(" \t"));
-      while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
-      if (path.empty()) return fail("'press' takes an object path");
+      s.text = Rest(raw, cmd);
+      if (s.text.empty()) return fail("'press' takes an object path");
       s.kind = ScriptStep::Kind::Press;
-      s.text = path;
     } else if (cmd == "back") {
       if (w.size() != 1) return fail("'back' takes nothing");
       s.kind = ScriptStep::Kind::Back;
@@ -166,6 +178,8 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
     } else {
       return fail("unknown command '" + cmd + "'");
     }
+    if (s.seconds > MAX_SECONDS) return fail("'" + cmd + "' names more than 86400 seconds (one day of game time)");
+    if (!tooLarge.empty()) return fail(tooLarge + " is out of range: coordinates lie within +-1000000");
     steps.push_back(s);
   }
   return steps;
@@ -174,7 +188,9 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
 HeadlessRunner::HeadlessRunner(Engine& engine, std::ostream& trace, FrameBackend* backend)
     : engine_(engine), out_(trace), backend_(backend ? backend : &headless_) {
   screenshot = [this](const std::string& path, std::string* error) { return backend_->Screenshot(path, error); };
-  sink_ = Debug::AddSink([this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + l.text); });
+  auto line = [this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + l.text); };
+  for (const LogLine& l : Debug::TakeUnheard()) line(l);
+  sink_ = Debug::AddSink(line);
   engine_.onSceneLoaded = [this](const Scene& s) {
     Trace("scene " + s.name() + " (build " + std::to_string(s.buildIndex()) + ") loaded");
   };

@@ -4,8 +4,8 @@
 // same trace over either. Without a script, a window runs fixed frames as real time asks for them.
 //
 // The script language is listed in HeadlessScript::Commands(); blank lines and lines starting with '#'
-// are skipped.
-// A PATH with spaces in it is written in double quotes where more follows it ("Quad (0)").
+// are skipped, any C-locale space is blank and lines may end in CR LF. A PATH with spaces in it is
+// written in double quotes where more follows it ("Quad (0)").
 #pragma once
 
 #include <functional>
@@ -48,6 +48,10 @@ struct ScriptCommand {
 class HeadlessScript {
  public:
   static const std::vector<ScriptCommand>& Commands();
+  // Bounds that keep every step's frame count and float coordinates well defined.
+  static constexpr double MAX_SECONDS = 86400;       // one step's time: a day of game time
+  static constexpr double MAX_COORDINATE = 1000000;  // pixels, far beyond any screen
+  static constexpr size_t MAX_BYTES = 1 << 20;       // a script file
   // Parses the whole text; the first malformed line is reported in 'error'.
   static std::optional<std::vector<ScriptStep>> Parse(const std::string& text, ScriptError* error);
 };

@@ -1,6 +1,7 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <utility>
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
@@ -16,12 +17,25 @@ std::vector<Debug::Entry>& Debug::Sinks() {
   return sinks;
 }
 
+std::vector<LogLine>& Debug::Unheard() {
+  static std::vector<LogLine> lines;
+  return lines;
+}
+
 void Debug::Write(LogLevel level, const std::string& text) {
   const LogLine line{level, text};
+  if (Sinks().empty()) {
+    auto& unheard = Unheard();
+    if (unheard.size() == UNHEARD_LIMIT) unheard.erase(unheard.begin());
+    unheard.push_back(line);
+    return;
+  }
   // A sink may remove itself while it runs; walk a copy.
   const auto sinks = Sinks();
   for (const auto& e : sinks) e.sink(line);
 }
+
+std::vector<LogLine> Debug::TakeUnheard() { return std::exchange(Unheard(), {}); }
 
 int Debug::AddSink(Sink sink) {
   static int next = 1;

@@ -26,6 +26,10 @@ class Debug {
   static int AddSink(Sink sink);
   static void RemoveSink(int token);
   static void ClearSinks();
+  // The lines written while no sink was attached (the engine's start-up comes before the trace), at
+  // most the last UNHEARD_LIMIT; taking them empties the list.
+  static constexpr size_t UNHEARD_LIMIT = 100;
+  static std::vector<LogLine> TakeUnheard();
 
  private:
   struct Entry {
@@ -33,6 +37,7 @@ class Debug {
     Sink sink;
   };
   static std::vector<Entry>& Sinks();
+  static std::vector<LogLine>& Unheard();
 };
 
 // Collects every line while it lives; tests read what was logged through it.

@@ -28,13 +28,19 @@ bool Exists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-std::string ReadAllText(const std::string& path) {
+std::string ReadAllText(const std::string& path, size_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError("Could not open " + path + ": " + std::strerror(errno));
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    const auto n = static_cast<size_t>(in.gcount());
+    if (n > maxBytes - text.size())
+      throw FileError(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+    text.append(buf, n);
+  }
   if (in.bad()) throw FileError("Could not read " + path);
-  return ss.str();
+  return text;
 }
 
 void WriteAllTextAtomic(const std::string& path, const std::string& text) {

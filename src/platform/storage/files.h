@@ -1,6 +1,7 @@
 // Whole-text files in the application's persistent data folder.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -15,8 +16,9 @@ namespace Files {
 std::string DefaultDataFolder(const std::string& appName);
 std::string Combine(const std::string& folder, const std::string& name);
 bool Exists(const std::string& path);
-// Throws FileError.
-std::string ReadAllText(const std::string& path);
+// Throws FileError, also when the file holds more than maxBytes (a device or a runaway file must not
+// fill the memory).
+std::string ReadAllText(const std::string& path, size_t maxBytes = SIZE_MAX);
 // Writes a temporary file beside the target, syncs it and renames it over the target, so the old
 // content stays whole until the new one is complete. Throws FileError; the old file is then untouched.
 void WriteAllTextAtomic(const std::string& path, const std::string& text);

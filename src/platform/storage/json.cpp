@@ -5,13 +5,18 @@
 #include <limits>
 
 namespace JsonText {
-Json Parse(const std::string& text) {
+namespace {
+template <class J>
+J ParseAs(const std::string& text) {
   try {
-    return Json::parse(text);
+    return J::parse(text);
   } catch (const nlohmann::json::exception& e) {
     throw JsonError(e.what());
   }
 }
+}  // namespace
+Json Parse(const std::string& text) { return ParseAs<Json>(text); }
+JsonDoc ParseDocument(const std::string& text) { return ParseAs<JsonDoc>(text); }
 std::string Indented(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 std::string Compact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 }  // namespace JsonText
@@ -29,31 +34,37 @@ Json Float(float value) {
 
 namespace JsonRead {
 namespace {
-const Json* Member(const Json& obj, const char* key) {
+template <class J>
+const J* Member(const J& obj, const char* key) {
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return nullptr;
   return &*it;
 }
-[[noreturn]] void Wrong(const char* key, const char* expected) {
+[[noreturn]] void Wrong(const char* key, const std::string& expected) {
   throw JsonError(std::string("Member '") + key + "' must be " + expected);
+}
+std::string Number(float v) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);  // shortest, in any locale
 }
 }  // namespace
 
-int32_t ToInt32(const Json& v, const char* what) {
+template <class J>
+int32_t ToInt32(const J& v, const char* what) {
   if (v.is_number_integer()) {
     if (v.is_number_unsigned()) {
-      const auto u = v.get<uint64_t>();
+      const auto u = v.template get<uint64_t>();
       if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) Wrong(what, "a 32-bit integer");
       return static_cast<int32_t>(u);
     }
-    const auto i = v.get<int64_t>();
+    const auto i = v.template get<int64_t>();
     if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
       Wrong(what, "a 32-bit integer");
     return static_cast<int32_t>(i);
   }
   if (v.is_number_float()) {
     // A whole number written with a fraction or an exponent (1e3) still counts, inside the range.
-    const double d = v.get<double>();
+    const double d = v.template get<double>();
     if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int32_t>::min() ||
         d > std::numeric_limits<int32_t>::max())
       Wrong(what, "a 32-bit integer");
@@ -62,31 +73,63 @@ int32_t ToInt32(const Json& v, const char* what) {
   Wrong(what, "a 32-bit integer");
 }
 
-void Bool(const Json& obj, const char* key, bool& field) {
-  const Json* v = Member(obj, key);
+template <class J>
+void Bool(const J& obj, const char* key, bool& field) {
+  const J* v = Member(obj, key);
   if (!v) return;
   if (!v->is_boolean()) Wrong(key, "true or false");
-  field = v->get<bool>();
+  field = v->template get<bool>();
 }
 
-void Int32(const Json& obj, const char* key, int32_t& field) {
-  const Json* v = Member(obj, key);
+template <class J>
+void Int32(const J& obj, const char* key, int32_t& field) {
+  const J* v = Member(obj, key);
   if (v) field = ToInt32(*v, key);
 }
 
-void Float(const Json& obj, const char* key, float& field) {
-  const Json* v = Member(obj, key);
+template <class J>
+void Int32(const J& obj, const char* key, int32_t& field, int32_t min, int32_t max) {
+  int32_t read = field;
+  Int32(obj, key, read);
+  if (read < min || read > max) Wrong(key, "from " + std::to_string(min) + " to " + std::to_string(max));
+  field = read;
+}
+
+template <class J>
+void Float(const J& obj, const char* key, float& field) {
+  const J* v = Member(obj, key);
   if (!v) return;
   if (!v->is_number()) Wrong(key, "a number");
-  const double d = v->get<double>();
+  const double d = v->template get<double>();
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Wrong(key, "a finite number");
   field = static_cast<float>(d);
 }
 
-void String(const Json& obj, const char* key, std::string& field) {
-  const Json* v = Member(obj, key);
+template <class J>
+void Float(const J& obj, const char* key, float& field, float min, float max) {
+  float read = field;
+  Float(obj, key, read);
+  if (!(read >= min && read <= max)) Wrong(key, "from " + Number(min) + " to " + Number(max));
+  field = read;
+}
+
+template <class J>
+void String(const J& obj, const char* key, std::string& field) {
+  const J* v = Member(obj, key);
   if (!v) return;
   if (!v->is_string()) Wrong(key, "a string");
-  field = v->get<std::string>();
+  field = v->template get<std::string>();
 }
+
+#define MG_JSON_READERS(J)                                                       \
+  template int32_t ToInt32<J>(const J&, const char*);                            \
+  template void Bool<J>(const J&, const char*, bool&);                           \
+  template void Int32<J>(const J&, const char*, int32_t&);                       \
+  template void Int32<J>(const J&, const char*, int32_t&, int32_t, int32_t);     \
+  template void Float<J>(const J&, const char*, float&);                         \
+  template void Float<J>(const J&, const char*, float&, float, float);           \
+  template void String<J>(const J&, const char*, std::string&);
+MG_JSON_READERS(Json)
+MG_JSON_READERS(JsonDoc)
+#undef MG_JSON_READERS
 }  // namespace JsonRead

@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/storage/files.h"
 
 namespace {
 // Values are stored with their type: a key holds an integer or a string, never both.
@@ -25,35 +28,78 @@ class Statement {
 
 PreferenceStore::PreferenceStore(const std::string& folder)
     : path_((std::filesystem::path(folder) / "prefs.sqlite").string()) {
-  if (!Open()) Debug::LogError("The preference store at " + path_ + " could not be opened; preferences stay in memory");
+  std::string why;
+  if (Open(&why)) return;
+  // An unreadable store is kept for a look later, as the game-data file is, and play goes on with
+  // a fresh one rather than with preferences that live only in memory. A store that is only out of
+  // reach (permissions, a lock) is left alone.
+  const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
+  std::error_code ec;
+  const bool bad = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR ||
+                   std::filesystem::is_directory(path_, ec);
+  Close();
+  const std::string kept = bad ? Files::MoveAside(path_, "corrupt") : std::string();
+  if (kept.empty()) {
+    Debug::LogError("The preference store " + path_ + " is unreadable (" + why +
+                    ")" + (bad ? " and could not be moved aside" : "") + "; preferences stay in memory");
+    return;
+  }
+  std::filesystem::rename(path_ + "-wal", kept + "-wal", ec);
+  std::filesystem::remove(path_ + "-shm", ec);
+  Debug::LogError("The preference store " + path_ + " was unreadable (" + why + "); it was kept as " + kept +
+                  " and a fresh store started");
+  if (!Open(&why)) {
+    Close();
+    Debug::LogError("A fresh preference store at " + path_ + " could not be made (" + why + "); preferences stay in memory");
+  }
 }
 
 PreferenceStore::~PreferenceStore() {
   Flush();
-  if (db_) sqlite3_close(db_);
+  Close();
 }
 
-bool PreferenceStore::Open() {
+void PreferenceStore::Close() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  values_.clear();
+}
+
+bool PreferenceStore::Open(std::string* why) {
   if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
+    *why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
-  sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Debug::LogError(std::string("The preference store is unreadable: ") + sqlite3_errmsg(db_));
-    sqlite3_close(db_);
-    db_ = nullptr;
+  if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    *why = sqlite3_errmsg(db_);
     return false;
   }
   Statement q(db_, "SELECT key, int_value, text_value FROM prefs");
-  while (q && sqlite3_step(q.get()) == SQLITE_ROW) {
-    const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
-    if (sqlite3_column_type(q.get(), 2) != SQLITE_NULL)
+  if (!q) {
+    *why = sqlite3_errmsg(db_);  // a prefs table of another shape
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+    if (!k) continue;
+    const std::string key = k;
+    if (sqlite3_column_type(q.get(), 2) != SQLITE_NULL) {
       values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 2)));
-    else
-      values_[key] = static_cast<int>(sqlite3_column_int64(q.get(), 1));
+      continue;
+    }
+    const sqlite3_int64 v = sqlite3_column_int64(q.get(), 1);
+    const auto clamped = static_cast<int>(std::clamp<sqlite3_int64>(v, INT32_MIN, INT32_MAX));
+    if (clamped != v)
+      Debug::LogWarning("The preference " + key + " holds " + std::to_string(v) + ", beyond 32 bits; it reads as " +
+                        std::to_string(clamped));
+    values_[key] = clamped;
+  }
+  if (rc != SQLITE_DONE) {
+    *why = sqlite3_errmsg(db_);  // a damaged or truncated file
+    return false;
   }
   return true;
 }
@@ -99,9 +145,8 @@ bool PreferenceStore::WritePending(bool fullSync) {
   if (!db_) return false;
   if (dirty_.empty() && !clearAll_) return true;
   sqlite3_exec(db_, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  bool ok = true;
-  if (clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
   Statement put(db_, "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3) "
                      "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = excluded.text_value");
   Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
@@ -128,9 +173,13 @@ bool PreferenceStore::WritePending(bool fullSync) {
     dirty_.clear();
     clearAll_ = false;
     if (fullSync) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (failing_) Debug::Log("Saving preferences works again; every pending change is saved");
+    failing_ = false;
     return true;
   }
-  Debug::LogError(std::string("Saving preferences failed: ") + sqlite3_errmsg(db_));
+  // A full disk fails every frame: the first failure is told, the retries are quiet.
+  if (!failing_) Debug::LogError(std::string("Saving preferences failed: ") + sqlite3_errmsg(db_) + "; retrying every frame");
+  failing_ = true;
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;  // the changes stay pending and go with the next flush
 }

@@ -2,7 +2,8 @@
 //
 // Reads come from memory. Writes reach the database at the end of the frame they were made in (one
 // transaction for all of them), so a killed process loses at most the current frame; Flush() writes
-// and syncs at once.
+// and syncs at once. A file that cannot be read is kept aside as "prefs.sqlite.corrupt" and a fresh
+// store starts; a stored integer beyond 32 bits reads as the nearest 32-bit value.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,8 @@ class PreferenceStore {
 
  private:
   using Value = std::variant<int, std::string>;
-  bool Open();
+  bool Open(std::string* why);
+  void Close();
   bool WritePending(bool fullSync);
 
   std::string path_;
@@ -43,4 +45,5 @@ class PreferenceStore {
   std::map<std::string, Value> values_;
   std::set<std::string> dirty_;
   bool clearAll_ = false;
+  bool failing_ = false;  // the last write failed; told once, until a write succeeds
 };

@@ -18,7 +18,7 @@ void AppSettings::SetFromCommandLine(const std::string& key, const std::string& 
 
 bool AppSettings::LoadFile(const std::string& path, std::string* error) {
   try {
-    const Json j = JsonText::Parse(Files::ReadAllText(path));
+    const JsonDoc j = JsonText::ParseDocument(Files::ReadAllText(path, JsonText::MAX_RECORD_BYTES));
     if (!j.is_object()) throw JsonError("the settings file must hold a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (it->is_string())
