@@ -1,28 +1,36 @@
-// One frame of the fruit-drop scene with 100 and 200 fruits piled in the box, against the same Box2D
-// world stepped alone. Each frame is 0.02 s, so it holds exactly one physics step: the ratio of the
-// two is what the engine and the game add to the raw step (transform sync, contact delivery, the
-// board's check, the drop control, the frame loop).
+// One frame of the fruit-drop scene against the same Box2D world stepped alone, over the same steps:
+// each repetition builds the board afresh (the same seed gives the same pile) and times a fixed run
+// of frames, so both sides step identical worlds through identical states. A frame is 0.02 s, so it
+// holds exactly one physics step: the ratio is what the engine and the game add to the raw step
+// (transform sync, contact delivery, the board's check, the drop control, the frame loop). Times are
+// for 100 steps.
 //
-// Second argument: 1 = the settled pile falls asleep, as Box2D lets resting bodies do; 0 = sleeping
-// is off, so every body stays awake as in a pile that fresh drops keep shaking.
+// Arguments: fruits in the pile (50 to 400); 1 = the settled pile may fall asleep, as Box2D lets
+// resting bodies do, 0 = every body stays awake, as in a pile that fresh drops keep shaking;
+// 1 = the pointer is held down, so the cloud and its aiming line follow it every frame.
 //
 // The piled fruits carry another tag, so they do not merge away during the measurement; their
-// contact handlers still run and the board still checks every one of them.
+// contact handlers still run, and the fail line is lifted out of reach so that the board keeps
+// checking every one of them instead of ending the game under a full box.
+//
+// For instructions instead of time: bench/callgrind.sh (RunFrames and RunRawSteps are the timed parts).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-#include "platform/backends/boot.h"
 #include "content/scenes.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
-#include "platform/physics2d/physics2d_world.h"
+#include "platform/backends/boot.h"
+#include "platform/core/input.h"
 #include "platform/core/random.h"
+#include "platform/physics2d/physics2d_world.h"
 #include "platform/storage/settings.h"
 #include "shell/game_data_manager.h"
 
 namespace {
 constexpr double kStep = 0.02;
+constexpr int kFramesPerRun = 100;
 
 struct Board {
   std::unique_ptr<Engine> engine;
@@ -30,9 +38,8 @@ struct Board {
   int fruits = 0;
 };
 
-// The scene with n of the smallest fruits dropped in row by row from the top and left to settle
-// (200 of them fill the box to about its top).
-Board MakeBoard(int n, bool sleeping) {
+// The scene with n of the smallest fruits dropped in row by row from the top and left to settle.
+Board MakeBoard(int n, bool sleeping, bool aiming) {
   AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:9/");  // no back end to wait for
   GameDataManager::ResetInstance();
   Board b;
@@ -45,6 +52,7 @@ Board MakeBoard(int n, bool sleeping) {
   b.engine->Tick(kStep);
   Physics2D::World().SetAllowSleeping(sleeping);
   MergeManager& board = *MergeManager::Instance;
+  board.warningPosY = board.failPosY = 1e6f;  // a full box stays in play
   Random::InitState(5);
   for (int i = 0; i < n; ++i) {
     const float x = -1.32f + 0.33f * static_cast<float>(i % 9) + Random::Range(-0.02f, 0.02f);
@@ -57,34 +65,62 @@ Board MakeBoard(int n, bool sleeping) {
     if (i % 9 == 8)
       for (int k = 0; k < 8; ++k) b.engine->Tick(kStep);  // one row at a time from the top
   }
-  for (int k = 0; k < 250; ++k) b.engine->Tick(kStep);
+  // Long enough for a pile that may sleep to be fast asleep.
+  for (int k = 0; k < 600; ++k) b.engine->Tick(kStep);
+  if (aiming) {
+    Input::QueuePointer(PointerEvent::Down, {700, 1700});
+    b.engine->Tick(kStep);
+  }
   b.world = &Physics2D::World();
   b.fruits = static_cast<int>(board.LiveFruits().size()) - 1;  // the held fruit aside
   return b;
 }
 
-void Finish(benchmark::State& state, Board& b) {
-  state.counters["fruits"] = b.fruits;
-  state.counters["bodies"] = b.world->bodyCount();
-  state.counters["contacts"] = b.world->contactCount();
-  b.engine.reset();
-  GameDataManager::ResetInstance();
+// The timed parts, kept out of line so that callgrind can count them alone.
+[[gnu::noinline]] void RunFrames(Engine& engine, int frames) {
+  for (int i = 0; i < frames; ++i) engine.Tick(kStep);
+}
+[[gnu::noinline]] void RunRawSteps(Physics2DWorld& world, int steps) {
+  for (int i = 0; i < steps; ++i) world.StepWorldOnly(static_cast<float>(kStep));
 }
 
-void BM_FruitDropFrame(benchmark::State& state) {
-  Board b = MakeBoard(static_cast<int>(state.range(0)), state.range(1) != 0);
-  for (auto _ : state) b.engine->Tick(kStep);
-  Finish(state, b);
+template <bool kWholeFrame>
+void Measure(benchmark::State& state) {
+  int fruits = 0, bodies = 0, awake = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Board b = MakeBoard(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+    fruits = b.fruits;
+    bodies = b.world->bodyCount();
+    awake = b.world->awakeBodyCount();
+    state.ResumeTiming();
+    if constexpr (kWholeFrame)
+      RunFrames(*b.engine, kFramesPerRun);
+    else
+      RunRawSteps(*b.world, kFramesPerRun);
+    state.PauseTiming();
+    b.engine.reset();
+    GameDataManager::ResetInstance();
+    state.ResumeTiming();
+  }
+  state.counters["fruits"] = fruits;
+  state.counters["bodies"] = bodies;
+  state.counters["awake"] = awake;
 }
 
-void BM_Box2DStepAlone(benchmark::State& state) {
-  Board b = MakeBoard(static_cast<int>(state.range(0)), state.range(1) != 0);
-  for (auto _ : state) b.world->StepWorldOnly(static_cast<float>(kStep));
-  Finish(state, b);
-}
+void BM_FruitDropFrame(benchmark::State& state) { Measure<true>(state); }
+void BM_Box2DStepAlone(benchmark::State& state) { Measure<false>(state); }
 
-BENCHMARK(BM_FruitDropFrame)->ArgsProduct({{100, 200}, {1, 0}})->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Box2DStepAlone)->ArgsProduct({{100, 200}, {1, 0}})->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void Cases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"fruits", "sleep", "aim"});
+  for (int n : {50, 100, 200, 400})
+    for (int sleep : {1, 0})
+      for (int aim : {0, 1})
+        if (!(aim && sleep == 0)) b->Args({n, sleep, aim});  // aiming over a pile that may sleep
+  b->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_FruitDropFrame)->Apply(Cases);
+BENCHMARK(BM_Box2DStepAlone)->Apply(Cases);
 }  // namespace
 
 BENCHMARK_MAIN();

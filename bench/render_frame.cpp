@@ -65,7 +65,7 @@ std::unique_ptr<Engine> Battle(int perSide) {
       const auto& kind = data.units[static_cast<size_t>(i) % data.units.size()];
       GameObject* unit = GameObject::Create(kind.id);
       unit->transform().SetPosition({-12.0f + 1.6f * static_cast<float>(i % 10), 0, (side ? 14.0f : -4.0f) + 2.0f * static_cast<float>(i / 10)});
-      content::battle::BuildUnit(*unit, kind, i % 3, side == 0);
+      content::battle::BuildUnit(*unit, data, kind, i % 3, side == 0);
     }
   for (int k = 0; k < 3; ++k) e->Tick(kFrame);
   return e;

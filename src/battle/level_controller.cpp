@@ -96,6 +96,12 @@ void LevelController::CreateLevel() {
 
 void LevelController::Start() { baseDamageChart = BaseDamageChart(); }
 
+void LevelController::LateUpdate() {
+  if (!checkPending_) return;
+  checkPending_ = false;
+  CheckForGameOver();
+}
+
 int32_t LevelController::GetCurrentLevelIndex() const {
   const int32_t count = static_cast<int32_t>(levels.size());
   const int32_t i = debugLevel != -1 ? debugLevel : PlayerPrefs::GetInt(LEVEL_KEY, 0);
@@ -107,10 +113,16 @@ int32_t LevelController::GetCurrentLevelNo() const { return PlayerPrefs::GetInt(
 
 void LevelController::DoStartFight() {
   if (PlayerController* pc = Controller::Player()) {
-    for (const Ref<CommonView>& r : UnitList(*pc->opponentPlayerCommonView))
-      if (r && r->playerView) r->playerView->UpdateOpponentList();
-    for (const Ref<CommonView>& r : UnitList(pc->mainPlayerCommonView))
-      if (r && r->playerView) r->playerView->UpdateOpponentList();
+    const UnitList opponents = *pc->opponentPlayerCommonView, army = pc->mainPlayerCommonView;
+    for (const UnitList* side : {&opponents, &army}) {
+      int no = 0;
+      for (const Ref<CommonView>& r : *side)
+        if (r) r->fightNo = ++no;
+    }
+    Debug::Log("Fight starts: " + std::to_string(CountLive(army)) + " against " + std::to_string(CountLive(opponents)));
+    for (const UnitList* side : {&opponents, &army})
+      for (const Ref<CommonView>& r : *side)
+        if (r && r->playerView) r->playerView->UpdateOpponentList();
   }
   if (LevelView* lv = currentLevelView.get())
     if (GameObject* holder = lv->playerGridHolder.get()) holder->SetActive(false);
@@ -131,9 +143,11 @@ void LevelController::CheckForGameOver() {
     }
     if (fightSound) fightSound->Stop();
     if (fightSound1) fightSound1->Stop();
+    Debug::Log("Fight won");
     OnLevelFinish(true, 2.5f);
   } else if (CountLive(pc->mainPlayerCommonView) == 0) {
     GlobalData::isGameOver = true;
+    Debug::Log("Fight lost");
     OnLevelFinish(false, 1.5f);
   }
 }
@@ -150,6 +164,9 @@ void LevelController::LevelFinished() {
   lastLevelIndexWas = GetCurrentLevelNo();
   if (GameController* gc = Controller::Game()) gc->DoGameOver();
   if (isSuccess) UnlockNewLevel();
+  Debug::Log("Level " + std::to_string(lastLevelIndexWas) + (isSuccess ? " won" : " lost") + " with " +
+             std::to_string(currentLevelCoinCounter) + " coins earned; LEVELS_KEY " +
+             std::to_string(PlayerPrefs::GetInt(LEVEL_KEY)) + ", LEVEL_NO_KEY " + std::to_string(GetCurrentLevelNo()));
 }
 
 void LevelController::UnlockNewLevel() {

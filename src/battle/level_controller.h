@@ -46,15 +46,20 @@ class LevelController : public Behaviour {
   void OnEnable() override;
   // The damage chart.
   void Start() override;
-  bool WantsUpdates() const override { return false; }
+  // The end-of-fight check that deaths asked for in this frame.
+  void LateUpdate() override;
 
   // The index to play: debugLevel when set, else the saved index. One outside levels plays the wrap
   // level when the list has it, else the first level; the saved key is left as it is.
   int32_t GetCurrentLevelIndex() const;
   int32_t GetCurrentLevelNo() const;
   void DoStartFight();
-  // Decides the fight when one side is empty: checked after every death and once when the fight starts.
+  // Decides the fight when one side is empty: checked once when the fight starts and after the deaths
+  // of each frame. An empty opponent army is tested first, so the last units of both sides dying in
+  // one frame win the fight.
   void CheckForGameOver();
+  // A death asks for the check; it runs at the end of the frame, once all of the frame's hits landed.
+  void RequestGameOverCheck() { checkPending_ = true; }
   void OnLevelFinish(bool success, float waitTime);
   void LevelFinished();
   void UnlockNewLevel();
@@ -72,4 +77,5 @@ class LevelController : public Behaviour {
   Routine Finishing(bool success, float waitTime);
   void CreateLevel();
   bool restartTutorial_ = false;
+  bool checkPending_ = false;
 };

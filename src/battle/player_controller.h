@@ -20,6 +20,7 @@ class PlayerController : public Behaviour {
   Ref<GameObject> mainPlayerHolder;  // parent of units made by buying and restoring
   Material playerWeaponMat;
   Material opponentWeaponMat;
+  const Material& WeaponMaterial(bool isPlayerSide) const { return isPlayerSide ? playerWeaponMat : opponentWeaponMat; }
   UnitList mainPlayerCommonView;
   // The level view's opponent list itself (an empty list until the level is known).
   std::shared_ptr<UnitList> opponentPlayerCommonView = std::make_shared<UnitList>();

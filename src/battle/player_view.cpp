@@ -3,6 +3,7 @@
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/player_controller.h"
+#include "platform/core/log.h"
 
 void PlayerView::UpdateOpponentList() {
   CommonView* self = playerCommonView.get();
@@ -12,7 +13,7 @@ void PlayerView::UpdateOpponentList() {
   targets.clear();
   const UnitList& enemies = self->isThisMainPlayer ? *pc->opponentPlayerCommonView : pc->mainPlayerCommonView;
   const Vector3 here = self->transform().position();
-  for (const Ref<CommonView>& r : UnitList(enemies)) {
+  for (const Ref<CommonView>& r : enemies) {
     CommonView* enemy = r.get();
     if (!enemy || enemy->isDead) continue;
     const float d = Vec3::Distance(here, enemy->transform().position());
@@ -29,4 +30,7 @@ void PlayerView::UpdateOpponentList() {
     }
   }
   tmpDist = -1;
+  if (targets.empty() || targets.front() == traced_ || self->isDead) return;
+  traced_ = targets.front();
+  Debug::Log(self->Describe() + " targets " + traced_->Describe());
 }

@@ -26,8 +26,9 @@ struct PageTemplates {
 
 // Builds the whole battle scene from its data (the "GamePlay" scene reads the data files first).
 void BuildBattleScene(std::shared_ptr<const BattleData> data);
-// Builds one unit of a kind and generation on root: its physics, its hub and input, its look.
-CommonView* BuildUnit(GameObject& root, const UnitKindData& kind, int gen, bool isPlayer);
+// Builds one unit of a kind and generation on root: its physics, its hub and input, its combat
+// components and weapon, its look and health bar.
+CommonView* BuildUnit(GameObject& root, const BattleData& data, const UnitKindData& kind, int gen, bool isPlayer);
 // The template of a player's unit, as the unit table holds it.
 Template UnitTemplate(std::shared_ptr<const BattleData> data, const std::string& kindId, int gen);
 // The template of level index: its grid, its opponent army and its win effects.

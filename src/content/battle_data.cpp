@@ -11,7 +11,7 @@ constexpr int MIN_CELLS = 14;   // the tutorial addresses cell positions 1 and 1
 constexpr size_t MIN_LEVELS = 6;  // the level index wraps to 5
 // Beyond these a number breaks the scene (a cell count that overflows, shapes Bullet cannot hold)
 // and no real level comes near them; docs/battle.md lists every range.
-constexpr float MAX_COORD = 1000, MAX_AMOUNT = 1e9f;
+constexpr float MAX_COORD = 1000, MAX_AMOUNT = 1e9f, MAX_SECONDS = 600;
 constexpr int MAX_GRID_SIDE = 20, MAX_KINDS = 100, MAX_GENERATIONS = 20, MAX_OPPONENTS = 200;
 constexpr size_t MAX_LEVELS = 1000;
 
@@ -74,6 +74,23 @@ void ReadUnits(const Json& doc, BattleData& d) {
     JsonRead::Float(u, "minDistance", k.minDistance, 0, MAX_COORD);
     JsonRead::Float(u, "maxDistance", k.maxDistance, 0, MAX_COORD);
     JsonRead::Float(u, "runSpeed", k.runSpeed, 0, 10000);
+    if (u.contains("attackDelta")) {
+      const Json& a = Array(u, "attackDelta", at, 2);
+      if (a.size() != 2 || !a[0].is_number() || !a[1].is_number()) throw JsonError(at + ": \"attackDelta\" is not two numbers");
+      k.minAttackDelta = a[0].get<float>();
+      k.maxAttackDelta = a[1].get<float>();
+      if (!(k.minAttackDelta >= 0 && k.minAttackDelta <= k.maxAttackDelta && k.maxAttackDelta <= MAX_SECONDS))
+        throw JsonError(at + ": \"attackDelta\" must be two times from 0 to " + std::to_string(static_cast<int>(MAX_SECONDS)) + " s, the first not above the second");
+    }
+    JsonRead::Float(u, "attackTime", k.attackTime, 0, MAX_SECONDS);
+    JsonRead::Float(u, "attackPoint", k.attackPointHeight, -MAX_COORD, MAX_COORD);
+    JsonRead::Float(u, "throwTime", k.throwTime, -1, MAX_SECONDS);  // -1: the throw leaves at attackTime
+    if (k.Throws()) {
+      const Json& p = Member(u, "projectile", at);
+      JsonRead::Float(p, "divTime", k.projectile.divTime, 0.01f, 10000);
+      JsonRead::Float(p, "curve", k.projectile.curve, -MAX_COORD, MAX_COORD);
+      JsonRead::Float(p, "speed", k.projectile.speed, 0, 10000);
+    }
     for (const Json& g : Array(u, "generations", at, MAX_GENERATIONS)) {
       GenerationData gen;
       JsonRead::Float(g, "health", gen.health, 1e-3f, MAX_AMOUNT);
@@ -158,6 +175,19 @@ void ReadScene(const Json& doc, BattleData& d) {
     JsonRead::Float(spinner, "sweepDegrees", s.sweepDegrees, 1, 180);
     JsonRead::Float(spinner, "period", s.period, 0.05f, 60);
   }
+  if (doc.contains("walls")) {
+    const Json& walls = Member(doc, "walls", where);
+    JsonRead::Float(walls, "height", d.scene.wallHeight, 0, MAX_COORD);
+    JsonRead::Float(walls, "thickness", d.scene.wallThickness, 0.01f, MAX_COORD);
+  }
+  if (doc.contains("unitCanvas")) {
+    const Json& canvas = Member(doc, "unitCanvas", where);
+    const Vector3 player = Vec(canvas, "playerColor", where + " unitCanvas", 0, 1);
+    const Vector3 opponent = Vec(canvas, "opponentColor", where + " unitCanvas", 0, 1);
+    d.scene.playerBarColor = Color(player.x, player.y, player.z);
+    d.scene.opponentBarColor = Color(opponent.x, opponent.y, opponent.z);
+    JsonRead::Int32(canvas, "popUps", d.scene.popUpLabels, 0, 64);
+  }
   const Json& sounds = Member(doc, "sounds", where);
   if (!sounds.is_object()) throw JsonError(where + ": \"sounds\" is not an object");
   for (auto it = sounds.begin(); it != sounds.end(); ++it) {
@@ -195,6 +225,17 @@ int GridData::IndexOf(const std::string& cellName) const {
   for (int i = 0; i < CellCount(); ++i)
     if (CellName(i) == cellName) return i;
   return -1;
+}
+
+bool UnitKindData::Throws() const {
+  switch (attackType) {
+    case AttackType::bow:
+    case AttackType::spearman:
+    case AttackType::balloon:
+    case AttackType::stone:
+    case AttackType::poison: return true;
+    default: return false;
+  }
 }
 
 const UnitKindData* BattleData::Kind(const std::string& id) const {

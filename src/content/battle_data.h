@@ -19,13 +19,26 @@ struct GenerationData {
   float scale = 1;
 };
 
+// The flight of a thrown weapon's projectile.
+struct ProjectileData {
+  float divTime = 20;  // distance flown per second
+  float curve = 0;     // world height of the arc's centre
+  float speed = 5;
+};
+
 struct UnitKindData {
   std::string id;
   AttackType attackType = AttackType::sword;
   std::string line;  // "archer" or "melee"
   Color color;
   float minDistance = 2, maxDistance = 3, runSpeed = 250;
+  float minAttackDelta = 0.1f, maxAttackDelta = 0.25f;  // the pause before each attack
+  float attackTime = 1;          // the attack's duration
+  float attackPointHeight = 1.2f;  // where hits land, above the unit's feet
+  float throwTime = -1;          // stone and poison throwers: when the throw leaves (-1: at attackTime)
+  ProjectileData projectile;     // thrown weapons only
   std::vector<GenerationData> generations;
+  bool Throws() const;
 };
 
 struct PlacedUnit {
@@ -79,6 +92,10 @@ struct SceneData {
   std::vector<std::pair<std::string, std::string>> sounds;  // sound manager slot -> clip name
   std::map<std::string, std::string> levelSounds;
   int debugLevel = -1;  // the level controller's debugLevel: -1, or the index every visit plays
+  // The units' health bars by side, and how many score pop-ups a unit can show at once.
+  Color playerBarColor{0.2f, 0.85f, 0.3f}, opponentBarColor{0.95f, 0.25f, 0.2f};
+  int popUpLabels = 3;
+  float wallHeight = 4, wallThickness = 1;  // the arena's invisible walls
 };
 
 struct BattleData {
@@ -92,8 +109,8 @@ struct BattleData {
 
 // Reads the three files from the assets folder. Throws JsonError or FileError naming the file and
 // what is wrong with it: a value of the wrong type, an unknown weapon kind, a kind without
-// generations, an opponent or starting unit of an unknown kind or generation, a grid of fewer than 14
-// cells, or fewer than six levels.
+// generations, a thrown weapon without a projectile, an opponent or starting unit of an unknown kind or
+// generation, a grid of fewer than 14 cells, or fewer than six levels.
 BattleData LoadBattleData();
 // The same from the files' documents.
 BattleData ReadBattleData(const Json& units, const Json& levels, const Json& scene);

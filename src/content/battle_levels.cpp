@@ -66,7 +66,7 @@ Template LevelTemplate(std::shared_ptr<const BattleData> data, size_t index) {
       GameObject* unit = GameObject::Create(u.id, &army->transform());
       unit->transform().SetPosition({u.x, 0, u.z});
       unit->transform().SetEulerAngles({0, 180, 0});  // facing the player's side
-      view->opponentList->emplace_back(BuildUnit(*unit, *kind, u.gen, false));
+      view->opponentList->emplace_back(BuildUnit(*unit, d, *kind, u.gen, false));
     }
 
     view->winParticle = GameObject::Create("WinParticle", &root.transform())->AddComponent<ParticleSystem>();

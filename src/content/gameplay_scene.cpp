@@ -3,6 +3,7 @@
 // manager, the ad service, and the screens (battle_screens.cpp, battle_pages.cpp).
 #include <memory>
 
+#include "battle/arena.h"
 #include "battle/camera_controller.h"
 #include "battle/controller.h"
 #include "battle/game_controller.h"
@@ -13,6 +14,7 @@
 #include "battle/particle_controller.h"
 #include "battle/player_controller.h"
 #include "content/battle_content.h"
+#include "content/battle_parts.h"
 #include "content/scenes.h"
 #include "meta/loader_service.h"
 #include "meta/purchase_manager.h"
@@ -70,11 +72,41 @@ void AddSounds(const BattleData& data) {
   }
 }
 
+// Invisible walls along the arena's edges, so that a crowd cannot shove a unit out of it (a knock-back
+// still can: it moves the unit by its transform). They are never picked by the pointer.
+void AddArenaWalls(const SceneData& scene) {
+  const float t = scene.wallThickness, h = scene.wallHeight;
+  const float midX = (Arena::MIN_X + Arena::MAX_X) * 0.5f, midZ = (Arena::MIN_Z + Arena::MAX_Z) * 0.5f;
+  const float lenX = Arena::MAX_X - Arena::MIN_X + 2 * t, lenZ = Arena::MAX_Z - Arena::MIN_Z + 2 * t;
+  GameObject* walls = GameObject::Create("ArenaWalls");
+  const struct {
+    const char* name;
+    Vector3 at, size;
+  } sides[] = {
+      {"Left", {Arena::MIN_X - t * 0.5f, h * 0.5f, midZ}, {t, h, lenZ}},
+      {"Right", {Arena::MAX_X + t * 0.5f, h * 0.5f, midZ}, {t, h, lenZ}},
+      {"Near", {midX, h * 0.5f, Arena::MIN_Z - t * 0.5f}, {lenX, h, t}},
+      {"Far", {midX, h * 0.5f, Arena::MAX_Z + t * 0.5f}, {lenX, h, t}},
+  };
+  for (const auto& side : sides) {
+    GameObject* wall = GameObject::Create(side.name, &walls->transform());
+    wall->SetLayer(LayerMask::IGNORE_RAYCAST_LAYER);
+    wall->transform().SetPosition(side.at);
+    wall->AddComponent<BoxCollider>()->size = side.size;
+  }
+}
 }  // namespace
 
 void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   // Units and cells meet only through the drag's probe; their overlaps would be contacts nobody hears.
+  // A living unit never falls (it has no gravity) and a dead one has no collider: units and the
+  // ground need not meet either. Projectiles look only for units and the ground.
   Physics::IgnoreLayerCollision(LAYERS::PLAYER_LAYER, LAYERS::GRID_LAYER);
+  Physics::IgnoreLayerCollision(LAYERS::PLAYER_LAYER, LAYERS::GROUND_LAYER);
+  for (int projectile : {LAYERS::PROJECTILE_LAYER, LAYERS::STUCK_LAYER})
+    for (int layer : {LAYERS::PROJECTILE_LAYER, LAYERS::STUCK_LAYER, LAYERS::GRID_LAYER, 0, LayerMask::IGNORE_RAYCAST_LAYER})
+      Physics::IgnoreLayerCollision(projectile, layer);
+  Physics::IgnoreLayerCollision(LAYERS::STUCK_LAYER, LAYERS::GROUND_LAYER);
   auto* directory = GameObject::Create("Controller")->AddComponent<Controller>();
 
   auto* marge = GameObject::Create("MargeController")->AddComponent<MargeController>();
@@ -84,6 +116,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
     marge->unitList.push_back(std::move(line));
   }
   auto* particles = GameObject::Create("ParticleController")->AddComponent<ParticleController>();
+  FillHitEffects(*particles, data->scene);
 
   GameObject* levelObj = GameObject::Create("LevelController");
   auto* level = levelObj->AddComponent<LevelController>();
@@ -106,7 +139,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   for (const StartingUnit& u : data->startingArmy) {
     GameObject* unit = GameObject::Create(u.id, &starting->transform());
     unit->transform().SetPosition(data->grid.CellPosition(data->grid.IndexOf(u.cell)));
-    player->defaultMainPlayerList.emplace_back(BuildUnit(*unit, *data->Kind(u.id), u.gen, true));
+    player->defaultMainPlayerList.emplace_back(BuildUnit(*unit, *data, *data->Kind(u.id), u.gen, true));
     unit->SetActive(false);
   }
 
@@ -121,6 +154,8 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   rig->mainCam = cam;
   rig->playTimeCameraPos = Pose("PlayTimeCameraPos", data->scene.fightCamera);
   rig->camSetTime = data->scene.camSetTime;
+
+  AddArenaWalls(data->scene);
 
   GameObject* ground = GameObject::Create("Ground");
   ground->SetLayer(LAYERS::GROUND_LAYER);

@@ -1,7 +1,5 @@
 #include "fruit_drop/input_manager.h"
 
-#include <cstdio>
-
 #include "ad_mediation/fennock_ads.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
@@ -14,11 +12,7 @@
 #include "shell/toaster.h"
 
 namespace {
-std::string Fixed(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
+std::string Fixed(float v) { return ToString(v, 2); }
 }  // namespace
 
 void InputManager::Start() {

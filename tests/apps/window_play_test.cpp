@@ -11,8 +11,12 @@
 #include "platform/storage/prefs.h"
 
 namespace {
-// No display of the machine's own is used: the window is drawn offscreen by Mesa.
-const std::string kOffscreen = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+// No display of the machine's own is used: the window is drawn offscreen by Mesa. Under the address
+// sanitizer the GL driver's own allocations are still held at exit, after the driver was unloaded,
+// so they cannot be told from the game's: leak checks stay on for every headless run, off here.
+const std::string kOffscreen =
+    "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+    "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
 
 ProcessResult PlayGame(const std::string& env, const std::string& backend, const std::string& dataDir, const std::string& script) {
   return RunCommand(env + ShellQuote(GameBinary()) + " " + backend + " --seed 4 --data-dir " + ShellQuote(dataDir) +

@@ -79,10 +79,12 @@ class BattleTest : public EngineTest {
   }
   static content::battle::BattleData ShippedData() { return content::battle::LoadBattleData(); }
 
-  // Enters a scene and waits until the navigator's cover, which takes the pointer, has faded out.
+  // Enters a scene and waits until the navigator's cover, which takes the pointer, has faded out
+  // (0.6 s). The wait is two frames and whole 0.1 s cycles of six frames and five physics steps, so
+  // that a test's frames meet the physics steps as they would two frames after the scene's start.
   void Enter(const std::string& scene = "GamePlay") {
     engine->LoadSceneNow(scene);
-    RunFor(0.7);
+    Frames(2 + 6 * 7);
   }
 
   // A finished tutorial and a coin balance: the state a returning player has.

@@ -191,6 +191,29 @@ TEST_F(PhysicsTest, TriggerContactsReachBothSidesAfterTheStep) {
   EXPECT_EQ(wallEar->heard.size(), 2u);
 }
 
+// A thrown projectile is a kinematic trigger; the units it looks for are kinematic bodies while they
+// stand, dynamic while they walk, and the ground has no body at all.
+TEST_F(PhysicsTest, AKinematicTriggerMeetsKinematicAndDynamicBodiesAndStaticGround) {
+  auto* shot = Make<SphereCollider>("shot", {0, 5, 0});
+  shot->isTrigger = true;
+  shot->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* ear = shot->gameObject()->AddComponent<Ear>();
+  auto* standing = Make<CapsuleCollider>("standing", {10, 0, 0}, 8);
+  auto* rb = standing->gameObject()->AddComponent<Rigidbody>();
+  rb->isKinematic = true;
+  auto* walking = Make<CapsuleCollider>("walking", {20, 0, 0}, 8);
+  walking->gameObject()->AddComponent<Rigidbody>()->useGravity = false;
+  Make("ground", {30, 0, 0}, 6);
+  for (const char* other : {"standing", "walking", "ground"}) {
+    SCOPED_TRACE(other);
+    const int before = ear->stays;
+    shot->transform().SetPosition(GameObject::Find(other)->transform().position());
+    Steps(2);
+    EXPECT_EQ(ear->heard.back(), std::string("enter ") + other);
+    EXPECT_GE(ear->stays, before + 1);
+  }
+}
+
 TEST_F(PhysicsTest, HandlersMayDestroyAndSwitchCollidersDuringDelivery) {
   auto* wall = Make("wall", {0, 0, 0});
   auto* ear = wall->gameObject()->AddComponent<Ear>();

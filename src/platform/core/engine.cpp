@@ -237,7 +237,7 @@ void Engine::ReleaseObject(GameObject* root) {
   for (GameObject* o : tree) {
     for (auto& c : o->components_) object_detail::ReleaseSlot(c.get());
     object_detail::ReleaseSlot(o);
-    o->scene_->dirty_ = true;
+    ++o->scene_->released_;
   }
 }
 
@@ -363,9 +363,11 @@ void Engine::FlushDestroyed() {
       list.erase(std::remove_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; }), list.end());
     }
   }
+  // A scene of thousands of objects that loses a few every frame (projectiles, effects) is compacted
+  // once a sixteenth of it is gone, not every frame; released objects are only skipped until then.
   for (Scene* s : {active_.get(), persistent_.get()}) {
-    if (!s->dirty_) continue;
-    s->dirty_ = false;
+    if (s->released_ == 0 || s->released_ * 16 < s->objects_.size()) continue;
+    s->released_ = 0;
     std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& o) { return Object::Resolve(o->Id()) != o.get(); });
   }
   for (int k = 0; k < 3; ++k) {

@@ -16,16 +16,18 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
   if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
   const Vector3 na = a / la, nb = b / lb;
   const float dot = Mathf::Clamp(glm::dot(na, nb), -1.0f, 1.0f);
-  const float theta = std::acos(dot) * t;
   Vector3 rel = nb - na * dot;
-  const float relLen = glm::length(rel);
-  Vector3 dir;
-  if (relLen < 1e-6f) {
-    dir = dot > 0 ? na : glm::normalize(glm::mix(na, nb, t) + Vector3(1e-4f, 0, 0));
-  } else {
-    rel /= relLen;
-    dir = na * std::cos(theta) + rel * std::sin(theta);
+  float relLen = glm::length(rel);
+  // The angle from both its sine and cosine stays exact for nearly equal directions.
+  const float theta = std::atan2(relLen, dot) * t;
+  if (relLen < 1e-6f && dot < 0) {
+    // Opposite directions span no plane: turn through the vertical one that holds them, upwards
+    // (through the x axis when they are vertical themselves).
+    rel = up - na * glm::dot(na, up);
+    relLen = glm::length(rel);
+    if (relLen < 1e-6f) rel = right - na * glm::dot(na, right), relLen = glm::length(rel);
   }
+  const Vector3 dir = relLen < 1e-6f ? na : na * std::cos(theta) + rel / relLen * std::sin(theta);
   return dir * Mathf::LerpUnclamped(la, lb, t);
 }
 }  // namespace Vec3
@@ -85,5 +87,11 @@ bool Bounds::Contains(const Vector3& p) const {
 std::string ToString(const Vector3& v) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
+  return buf;
+}
+
+std::string ToString(float v, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return buf;
 }

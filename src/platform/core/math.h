@@ -67,7 +67,9 @@ inline Vector3 MoveTowards(const Vector3& cur, const Vector3& target, float maxD
   if (len <= maxDelta || len < 1e-6f) return target;
   return cur + d / len * maxDelta;
 }
-// Spherical interpolation of directions: rotates a towards b and interpolates the length.
+// Spherical interpolation of directions: rotates a towards b by the fraction t (clamped to [0, 1]) of
+// the angle between them and interpolates the length. Opposite directions turn through the vertical
+// plane that holds them, upwards; a zero vector interpolates linearly.
 Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
 }  // namespace Vec3
 
@@ -106,3 +108,5 @@ struct Bounds {
 };
 
 std::string ToString(const Vector3& v);
+// A number with a fixed count of decimals, as traces print it.
+std::string ToString(float v, int decimals);

@@ -27,7 +27,7 @@ class Scene {
   std::string name_;
   int buildIndex_ = -1;
   bool loaded_ = false;
-  bool dirty_ = false;  // holds released objects to compact
+  size_t released_ = 0;  // released objects it still holds, to compact
   std::vector<std::unique_ptr<GameObject>> objects_;
 };
 

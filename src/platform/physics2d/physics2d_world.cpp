@@ -118,6 +118,11 @@ void Physics2DWorld::SetAllowSleeping(bool allow) { world_->SetAllowSleeping(all
 
 int Physics2DWorld::bodyCount() const { return world_->GetBodyCount(); }
 int Physics2DWorld::contactCount() const { return world_->GetContactCount(); }
+int Physics2DWorld::awakeBodyCount() const {
+  int n = 0;
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() == b2_dynamicBody;
+  return n;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Records and reconciliation

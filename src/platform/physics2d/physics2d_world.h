@@ -74,6 +74,7 @@ class Physics2DWorld : public EngineService {
   bool stepping() const { return stepping_; }
   int bodyCount() const;
   int contactCount() const;
+  int awakeBodyCount() const;
   // Steps the Box2D world alone: no transform sync, no contact delivery (the benchmark's baseline).
   void StepWorldOnly(float dt);
 

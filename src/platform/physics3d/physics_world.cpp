@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -58,8 +59,7 @@ struct PhysicsWorld3D::Impl {
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
     btTransform local;  // its place in the body's shape
-    // What the body it moves with was found from: the registrations and the object's parent chain.
-    uint64_t resolvedEpoch = 0;
+    // The object's parent chain (with its activations) when the body it moves with was looked up.
     size_t chain = 0;
   };
 
@@ -106,9 +106,25 @@ struct PhysicsWorld3D::Impl {
     bool trigger = false;
     ContactPoint contact;  // seen from a
     Vector3 relativeVelocity{0.0f};
-    bool Same(const Touch& o) const { return a.id() == o.a.id() && b.id() == o.b.id(); }
   };
-
+  // The identity of a touching pair, for finding it among hundreds: kept in sorted lists.
+  struct PairKey {
+    ObjectId a, b;
+    auto Tie() const { return std::tie(a.index, a.generation, b.index, b.generation); }
+    bool operator<(const PairKey& o) const { return Tie() < o.Tie(); }
+    bool operator==(const PairKey& o) const { return Tie() == o.Tie(); }
+  };
+  static PairKey KeyOf(const Touch& t) { return {t.a.id(), t.b.id()}; }
+  static std::vector<PairKey> KeysOf(const std::vector<Touch>& list) {
+    std::vector<PairKey> keys;
+    keys.reserve(list.size());
+    for (const Touch& t : list) keys.push_back(KeyOf(t));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+  static bool Holds(const std::vector<PairKey>& keys, const Touch& t) {
+    return std::binary_search(keys.begin(), keys.end(), KeyOf(t));
+  }
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -122,10 +138,8 @@ struct PhysicsWorld3D::Impl {
   std::unordered_map<const Collider*, Col*> colOf;
   std::unordered_map<const Rigidbody*, Body*> bodyOf;
   bool anyRemoved = false;
-  // Raised by every registration and removal: a collider's body is looked up again only after one,
-  // or after its object moved in the tree.
-  uint64_t epoch = 1;
   std::vector<Touch> triggersBefore, collisionsBefore;
+  bool refreshAabbs = true;
 
   explicit Impl(const PhysicsWorld3D* owner) {
     filter.world = owner;
@@ -141,7 +155,9 @@ struct PhysicsWorld3D::Impl {
 
   // ---- turning the components' wishes into Bullet objects
 
-  void Sync() {
+  // Before a step the bounding boxes need no update: the step recomputes every one of them.
+  void Sync(bool stepFollows = false) {
+    refreshAabbs = !stepFollows;
     if (anyRemoved) DropRemoved();
     for (auto& c : cols) ResolveCollider(*c);
     for (auto& b : bodies) {
@@ -215,11 +231,12 @@ struct PhysicsWorld3D::Impl {
     Collider* comp = c.raw;
     Body* body = c.body;
     const size_t chain = ChainOf(comp);
-    if (c.fresh || c.resolvedEpoch != epoch || c.chain != chain) {
+    // Registrations mark the colliders whose body may have changed (fresh); a move in the tree or an
+    // activation changes the chain.
+    if (c.fresh || c.chain != chain) {
       Rigidbody* rb = comp->attachedRigidbody();
       auto it = rb ? bodyOf.find(rb) : bodyOf.end();
       body = it == bodyOf.end() ? nullptr : it->second;
-      c.resolvedEpoch = epoch;
       c.chain = chain;
     }
     const bool child = body && !comp->isTrigger;
@@ -262,6 +279,8 @@ struct PhysicsWorld3D::Impl {
 
   btTransform ChildPose(const Body& b, const Col& c) const {
     const Transform& bt = b.raw->transform();
+    if (&c.raw->transform() == &bt)  // on the body's own object: only its centre sets it apart
+      return btTransform(btQuaternion::getIdentity(), ToBt(c.raw->center * bt.lossyScale()));
     const btTransform bodyPose = MakePose(bt.position(), bt.rotation());
     const Transform& ct = c.raw->transform();
     return bodyPose.inverse() * MakePose(c.raw->WorldCenter(), ct.rotation());
@@ -334,14 +353,18 @@ struct PhysicsWorld3D::Impl {
       b.body->setLinearVelocity(ToBt(rb->velocity_));
       b.body->setAngularVelocity(ToBt(rb->angularVelocity_));
     }
+    b.rebuild = false;
+    // A kinematic body without solid colliders neither moves under physics nor touches anything (its
+    // triggers stand alone): Bullet need not know it.
+    if (b.empty && b.kinematic) return;
     world.addRigidBody(b.body.get(), 1, -1);
     b.body->forceActivationState(DISABLE_DEACTIVATION);
     b.body->setGravity(falls ? world.getGravity() : btVector3(0, 0, 0));
     b.inWorld = true;
-    b.rebuild = false;
   }
 
   void SyncBodyPose(Body& b) {
+    if (!b.inWorld) return;
     const Transform& t = b.raw->transform();
     const Vector3 p = t.position();
     const Quaternion q = t.rotation();
@@ -351,7 +374,7 @@ struct PhysicsWorld3D::Impl {
       if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
       b.lastPos = p;
       b.lastRot = q;
-      world.updateSingleAabb(b.body.get());
+      if (refreshAabbs) world.updateSingleAabb(b.body.get());
     }
     bool childMoved = false;
     for (Col* c : b.children) {
@@ -364,7 +387,7 @@ struct PhysicsWorld3D::Impl {
     }
     if (childMoved) {
       b.compound->recalculateLocalAabb();
-      world.updateSingleAabb(b.body.get());
+      if (refreshAabbs) world.updateSingleAabb(b.body.get());
     }
   }
 
@@ -376,7 +399,7 @@ struct PhysicsWorld3D::Impl {
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
     c.lastPos = p;
     c.lastRot = q;
-    world.updateSingleAabb(c.object.get());
+    if (refreshAabbs) world.updateSingleAabb(c.object.get());
   }
 
   // ---- the step
@@ -472,28 +495,39 @@ struct PhysicsWorld3D::Impl {
         const Vector3 va = ca->body ? FromBt(ca->body->body->getLinearVelocity()) : Vector3(0.0f);
         const Vector3 vb = cb->body ? FromBt(cb->body->body->getLinearVelocity()) : Vector3(0.0f);
         t.relativeVelocity = vb - va;
-        if (std::none_of(out.begin(), out.end(), [&](const Touch& o) { return o.Same(t); })) out.push_back(t);
+        out.push_back(t);
       }
     }
-    return out;
+    // A pair touches at several points: the first one found stands for it, in the order found.
+    std::vector<size_t> order(out.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return KeyOf(out[x]) < KeyOf(out[y]); });
+    std::vector<bool> keep(out.size(), true);
+    for (size_t i = 1; i < order.size(); ++i)
+      if (KeyOf(out[order[i]]) == KeyOf(out[order[i - 1]])) keep[order[i]] = false;
+    std::vector<Touch> unique;
+    unique.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+      if (keep[i]) unique.push_back(std::move(out[i]));
+    return unique;
   }
 
-  // The objects that hear about a contact of collider c: its own and its body's.
-  static std::vector<Ref<Behaviour>> Listeners(Collider* c) {
-    std::vector<Ref<Behaviour>> out;
-    auto add = [&](GameObject* o) {
-      for (auto& comp : o->components()) out.emplace_back(comp.get());
-    };
-    add(c->gameObject());
-    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) add(rb->gameObject());
-    return out;
-  }
-
+  // Tells every active component of the collider's object and of its body's object. The component
+  // lists are read as they go, since a hook may destroy objects or add components (those hear the
+  // next contact).
   template <class F>
   static void Tell(Collider* self, const char* hook, F&& f) {
-    for (auto& r : Listeners(self)) {
-      Behaviour* b = r.get();
-      if (b && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, hook, [&] { f(*b); });
+    GameObject* own = self->gameObject();
+    const Rigidbody* rb = self->attachedRigidbody();
+    GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
+    for (GameObject* o : {own, body}) {
+      if (!o) continue;
+      const Ref<GameObject> alive(o);
+      const size_t n = o->components().size();
+      for (size_t i = 0; i < n && alive && i < o->components().size(); ++i) {
+        Behaviour* b = o->components()[i].get();
+        if (b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, hook, [&] { f(*b); });
+      }
     }
   }
 
@@ -502,21 +536,19 @@ struct PhysicsWorld3D::Impl {
   void Deliver(const std::vector<Touch>& now) {
     std::vector<Touch> triggers, collisions;
     for (const Touch& t : now) (t.trigger ? triggers : collisions).push_back(t);
-    auto seen = [](const std::vector<Touch>& list, const Touch& t) {
-      return std::any_of(list.begin(), list.end(), [&](const Touch& o) { return o.Same(t); });
-    };
     const std::vector<Touch> before = std::move(triggersBefore);
-    const std::vector<Touch> collidedBefore = std::move(collisionsBefore);
+    const std::vector<PairKey> triggeredBefore = KeysOf(before), triggeredNow = KeysOf(triggers);
+    const std::vector<PairKey> collidedBefore = KeysOf(collisionsBefore);
     triggersBefore = triggers;
     collisionsBefore = collisions;
 
     for (const Touch& t : before) {
-      if (seen(triggers, t) || !Live(t.a) || !Live(t.b)) continue;
+      if (Holds(triggeredNow, t) || !Live(t.a) || !Live(t.b)) continue;
       Tell(t.a.get(), "OnTriggerExit", [&](Behaviour& b) { if (t.b) b.OnTriggerExit(*t.b.get()); });
       Tell(t.b.get(), "OnTriggerExit", [&](Behaviour& b) { if (t.a) b.OnTriggerExit(*t.a.get()); });
     }
     for (const Touch& t : triggers) {
-      if (seen(before, t)) continue;
+      if (Holds(triggeredBefore, t)) continue;
       if (Live(t.a) && Live(t.b)) Tell(t.a.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.b.get()); });
       if (Live(t.a) && Live(t.b)) Tell(t.b.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
     }
@@ -530,7 +562,7 @@ struct PhysicsWorld3D::Impl {
       if (Live(t.a) && Live(t.b)) stay(t.b.get(), t.a.get());
     }
     for (const Touch& t : collisions) {
-      if (seen(collidedBefore, t)) continue;
+      if (Holds(collidedBefore, t)) continue;
       auto collide = [](Collider* self, Collider* other, const ContactPoint& contact, const Vector3& relative) {
         Collision c;
         c.collider = other;
@@ -549,7 +581,7 @@ struct PhysicsWorld3D::Impl {
   }
 
   void Step(float dt, const Vector3& gravity) {
-    Sync();
+    Sync(true);
     if (gravity != appliedGravity) {
       world.setGravity(ToBt(gravity));
       appliedGravity = gravity;
@@ -597,6 +629,8 @@ PhysicsWorld3D::PhysicsWorld3D() : impl_(std::make_unique<Impl>(this)) { std::fi
 PhysicsWorld3D::~PhysicsWorld3D() = default;
 
 void PhysicsWorld3D::FixedStep(float dt) { impl_->Step(dt, gravity); }
+
+void PhysicsWorld3D::StepWorldOnly(float dt) { impl_->world.stepSimulation(dt, 0); }
 
 void PhysicsWorld3D::SceneUnloading() {
   impl_->triggersBefore.clear();
@@ -665,7 +699,6 @@ void PhysicsWorld3D::Add(Collider* c) {
   e->raw = c;
   impl_->colOf[c] = e.get();
   impl_->cols.push_back(std::move(e));
-  ++impl_->epoch;
 }
 
 void PhysicsWorld3D::Remove(Collider* c) {
@@ -674,7 +707,6 @@ void PhysicsWorld3D::Remove(Collider* c) {
   it->second->removed = true;
   impl_->colOf.erase(it);
   impl_->anyRemoved = true;
-  ++impl_->epoch;
 }
 
 void PhysicsWorld3D::Add(Rigidbody* rb) {
@@ -684,7 +716,6 @@ void PhysicsWorld3D::Add(Rigidbody* rb) {
   e->raw = rb;
   impl_->bodyOf[rb] = e.get();
   impl_->bodies.push_back(std::move(e));
-  ++impl_->epoch;
   // Colliders on and below it now move with it.
   for (auto& c : impl_->cols)
     if (!c->removed && c->raw->transform().IsChildOf(&rb->transform())) c->fresh = true;
@@ -696,7 +727,6 @@ void PhysicsWorld3D::Remove(Rigidbody* rb) {
   it->second->removed = true;
   impl_->bodyOf.erase(it);
   impl_->anyRemoved = true;
-  ++impl_->epoch;
 }
 
 int PhysicsWorld3D::colliderCount() const {

@@ -47,6 +47,10 @@ class PhysicsWorld3D : public EngineService {
   void Add(Rigidbody* rb);
   void Remove(Rigidbody* rb);
 
+  // Steps the Bullet world alone: no sync of the components, no write-back, no contact delivery (the
+  // benchmarks' baseline).
+  void StepWorldOnly(float dt);
+
   // Counts for tests and benchmarks: colliders and bodies in the world after the last sync.
   int colliderCount() const;
   int bodyCount() const;

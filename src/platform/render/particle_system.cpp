@@ -13,3 +13,8 @@ bool ParticleSystem::isPlaying() const {
 }
 
 void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::SetColorOverLifetime(const Gradient& g) {
+  colorOverLifetimeEnabled = true;
+  colorOverLifetimeStart = g.start;
+  colorOverLifetimeEnd = g.end;
+}

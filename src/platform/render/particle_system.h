@@ -6,6 +6,13 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 
+// A colour over a particle's lifetime, from its birth to its end.
+struct Gradient {
+  Color start = Color::White();
+  Color end = Color::White();
+  bool operator==(const Gradient&) const = default;
+};
+
 class ParticleSystem : public Behaviour {
  public:
   Color startColor = Color::White();
@@ -21,6 +28,8 @@ class ParticleSystem : public Behaviour {
   float startSpeed = 2.5f;
   void Play();
   void Stop();
+  // Enables the colour over lifetime with this gradient.
+  void SetColorOverLifetime(const Gradient& g);
   // A non-looping effect stops by itself once its duration has passed (scaled game time).
   bool isPlaying() const;
   bool isStopped() const { return !isPlaying(); }

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Counts instructions of a benchmark's timed part under callgrind, where wall time is too noisy to
+# compare: the fruit-drop frame against the raw Box2D step over the same steps, per case.
+#   bench/callgrind.sh                 every case of bench_fruit_drop_frame
+#   bench/callgrind.sh 'fruits:200'    the cases whose name matches
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+BIN="$BUILD_DIR/bench/bench_fruit_drop_frame"
+[ -x "$BIN" ] || { echo "build $BIN first (scripts/build.sh)" >&2; exit 2; }
+command -v valgrind > /dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
+FILTER=${1:-.}
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+count() {  # benchmark filter, function to count -> instructions in that function and below
+  valgrind --tool=callgrind --callgrind-out-file="$OUT/cg" --toggle-collect="*$2*" \
+    "$BIN" --benchmark_filter="$1" --benchmark_min_time=0 > /dev/null 2>&1
+  callgrind_annotate "$OUT/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }'
+}
+printf '%-32s %16s %16s %7s\n' case frame_Ir/step raw_Ir/step ratio
+for args in $("$BIN" --benchmark_list_tests | grep BM_FruitDropFrame | grep -E "$FILTER" | sed 's|BM_FruitDropFrame/||; s|/iterations.*||'); do
+  # One iteration of one repetition: 100 steps (see kFramesPerRun).
+  frame=$(count "BM_FruitDropFrame/$args/" RunFrames)
+  raw=$(count "BM_Box2DStepAlone/$args/" RunRawSteps)
+  awk -v c="$args" -v f="$frame" -v r="$raw" 'BEGIN { printf "%-32s %16.0f %16.0f %7.2f\n", c, f / 900, r / 900, f / r }'
+done

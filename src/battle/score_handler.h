@@ -1,0 +1,45 @@
+// A unit's own world-space canvas with its health bar, shown while the fight goes on and turned so
+// that it keeps facing the camera, and the floating score pop-ups that fly from the unit's attack
+// point and back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/tween.h"
+#include "platform/ui/ui.h"
+
+class CommonView;
+
+class ScoreHandler : public Behaviour {
+ public:
+  static constexpr float POP_SCALE = 0.2f, POP_OUT_TIME = 0.6f, POP_BACK_TIME = 0.3f;
+  static constexpr float FILL_TIME = 0.1f;
+
+  Ref<CommonView> playerCommonView;
+  Ref<GameObject> playerCanvas;  // holds the health bar; hidden until the fight starts
+  Ref<Image> healthBar;          // its fill shows the health
+  Color mainPlayerHealthbarColor = Color::Green();
+  Color opponentPlayerHealthbarColor = Color::Red();
+  std::vector<Ref<Text>> scoreTextList;        // the pop-up labels, inactive while free
+  std::vector<Ref<GameObject>> scorePosList;  // where pop-ups fly to
+
+  // Colours the bar for the side and hides the canvas.
+  void Start() override;
+  // Shows the canvas once the fight has started, hides it for good at death, and keeps its yaw at 0.
+  void Update() override;
+  // A pop-up with the amount, from the first free label; none when every label is flying.
+  void ShowScore(int scoreN);
+  void TogglePlayerCanvas(bool isOn);
+  // Tweens the bar's fill to currentHp / totalHp (to 0 while the full health is not known).
+  void UpdateHealthBar(float totalHp, float currentHp);
+  const Color& SideColor() const;
+  // "$999", and from 1000 on the whole thousands: "$2K".
+  static std::string ScoreText(int scoreN);
+
+ private:
+  Tween fill_;
+  Quaternion turnedFor_{0, 0, 0, 0};  // the canvas's rotation when its yaw was last put right
+};
