@@ -27,6 +27,7 @@
 #include "battle/unit_info.h"
 #include "content/scenes.h"
 #include "meta/store_manager.h"
+#include "platform/backends/boot.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/files.h"
@@ -44,6 +45,7 @@ class Bot {
     EngineOptions o;
     o.seed = seed;
     engine_ = std::make_unique<Engine>(o);
+    StartEngineServices(*engine_);
     content::RegisterScenes(engine_->registry());
     PreferenceStore& p = engine_->prefs();
     p.SetInt(LevelController::LEVEL_KEY, 0);

@@ -243,6 +243,10 @@ void BuildGameOver(GameObject& root, const BattleData& d) {
   over->nextButton =
       Face(MakeButton("Next", page, {390, 240, 300, 130}, "Next", Call(buttons, &UIButton::NextLevel)), Palette::GO)->gameObject();
   Face(MakeButton("Home", page, {740, 240, 300, 130}, "Home", Call(buttons, &UIButton::Home)), Palette::ALERT);
+  // What the page shows in its own time starts hidden, so that nothing flashes up for a frame.
+  for (const Ref<GameObject>& g : {over->spinner, over->levelCompleteBonus, over->coinPanel, over->glowImage, over->nextButton,
+                                   over->levelComplete, over->levelFailed})
+    g->SetActive(false);
 }
 
 // One collectible item of a carousel: its picture, its lock and its button (select, or buy first).
