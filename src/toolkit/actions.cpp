@@ -29,24 +29,24 @@ Routine Actions::Progress(Ref<GameObject> target, float duration, bool fixedStep
   }
 }
 
-Routine Actions::Move(GameObject* gameObject, Vector3 position, float duration) {
+Routine Actions::MoveLocal(GameObject* gameObject, Vector3 position, float duration, bool fixedStep) {
   Ref<GameObject> g(gameObject);
   if (!g) co_return;
   const Vector3 start = g->transform().localPosition();
-  co_await Progress(g, duration, false,
+  co_await Progress(g, duration, fixedStep,
                     [g, start, position](float t) { g->transform().SetLocalPosition(Vec3::LerpUnclamped(start, position, t)); });
+}
+
+Routine Actions::Move(GameObject* gameObject, Vector3 position, float duration) {
+  return MoveLocal(gameObject, position, duration, false);
 }
 
 Routine Actions::Move(Transform* trans, Vector3 position, float duration) {
-  return Move(trans ? trans->gameObject() : nullptr, position, duration);
+  return MoveLocal(trans ? trans->gameObject() : nullptr, position, duration, false);
 }
 
 Routine Actions::MoveWithFixedTime(GameObject* gameObject, Vector3 position, float duration) {
-  Ref<GameObject> g(gameObject);
-  if (!g) co_return;
-  const Vector3 start = g->transform().localPosition();
-  co_await Progress(g, duration, true,
-                    [g, start, position](float t) { g->transform().SetLocalPosition(Vec3::LerpUnclamped(start, position, t)); });
+  return MoveLocal(gameObject, position, duration, true);
 }
 
 Routine Actions::ZoomTo(GameObject* gameObject, Vector3 scale, float duration) {

@@ -63,6 +63,7 @@ class Actions {
  private:
   // The shared shape: write(t) each frame for the object's life, as described above.
   static Routine Progress(Ref<GameObject> target, float duration, bool fixedStep, std::function<void(float)> write);
+  static Routine MoveLocal(GameObject* gameObject, Vector3 position, float duration, bool fixedStep);
   // A fade of the colour colour() points at (nothing once its owner is gone).
   static Routine FadeColour(Ref<GameObject> target, std::function<Color*()> colour, float aValue, float duration);
   static Routine FadeGraphic(Graphic* graphic, float aValue, float duration);
