@@ -14,8 +14,8 @@ OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 count() {  # benchmark filter, function to count -> instructions in that function and below
   valgrind --tool=callgrind --callgrind-out-file="$OUT/cg" --toggle-collect="*$2*" \
-    "$BIN" --benchmark_filter="$1" --benchmark_min_time=0 > /dev/null 2>&1
-  callgrind_annotate "$OUT/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }'
+    "$BIN" --benchmark_filter="$1" > /dev/null 2> "$OUT/log"
+  awk '/Collected :/ { print $NF; exit }' "$OUT/log"
 }
 printf '%-32s %16s %16s %7s\n' case frame_Ir/step raw_Ir/step ratio
 for args in $("$BIN" --benchmark_list_tests | grep BM_FruitDropFrame | grep -E "$FILTER" | sed 's|BM_FruitDropFrame/||; s|/iterations.*||'); do

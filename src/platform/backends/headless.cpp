@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/android/android_bridge.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -60,6 +61,10 @@ const std::vector<ScriptCommand>& HeadlessScript::Commands() {
       {"press", "PATH", "press the button at an object path, e.g. Canvas/ModeSelection/Play2D"},
       {"back", "", "the back key"},
       {"focus", "lost|gained", "the app loses or regains focus"},
+      {"type", "TEXT", "type TEXT into the focused input field (a press on a field focuses it)"},
+      {"key", "return|backspace", "press a key of the keyboard"},
+      {"network", "off|on", "the device loses or regains its network"},
+      {"permission", "grant|deny|deny-forever", "how the player answers the next run-time permission requests"},
       {"expect-text", "PATH TEXT", "fail the step unless the label at PATH (or its child label) reads TEXT; quote a PATH with spaces"},
       {"print", "PATH", "write the label's text at PATH, or whether the object is shown, into the trace"},
       {"screenshot", "FILE", "write the frame as a PNG (needs a window backend)"},
@@ -143,6 +148,24 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
     } else if (cmd == "focus") {
       if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("'focus' takes 'lost' or 'gained'");
       s.kind = w[1] == "lost" ? ScriptStep::Kind::FocusLost : ScriptStep::Kind::FocusGained;
+    } else if (cmd == "type") {
+      s.kind = ScriptStep::Kind::Type;
+      const auto at = raw.find("type") + 4;
+      s.text = raw.size() > at ? raw.substr(at + 1) : "";
+      if (s.text.empty()) return fail("'type' takes the text to type");
+    } else if (cmd == "key") {
+      if (w.size() != 2 || (w[1] != "return" && w[1] != "backspace")) return fail("'key' takes 'return' or 'backspace'");
+      s.kind = ScriptStep::Kind::Key;
+      s.text = w[1];
+    } else if (cmd == "network") {
+      if (w.size() != 2 || (w[1] != "off" && w[1] != "on")) return fail("'network' takes 'off' or 'on'");
+      s.kind = ScriptStep::Kind::Network;
+      s.text = w[1];
+    } else if (cmd == "permission") {
+      if (w.size() != 2 || (w[1] != "grant" && w[1] != "deny" && w[1] != "deny-forever"))
+        return fail("'permission' takes 'grant', 'deny' or 'deny-forever'");
+      s.kind = ScriptStep::Kind::Permission;
+      s.text = w[1];
     } else if (cmd == "expect-text" || cmd == "print" || cmd == "screenshot") {
       std::string rest = raw.substr(raw.find(cmd) + cmd.size());
       rest.erase(0, rest.find_first_not_of(" \t"));
@@ -369,6 +392,28 @@ int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<doub
         alive = Frame();
         break;
       }
+      case ScriptStep::Kind::Type:
+        Trace("type " + s.text);
+        Input::QueueText(s.text);
+        alive = Frame();
+        break;
+      case ScriptStep::Kind::Key:
+        Trace("key " + s.text);
+        Input::QueueKey(s.text == "return" ? KeyCode::Return : KeyCode::Backspace);
+        alive = Frame();
+        break;
+      case ScriptStep::Kind::Network:
+        Trace("network " + s.text);
+        Application::SetInternetReachability(s.text == "on" ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : NetworkReachability::NotReachable);
+        alive = Frame();
+        break;
+      case ScriptStep::Kind::Permission:
+        Trace("permission " + s.text);
+        PermissionPlugin::Get().SetReply(s.text == "grant"  ? PermissionReply::Grant
+                                         : s.text == "deny" ? PermissionReply::Deny
+                                                            : PermissionReply::DenyForever);
+        break;
       case ScriptStep::Kind::ExpectText:
         if (!ExpectText(s)) ++failures;
         break;

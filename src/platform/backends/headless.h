@@ -21,7 +21,7 @@ class Engine;
 struct ScriptStep {
   enum class Kind {
     Wait, WaitScene, WaitObject, Down, Move, Up, Drag, Press, Back, FocusLost, FocusGained,
-    ExpectText, Print, Screenshot, Echo, Quit
+    ExpectText, Print, Screenshot, Type, Key, Network, Permission, Echo, Quit
   };
   Kind kind;
   int line = 0;

@@ -122,9 +122,16 @@ void SdlWindow::PollEvents(bool takeInput) {
         if (takeInput) Input::QueuePointer(PointerEvent::Move, ToScreen(e.motion.x, e.motion.y));
         break;
       case SDL_KEYDOWN:
-        if (takeInput && !e.key.repeat &&
-            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        if (!takeInput) break;
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
           Input::QueueKey(KeyCode::Escape);
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+          Input::QueueKey(KeyCode::Return);
+        else if (e.key.keysym.sym == SDLK_BACKSPACE)
+          Input::QueueKey(KeyCode::Backspace);
+        break;
+      case SDL_TEXTINPUT:
+        if (takeInput) Input::QueueText(e.text.text);  // typed text for a focused input field
         break;
       case SDL_WINDOWEVENT:
         if (takeInput && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocus(false);
