@@ -72,7 +72,7 @@ struct Fight {
       pc->mainPlayerCommonView.emplace_back(u->GetComponent<CommonView>());
     }
     engine->Tick(kStep);
-    GameObject::Find("Canvas/Play")->GetComponent<Button>()->Press();
+    GameObject::Find("Canvas/Pages/MenuPage/Play")->GetComponent<Button>()->Press();
     for (int i = 0; i < 200; ++i) engine->Tick(kStep);
   }
   ~Fight() {

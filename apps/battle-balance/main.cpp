@@ -2,8 +2,8 @@
 // player who never watches a video would, from the army the first-play tutorial leaves. Before every
 // fight it merges whenever two equal units stand on the grid (on the cells, as a drop merges them) and
 // buys the cheapest unit it can afford, until it can afford none; a lost level is played again. After
-// each fight it is paid what the game-over page pays without a video: the level's coins, with the
-// level-complete bonus, and no spinner. It prints per level the outcome, the retries, the coins the
+// each fight the game-over page pays it as it pays a player who takes no video: the level's coins,
+// with the level-complete bonus, and no spinner. It prints per level the outcome, the retries, the coins the
 // fight earned, how long it took and the coins and army after it, and fails (exit status 1) when a
 // level needs more retries than allowed.
 //
@@ -27,6 +27,7 @@
 #include "battle/unit_info.h"
 #include "content/scenes.h"
 #include "meta/store_manager.h"
+#include "platform/backends/boot.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/files.h"
@@ -38,28 +39,13 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kFightLimit = 240.0;  // seconds of game time before a fight counts as lost
 const char* COINS = StoreManager::DEFAULT_VIRTUAL_CURENCY;
 
-// What the game-over page grants after a fight when no video is watched: the level's coins A (40 for
-// a won first level and 14 for a lost one, 40 for the second level whatever the outcome, otherwise
-// the coins earned in the fight), and on a won level-complete bonus level nine times the level's coins
-// more. levelNo is the number of the level played, nextLevelNo the current one after the fight.
-int GameOverCoins(int levelNo, int earned, bool success, int nextLevelNo) {
-  int c = earned;
-  if (levelNo == 1) c = success ? 40 : 14;
-  if (levelNo == 2) c = 40;
-  int granted = c;
-  if (success) {
-    const int d = nextLevelNo < 5 ? 5 : nextLevelNo <= 11 ? 3 : 2;
-    if (levelNo == 2 || levelNo % d == 0) granted += c * 9;
-  }
-  return granted;
-}
-
 class Bot {
  public:
   explicit Bot(uint64_t seed) {
     EngineOptions o;
     o.seed = seed;
     engine_ = std::make_unique<Engine>(o);
+    StartEngineServices(*engine_);
     content::RegisterScenes(engine_->registry());
     PreferenceStore& p = engine_->prefs();
     p.SetInt(LevelController::LEVEL_KEY, 0);
@@ -90,7 +76,7 @@ class Bot {
     Frames(2);
     Prepare();
     LevelController* lc = Controller::Level();
-    Button* play = Find<Button>("Canvas/Play");
+    Button* play = Find<Button>("Canvas/Pages/MenuPage/Play");
     if (!lc || !play) throw std::runtime_error("the battle scene is not there");
     play->Press();
     Fight f;
@@ -100,10 +86,10 @@ class Bot {
     }
     f.won = lc->lastLevelIndexWas != 0 && lc->IsLevelSuccess();
     f.earned = lc->currentLevelCoinCounter;
-    const int levelNo = lc->lastLevelIndexWas != 0 ? lc->lastLevelIndexWas : lc->GetCurrentLevelNo();
-    f.granted = GameOverCoins(levelNo, f.earned, f.won, lc->GetCurrentLevelNo());
-    StoreManager::GiveProduct(COINS, f.granted);
-    Frames(1);
+    // The game-over page pays once its panel has covered the screen and it has shown itself.
+    const int before = Coins();
+    for (double t = 0; !GlobalData::isToShowGameOverUI && t < 3.0; t += kFrame) Frames(1);
+    f.granted = Coins() - before;
     return f;
   }
 

@@ -1,9 +1,12 @@
 #include "battle/game_controller.h"
 
-#include "battle/battle_pages.h"
 #include "battle/global_data.h"
+#include "battle/menus/navigation.h"
+#include "meta/analytics_service.h"
+#include "meta/score_labels.h"
 #include "meta/sound_manager.h"
 #include "meta/store_manager.h"
+#include "meta/ui.h"
 #include "platform/core/local_time.h"
 #include "platform/storage/date_time.h"
 #include "platform/core/input.h"
@@ -16,8 +19,9 @@ void GameController::Start() {
 }
 
 void GameController::DoReset() {
-  if (BattlePages* pages = BattlePages::Instance.get())
-    pages->UpdateCurrency(StoreManager::GetBalance(StoreManager::DEFAULT_VIRTUAL_CURENCY));
+  const int balance = StoreManager::GetBalance(StoreManager::DEFAULT_VIRTUAL_CURENCY);
+  UIPurchasePageCurrency::UpdateCurrency(balance);
+  UIGamePlayCurrency::UpdateCurrency(balance);
   GlobalData::isToMove = GlobalData::isToShowGameOverUI = GlobalData::isInPurchasePage = false;
   GlobalData::isScoredFirst = GlobalData::isToSwitch = GlobalData::isGameOver = GlobalData::isInGamePlay = false;
 }
@@ -26,7 +30,7 @@ void GameController::DoPlay() {
   GlobalData::isGameOver = false;
   GlobalData::isToMove = true;
   GlobalData::isMovedFirst = false;
-  if (BattlePages* pages = BattlePages::Instance.get()) pages->ShowGamePlay();
+  if (UI* ui = UI::Instance.get()) ui->Show(ui->gamePlayPrefab, true, false);
 }
 
 void GameController::DoGameOver() {
@@ -34,11 +38,14 @@ void GameController::DoGameOver() {
   GlobalData::isGameOver = true;
   if (SoundManager* sm = SoundManager::Instance.get()) sm->StopBG(sm->gameplayBG, 1.0f);
   StartCoroutine(GameOverRoutine());
-  if (BattlePages* pages = BattlePages::Instance.get()) pages->ReportScreen("game_over_scene");
+  AnalyticsService::Report(AnalyticsService::GAME_OVER_SCENE);
 }
 
 Routine GameController::GameOverRoutine() {
-  if (BattlePages* pages = BattlePages::Instance.get()) pages->ShowGameOver();
+  if (UI* ui = UI::Instance.get()) {
+    ui->Show(ui->gameOverPrefab, true, true);
+    if (GameObject* nativeAds = ui->nativeAdCanvas.get()) nativeAds->SetActive(true);
+  }
   co_await NextFrame();
 }
 
@@ -48,7 +55,7 @@ void GameController::DoRevive() {
 }
 
 void GameController::DoReplay() {
-  if (BattlePages* pages = BattlePages::Instance.get()) pages->LoadScene(0, true);
+  if (Navigation* nav = Navigation::Instance.get()) nav->LoadScene(0, true);
 }
 
 void GameController::SetLastAdvShowTime() { PlayerPrefs::SetString("lastAdvShowTime", LocalTime::Now().ToIso8601()); }

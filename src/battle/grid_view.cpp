@@ -1,12 +1,13 @@
 #include "battle/grid_view.h"
 
-#include "battle/battle_pages.h"
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/level_controller.h"
 #include "battle/level_view.h"
 #include "battle/marge_controller.h"
+#include "battle/menus/ui_menu.h"
 #include "battle/player_controller.h"
+#include "meta/ui.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/tween.h"
@@ -89,8 +90,7 @@ GridView* GridView::DoMarge(CommonView* selectedBy) {
   if (!standing || !selectedBy || !mc || !pc) return nullptr;
   const std::string id = standing->GetThisUnitData().unitID;
   const int g = standing->GetThisUnitData().unitCurrentGeneration;
-  BattlePages* pages = BattlePages::Instance.get();
-  if (pages && (id == "archar" || id == "sword")) pages->ShowMergeUI(id, g + 1);
+  if (UI* ui = UI::Instance.get()) ui->ShowMergeUI(id, g + 1);
   const margeGen* kind = mc->GetThisUnit(id);
   if (!kind || g >= kind->generationCount() - 1) return nullptr;
 
@@ -119,7 +119,8 @@ GridView* GridView::DoMarge(CommonView* selectedBy) {
   UpdateGridData(cv != nullptr, cv);
   savedUnit_ = cv;
   ForgetOldCellOf(selectedBy, this);
-  if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 5 && pages) pages->DoNextStep(nullptr);
+  if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 5)
+    if (UIMenu* menu = UIMenu::Instance.get()) menu->DoNextStep(nullptr);
   return this;
 }
 
@@ -137,7 +138,7 @@ bool GridView::SetAsSetteled(CommonView* cView) {
   ForgetOldCellOf(cView, this);
   savedUnit_ = cView;
   if (PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 3 && gameObject()->name() == "Quad (12)")
-    if (BattlePages* pages = BattlePages::Instance.get()) pages->DoNextStep(nullptr);
+    if (UIMenu* menu = UIMenu::Instance.get()) menu->DoNextStep(nullptr);
   return true;
 }
 

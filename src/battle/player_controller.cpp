@@ -1,13 +1,14 @@
 #include "battle/player_controller.h"
 
-#include "battle/battle_pages.h"
 #include "battle/controller.h"
 #include "battle/grid_view.h"
 #include "battle/input_handler.h"
 #include "battle/level_controller.h"
 #include "battle/level_view.h"
 #include "battle/marge_controller.h"
+#include "battle/menus/ui_menu.h"
 #include "battle/unit_info.h"
+#include "meta/score_labels.h"
 #include "meta/store_manager.h"
 #include "platform/core/log.h"
 #include "platform/physics3d/collider.h"
@@ -97,18 +98,16 @@ void PlayerController::PurchaseThisUnit(UnitInfo* info) {
   }
   if (!StoreManager::Spend(coins, info->price)) return;
   StoreManager::GiveProduct(info->unitID, 1);
-  BattlePages* pages = BattlePages::Instance.get();
-  if (pages) {
-    pages->UpdateCurrency(StoreManager::GetBalance(coins));
-    pages->UpdateAllUnityPrice();
-  }
+  UIGamePlayCurrency::UpdateCurrency(StoreManager::GetBalance(coins));
+  UIMenu* menu = UIMenu::Instance.get();
+  if (menu) menu->UpdateAllUnityPrice();
   const int step = PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY);
   if (step == 2 || step == 4) {
     // The card lessons place the unit on their own cells; one that is taken would put two units on
     // one cell, so the free cell serves instead.
     GridView* lesson = lv->GridAt(step == 2 ? 1 : 13);
     SpawnUnitInPlayerGrid(lesson && lesson->IsFree() ? lesson : cell, info->unitID, 0, true);
-    if (pages) pages->DoNextStep(info);
+    if (menu) menu->DoNextStep(info);
     return;
   }
   SpawnUnitInPlayerGrid(cell, info->unitID, 0, true);

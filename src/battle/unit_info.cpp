@@ -4,13 +4,15 @@
 #include <limits>
 
 #include "ad_mediation/fennock_ads.h"
-#include "battle/battle_pages.h"
 #include "battle/controller.h"
 #include "battle/grid_view.h"
 #include "battle/level_controller.h"
 #include "battle/level_view.h"
 #include "battle/marge_controller.h"
+#include "battle/menus/ui_menu.h"
 #include "battle/player_controller.h"
+#include "meta/messages.h"
+#include "meta/pop_up.h"
 #include "meta/store_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
@@ -79,7 +81,7 @@ void UnitInfo::GetUnitFree(GridView* gridV) {
     ads->ShowRewardedVideo(REWARDED_PLACEMENT_INDEX, [id = unitID, cell = Ref<GridView>(gridV)] { GrantRewardedUnit(id, cell); });
     return;
   }
-  if (BattlePages* pages = BattlePages::Instance.get()) pages->OpenPopUp("Ad isn't available right now.", "Ok");
+  if (PopUp* popUp = PopUp::Instance.get()) popUp->OpenNotice(Messages::ad_not_available, Messages::ad_not_available_button);
 }
 
 // The reward comes after the video, when the scene may have changed under it: the chosen cell may be
@@ -99,5 +101,5 @@ void UnitInfo::GrantRewardedUnit(const std::string& unitId, const Ref<GridView>&
   }
   StoreManager::GiveProduct(unitId, 1);
   pc->SpawnUnitInPlayerGrid(target, unitId, 0, true);
-  if (BattlePages* pages = BattlePages::Instance.get()) pages->UpdateAllUnityPrice();
+  if (UIMenu* menu = UIMenu::Instance.get()) menu->UpdateAllUnityPrice();
 }

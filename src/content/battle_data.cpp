@@ -163,6 +163,18 @@ void ReadScene(const Json& doc, BattleData& d) {
   d.scene.groundCenter = Vec(ground, "center", where + " ground", -MAX_COORD, MAX_COORD);
   d.scene.groundSize = Vec(ground, "size", where + " ground", 0.01f, 10 * MAX_COORD);
   JsonRead::Int32(doc, "debugLevel", d.scene.debugLevel, -1, static_cast<int32_t>(d.levels.size()) - 1);
+  if (doc.contains("spinner")) {
+    const Json& spinner = doc["spinner"];
+    SpinnerData& s = d.scene.spinner;
+    if (spinner.contains("multipliers")) {
+      s.multipliers.clear();
+      for (const Json& m : Array(spinner, "multipliers", where + " spinner"))
+        s.multipliers.push_back(JsonRead::ToInt32(m, "a spinner multiplier"));
+      if (s.multipliers.empty()) throw JsonError(where + ": the spinner has no multipliers");
+    }
+    JsonRead::Float(spinner, "sweepDegrees", s.sweepDegrees, 1, 180);
+    JsonRead::Float(spinner, "period", s.period, 0.05f, 60);
+  }
   if (doc.contains("walls")) {
     const Json& walls = Member(doc, "walls", where);
     JsonRead::Float(walls, "height", d.scene.wallHeight, 0, MAX_COORD);

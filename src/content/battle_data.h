@@ -77,8 +77,16 @@ struct CameraPose {
   float fieldOfView = 60;
 };
 
+// The game-over spinner's needle: the multipliers of its sectors, left to right, and its swing.
+struct SpinnerData {
+  std::vector<int32_t> multipliers{2, 3, 4, 5, 4, 3, 2};
+  float sweepDegrees = 75;
+  float period = 1.6f;
+};
+
 struct SceneData {
   CameraPose camera, fightCamera;
+  SpinnerData spinner;
   float camSetTime = 1;
   Vector3 groundCenter{0.0f}, groundSize{1.0f};
   std::vector<std::pair<std::string, std::string>> sounds;  // sound manager slot -> clip name

@@ -1,9 +1,8 @@
 // The merge-battle scene "GamePlay": the battle's controllers, the unit table and the levels from the
 // editor data, the starting army, the camera and its fight position, the ground, the store and sound
-// manager, the ad service, and the main-menu stand-in with the unit cards.
+// manager, the ad service, and the screens (battle_screens.cpp, battle_pages.cpp).
 #include <memory>
 
-#include "battle/battle_pages.h"
 #include "battle/arena.h"
 #include "battle/camera_controller.h"
 #include "battle/controller.h"
@@ -175,8 +174,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
 
   AddSounds(*data);
   AddAdService();
-  BattlePages* pages = BuildBattleMenu(*data, game);
-  AddStore(&pages->gameObject()->transform());
+  AddStore(&BuildBattleScreens(data)->transform());
 }
 
 void BuildGamePlayScene() {

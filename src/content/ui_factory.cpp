@@ -60,6 +60,32 @@ Button* MakeButton(const std::string& name, Transform* parent, Rect r, const std
   return b;
 }
 
+Image* MakePanel(const std::string& name, Transform* parent, Rect r, const std::string& sprite, Color color) {
+  GameObject* go = MakeWidget(name, parent, r, true);
+  auto* img = go->GetComponent<Image>();
+  img->sprite = Sprite{sprite, {r.w, r.h}};
+  img->color = color;
+  return img;
+}
+
+void MakePageRoot(GameObject& root) {
+  root.SetLayer(5);
+  auto* rect = root.AddComponent<RectTransform>();
+  rect->Stretch();
+  // Built loose, the page is laid out as if it filled the reference screen.
+  rect->sizeDelta = {1080, 1920};
+}
+
+void AnchorAtCentre(GameObject& widget) {
+  auto* rect = widget.GetComponent<RectTransform>();
+  const RectTransform* parent = rect ? rect->parentRect() : nullptr;
+  if (!parent) return;
+  const Vector2 size = parent->rect().size();
+  const Vector2 shift = (Vector2(0.5f) - rect->anchorMin) * size;
+  rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+  rect->SetAnchoredPosition(rect->anchoredPosition() - shift);
+}
+
 Button* Face(Button* button, const Color& face) {
   if (auto* picture = button->GetComponent<Image>()) picture->color = face;
   return button;

@@ -39,6 +39,13 @@ Text* MakeLabel(const std::string& name, Transform* parent, Rect rect, const std
 // A button with a child label "Text" and one click action; its face is Palette::BUTTON.
 Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const std::string& label,
                    std::function<void()> onClick);
+// A picture of a colour that takes the pointer (a panel, a backdrop that blocks what is under it).
+Image* MakePanel(const std::string& name, Transform* parent, Rect rect, const std::string& sprite, Color color);
+// The root of a page template: a widget that fills its parent (laid out on a full 1080 x 1920 screen).
+void MakePageRoot(GameObject& root);
+// Keeps a widget where it is but anchors it at its parent's centre, so that its local position 0 is
+// the parent's centre (for panels that slide or zoom about the middle).
+void AnchorAtCentre(GameObject& widget);
 // Gives a button another face colour; returns the button.
 Button* Face(Button* button, const Color& face);
 // A panel that appears and goes away through its show/hide animation; starts hidden when asked.

@@ -1,5 +1,6 @@
 #include "meta/purchase_manager.h"
 
+#include "meta/score_labels.h"
 #include "meta/sound_manager.h"
 #include "meta/store_manager.h"
 #include "platform/core/log.h"
@@ -12,6 +13,15 @@ void PurchaseManager::Awake() {
 
 void PurchaseManager::OnEnable() {
   readyToken_ = StoreManager::OnStoreInitialized.Subscribe([this] { OnStoreInitialized(); }, Id());
+  // No platform store ever reports being ready here, and a balance changed by a purchase would stay
+  // stale on the coin labels: the purchase handler listens from the start.
+  ListenToPurchases();
+}
+
+void PurchaseManager::ListenToPurchases() {
+  StoreManager::OnPurchaseComplete.Unsubscribe(purchaseToken_);
+  purchaseToken_ = StoreManager::OnPurchaseComplete.Subscribe(
+      [this](const std::string& id, bool success) { OnPurchaseComplete(id, success); }, Id());
 }
 
 void PurchaseManager::OnDisable() {
@@ -25,17 +35,16 @@ void PurchaseManager::Start() {
 }
 
 void PurchaseManager::OnStoreInitialized() {
-  StoreManager::OnPurchaseComplete.Unsubscribe(purchaseToken_);
-  purchaseToken_ = StoreManager::OnPurchaseComplete.Subscribe(
-      [this](const std::string& id, bool success) { OnPurchaseComplete(id, success); }, Id());
+  ListenToPurchases();
   if (!StoreManager::IsPurchased("char0")) StoreManager::GiveProduct("char0", 1);
   if (!StoreManager::IsPurchased("stick0")) StoreManager::GiveProduct("stick0", 1);
   Debug::Log("OnStoreInitialized");
 }
 
 void PurchaseManager::OnPurchaseComplete(const std::string&, bool) {
-  // The coin labels of the battle screens are not part of this scene yet; every caller that changes
-  // the balance refreshes the labels it shows.
+  const int balance = StoreManager::GetBalance(StoreManager::DEFAULT_VIRTUAL_CURENCY);
+  UIGamePlayCurrency::UpdateCurrency(balance);
+  UIPurchasePageCurrency::UpdateCurrency(balance);
 }
 
 void PurchaseManager::Lock(ItemInfo* info) {

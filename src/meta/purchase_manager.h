@@ -59,6 +59,7 @@ class PurchaseManager : public Behaviour {
   void Lock(ItemInfo* info);
   void Unlock(ItemInfo* info);
   void OnStoreInitialized();
+  void ListenToPurchases();
   void OnPurchaseComplete(const std::string& id, bool success);
   int readyToken_ = 0;
   int purchaseToken_ = 0;

@@ -54,7 +54,7 @@ TEST(BattleArmy, TheNextRunRestoresTheArmyCellByCellWithTheCoins) {
   const ProcessResult first = Play(folder, kMerge);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("scene GamePlay (build 0) loaded"), std::string::npos) << first.output;
-  EXPECT_EQ(Count(first.output, "press Canvas/UnitCards/archar"), 3u) << first.output;
+  EXPECT_EQ(Count(first.output, "press Canvas/Pages/MenuPage/CardPanel/UnitCards/archar"), 3u) << first.output;
   EXPECT_EQ(Count(first.output, "Merge reveal: archar generation 1"), 1u) << first.output;
   // Three archers at 128, 128 and 256; the starting archer stands on Quad (11).
   EXPECT_EQ(Army(folder), "Quad (0)=archar 1; Quad (2)=archar 0; Quad (11)=archar 0; coins 488");
@@ -66,18 +66,24 @@ TEST(BattleArmy, TheNextRunRestoresTheArmyCellByCellWithTheCoins) {
   EXPECT_TRUE(restored("archar generation 0 on Quad (2)"));
   EXPECT_TRUE(restored("archar generation 0 on Quad (11)"));
   EXPECT_EQ(Count(second.output, "Restoring "), 3u);
-  // The restored archers are live units: the second script merges two of them.
-  EXPECT_EQ(Count(second.output, "Merge reveal: archar generation 1"), 1u) << second.output;
+  // The restored archers are live units: the second script merges two of them. Their card was
+  // revealed in the first run, so this merge reveals nothing.
+  EXPECT_EQ(Count(second.output, "Merge reveal: "), 0u) << second.output;
   EXPECT_EQ(Army(folder), "Quad (0)=archar 1; Quad (11)=archar 1; coins 488");
 }
 
 TEST(BattleArmy, AnUnfinishedTutorialStartsOverInTheNextRunWithTheCoinsKept) {
   TempDir dir;
   const std::string folder = dir.path() + "/data";
-  Seed(folder, 3);
+  Seed(folder, 6);
   const ProcessResult first = Play(folder, kMerge);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_EQ(Army(folder), "Quad (0)=archar 1; Quad (2)=archar 0; Quad (11)=archar 0; coins 488");
+  {
+    PreferenceStore p(folder);  // the player had left the tutorial at its third step
+    p.SetInt("LEVEL_TUTORIAL_KEY", 3);
+    p.Flush();
+  }
 
   const ProcessResult second = Play(folder, kRestore);
   ASSERT_EQ(second.status, 0) << second.output;
@@ -86,7 +92,7 @@ TEST(BattleArmy, AnUnfinishedTutorialStartsOverInTheNextRunWithTheCoinsKept) {
   EXPECT_EQ(Army(folder), "Quad (11)=archar 0; coins 488");
   PreferenceStore p(folder);
   EXPECT_EQ(p.GetInt("archar"), 1);
-  EXPECT_EQ(p.GetInt("LEVEL_TUTORIAL_KEY"), 1);
+  EXPECT_EQ(p.GetInt("LEVEL_TUTORIAL_KEY"), 2);  // started over at 1, and the menu took step 1
 }
 
 TEST(BattleArmy, TheSameSeedAndScriptGiveTheSameTrace) {

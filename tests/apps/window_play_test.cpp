@@ -119,8 +119,8 @@ TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   TempDir dir;
   const std::string script = dir.Write("battle.script",
       "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress Canvas/ModeSelection/Play3D\n"
-      "wait-scene GamePlay 10\nwait 1\npress Canvas/UnitCards/archar\nwait 0.5\npress Canvas/UnitCards/archar\nwait 0.5\n"
-      "drag 315 620 92 610 0.6\nwait 1\nscreenshot " + dir.path() + "/army.png\n");
+      "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
+      "drag 315 620 92 610 0.6\nwait 3\npress Canvas/MergePanel/GotIt\nwait 0.5\nscreenshot " + dir.path() + "/army.png\n");
   const ModeRun r = PlayBoth(dir, script, [](const std::string& folder) {
     PreferenceStore prefs(folder);  // coins and a finished tutorial, as a returning player has
     for (auto [key, value] : {std::pair{"VIRTUAL_CURRENCY", 1000}, {"LEVELS_KEY", 0}, {"LEVEL_NO_KEY", 1}, {"LEVEL_TUTORIAL_KEY", 6}})
@@ -134,7 +134,7 @@ TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   EXPECT_GT(Colours(army), 20u);
   EXPECT_TRUE(Near(At(army, 540, 1100), 113, 176, 84)) << "the grass of the arena";
   EXPECT_TRUE(Near(At(army, 540, 1870), 142, 198, 247)) << "the sky";
-  EXPECT_TRUE(Near(At(army, 40, 150), 245, 245, 247, 30)) << "the archer's card";
+  EXPECT_TRUE(Near(At(army, 40, 250), 245, 245, 247, 30)) << "the archer's card";
 }
 
 TEST(WindowPlay, OpenGlEsDrawsTheSameMenuAsDesktopGl) {

@@ -131,6 +131,7 @@ TEST_F(BattleDataTest, ABadFileIsReportedAndTheSceneStaysEmpty) {
       {"units.json", [](Json& j) { j["units"][0]["color"][1] = 255; }, "\"color\" must hold numbers from 0 to 1"},
       {"scene.json", [](Json& j) { j["ground"]["size"][0] = 1e300; }, "\"size\" must hold numbers from 0.01 to 10000"},
       {"scene.json", [](Json& j) { j["debugLevel"] = 12; }, "Member 'debugLevel' must be from -1 to 11"},
+      {"scene.json", [](Json& j) { j["spinner"]["multipliers"] = Json::array(); }, "the spinner has no multipliers"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "ad_mediation/fennock_ads.h"
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/global_data.h"
@@ -21,7 +22,10 @@
 #include "content/scenes.h"
 #include "meta/sound_manager.h"
 #include "meta/store_manager.h"
+#include "platform/ads/ad_simulation.h"
+#include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/core/time.h"
 #include "platform/storage/prefs.h"
 #include "platform/render/rendering.h"
 #include "platform/storage/settings.h"
@@ -52,6 +56,8 @@ class BattleTest : public EngineTest {
   }
   static void ResetStatics() {
     GlobalData::Reset();
+    Application::Reset();
+    Time::SetTimeScale(1.0f);
     LevelController::tutorialCounter = 0;
     StoreManager::ResetStatics();
     SoundManager::isSound = true;
@@ -73,9 +79,12 @@ class BattleTest : public EngineTest {
   }
   static content::battle::BattleData ShippedData() { return content::battle::LoadBattleData(); }
 
+  // Enters a scene and waits until the navigator's cover, which takes the pointer, has faded out
+  // (0.6 s). The wait is two frames and whole 0.1 s cycles of six frames and five physics steps, so
+  // that a test's frames meet the physics steps as they would two frames after the scene's start.
   void Enter(const std::string& scene = "GamePlay") {
     engine->LoadSceneNow(scene);
-    Frames(2);
+    Frames(2 + 6 * 7);
   }
 
   // A finished tutorial and a coin balance: the state a returning player has.
@@ -95,6 +104,32 @@ class BattleTest : public EngineTest {
   }
 
   PreferenceStore& Prefs() { return engine->prefs(); }
+  int Coins() { return Prefs().GetInt(COINS); }
+
+  // The mode-selection screen asks for rewarded videos; entering the battle directly, the test does.
+  void StartAds() {
+    RunFor(1.0);
+    FennockStudio::FennockAds::Instance()->LoadRewardedVideo();
+    RunFor(2.0);
+  }
+  void NoRewardedVideos() {
+    for (const char* n : {"admob", "applovin", "unity"}) AdSimulation::Get().network(n).format(SimFormat::Rewarded).fill = 0;
+  }
+  // Presses the button at an object path as a script does, and runs the frame.
+  bool PressPath(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    Button* b = go ? go->GetComponent<Button>() : nullptr;
+    const bool pressed = b && b->Press();
+    Frames(1);
+    return pressed;
+  }
+  bool Shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
+  std::string TextAt(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    Text* t = go ? go->GetComponent<Text>() : nullptr;
+    if (!t && go) t = go->GetComponentInChildren<Text>();
+    return t ? t->text : "<none>";
+  }
   LevelController* Level() { return Controller::Level(); }
   PlayerController* Player() { return Controller::Player(); }
   LevelView* View() { return Level() ? Level()->currentLevelView.get() : nullptr; }

@@ -42,6 +42,7 @@ class FightTest : public BattleTest {
     }
   }
 
+  // Play, and the battle display's first frame, which starts the fight.
   void StartFight() {
     ASSERT_TRUE(GameObject::Find(content::battle::PLAY_PATH)->GetComponent<Button>()->Press());
   }

@@ -87,7 +87,9 @@ TEST_F(GridTest, DroppingAnArcherOnAnEqualArcherMergesThem) {
   EXPECT_EQ(Cell(0)->margeParticle->playCount(), 1);
   RunFor(0.7);
   EXPECT_NEAR(UnitOn(0)->transform().localScale().x, 1.15f, 1e-3f);  // the pop-in ended at full size
-  // Other kinds show no reveal.
+  // The reveal covers the screen until its button closes it. Other kinds show no reveal.
+  RunFor(3.0);
+  ASSERT_TRUE(GameObject::Find("Canvas/MergePanel/GotIt")->GetComponent<Button>()->Press());
   Place(2, "spear", 0);
   Place(3, "spear", 0);
   DragCell(3, 2);

@@ -27,7 +27,7 @@ TEST_F(LevelFlowTest, FirstStartWritesTheDefaultsGrantsTheStartingKindsAndPlaces
   Enter();
   EXPECT_EQ(Prefs().GetInt(LevelController::LEVEL_KEY, -1), 0);
   EXPECT_EQ(Prefs().GetInt(LevelController::LEVEL_NO_KEY), 1);
-  EXPECT_EQ(Prefs().GetInt(TUTORIAL), 1);
+  EXPECT_EQ(Prefs().GetInt(TUTORIAL), 2);  // step 1 is the menu's first frame
   EXPECT_EQ(Prefs().GetInt("archar"), 1);
   EXPECT_EQ(Prefs().GetInt("sword"), 1);
   EXPECT_EQ(Prefs().GetInt("spear"), 0);
@@ -65,7 +65,7 @@ TEST_F(LevelFlowTest, AnUnfinishedTutorialStartsOverInANewRunButNotOnReentry) {
   Prefs().SetInt("REMOVE_ADS", 1);
 
   Enter();  // a new process (the tutorial counter is 0)
-  EXPECT_EQ(Prefs().GetInt(TUTORIAL), 1);
+  EXPECT_EQ(Prefs().GetInt(TUTORIAL), 2);  // started over at 1, and the menu took step 1
   EXPECT_EQ(Prefs().GetInt(LevelController::LEVEL_KEY), 0);
   EXPECT_EQ(Prefs().GetInt(LevelController::LEVEL_NO_KEY), 1);
   EXPECT_EQ(PlayedLevel(), "Level 1(Clone)");
@@ -178,6 +178,7 @@ TEST_F(LevelFlowTest, PlayResetAndReplay) {
   EXPECT_EQ(GameObject::Find(content::battle::COINS_PATH)->GetComponent<Text>()->text, "321");
   EXPECT_FALSE(Input::multiTouchEnabled());
   GameObject::Find(content::battle::PLAY_PATH)->GetComponent<Button>()->Press();
+  Frames(1);  // the battle display starts
   EXPECT_TRUE(GlobalData::isInGamePlay);
   EXPECT_TRUE(Level()->startFight);
   EXPECT_FALSE(GlobalData::isGameOver);

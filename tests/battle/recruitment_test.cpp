@@ -6,6 +6,7 @@
 #include "battle/level_controller.h"
 #include "battle/marge_controller.h"
 #include "battle_fixture.h"
+#include "meta/pop_up.h"
 #include "platform/ads/ad_simulation.h"
 
 namespace {
@@ -18,16 +19,6 @@ class RecruitTest : public BattleTest {
     const bool pressed = card->itemButton->Press();
     Frames(1);
     return pressed;
-  }
-  void NoRewardedVideos() {
-    for (const char* n : {"admob", "applovin", "unity"}) AdSimulation::Get().network(n).format(SimFormat::Rewarded).fill = 0;
-  }
-  int Coins() { return Prefs().GetInt(COINS); }
-  // The mode-selection screen asks for rewarded videos; entering the battle directly, the test does.
-  void StartAds() {
-    RunFor(1.0);
-    FennockStudio::FennockAds::Instance()->LoadRewardedVideo();
-    RunFor(2.0);
   }
 };
 
@@ -137,9 +128,10 @@ TEST_F(RecruitTest, AFullGridTakesNothing) {
 TEST_F(RecruitTest, TheCardLessonsPlaceTheirUnitsOnTheirCells) {
   struct Case {
     int step;
+    const char* card;  // the lesson's card (the menu switches the other one off)
     bool lessonCellTaken;
     int expectedCell;
-  } cases[] = {{2, false, 1}, {4, false, 13}, {2, true, 0}, {3, false, 0}};
+  } cases[] = {{2, "archar", false, 1}, {4, "sword", false, 13}, {2, "archar", true, 0}, {3, "archar", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("step " + std::to_string(c.step) + (c.lessonCellTaken ? ", lesson cell taken" : ""));
     ForgetArmy();
@@ -148,9 +140,9 @@ TEST_F(RecruitTest, TheCardLessonsPlaceTheirUnitsOnTheirCells) {
     LevelController::tutorialCounter = 1;  // the tutorial is running in this process
     Enter();
     if (c.lessonCellTaken) Place(c.step == 2 ? 1 : 13, "sword", 3);
-    ASSERT_TRUE(PressCard("archar"));
-    EXPECT_EQ(OnCell(c.expectedCell), "archar 0");
-    EXPECT_EQ(Saved(c.expectedCell), "archar 0");
+    ASSERT_TRUE(PressCard(c.card));
+    EXPECT_EQ(OnCell(c.expectedCell), std::string(c.card) + " 0");
+    EXPECT_EQ(Saved(c.expectedCell), std::string(c.card) + " 0");
   }
 }
 
@@ -174,7 +166,10 @@ TEST_F(RecruitTest, WithoutAVideoThePopUpOpensAndNothingIsGranted) {
   StartAds();
   ASSERT_TRUE(PressCard("archar"));
   RunFor(3.0);
-  EXPECT_TRUE(log.Contains("Pop-up: Ad isn't available right now. [Ok]"));
+  EXPECT_TRUE(log.Contains("Pop-up: Ad isn't available right now."));
+  EXPECT_TRUE(PopUp::Instance->IsOpen());
+  EXPECT_EQ(PopUp::Instance->cancelTextValue->text, "Ok");
+  EXPECT_FALSE(PopUp::Instance->submit->activeSelf());
   EXPECT_EQ(Prefs().GetInt("archar"), 1);
   EXPECT_EQ(OnCell(0), "-");
 }

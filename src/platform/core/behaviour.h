@@ -85,6 +85,11 @@ class Behaviour : public Object {
   // A named message with a text argument (a platform plug-in's reply); by default the argument is
   // ignored and the message handled as above.
   virtual bool OnMessage(const std::string& message, const std::string& argument) { return OnMessage(message); }
+  // A named message with a completion action for the receivers to call (a page asked to get ready to
+  // go); by default the action is not called and the message handled as above.
+  virtual bool OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
+    return OnMessage(message);
+  }
 
   // Bits a facility gives its own component types, so that a walk over many objects can pick them
   // out without a dynamic cast per component (the interface's raycast, for one).

@@ -66,24 +66,26 @@ void GameObject::RefreshActive(bool parentActive) {
   for (Transform* c : kids) c->gameObject()->RefreshActive(activeInHierarchy_);
 }
 
-bool GameObject::SendMessage(const std::string& message) {
+bool GameObject::Broadcast(const std::function<bool(Behaviour&)>& deliver) {
   bool handled = false;
   for (size_t i = 0; i < components_.size(); ++i) {
     Behaviour* b = components_[i].get();
     if (b->destroying_) continue;
-    RunHook(*b, "SendMessage", [&] { handled = b->OnMessage(message) || handled; });
+    RunHook(*b, "SendMessage", [&] { handled = deliver(*b) || handled; });
   }
   return handled;
 }
 
+bool GameObject::SendMessage(const std::string& message) {
+  return Broadcast([&](Behaviour& b) { return b.OnMessage(message); });
+}
+
 bool GameObject::SendMessage(const std::string& message, const std::string& argument) {
-  bool handled = false;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Behaviour* b = components_[i].get();
-    if (b->destroying_) continue;
-    RunHook(*b, "SendMessage", [&] { handled = b->OnMessage(message, argument) || handled; });
-  }
-  return handled;
+  return Broadcast([&](Behaviour& b) { return b.OnMessage(message, argument); });
+}
+
+bool GameObject::SendMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
+  return Broadcast([&](Behaviour& b) { return b.OnMessage(message, isFinished); });
 }
 
 GameObject* GameObject::Find(const std::string& nameOrPath) {

@@ -2,6 +2,7 @@
 // it owns its components. Structural changes made while the engine walks its lists are deferred.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ class GameObject : public Object {
   // Sends a named message to every component of this object; false when none handles it.
   bool SendMessage(const std::string& message);
   bool SendMessage(const std::string& message, const std::string& argument);
+  bool SendMessage(const std::string& message, const std::function<void(bool)>& isFinished);
 
   // Finding. Only objects active in the hierarchy are found, as in a running game.
   static GameObject* Find(const std::string& nameOrPath);
@@ -99,6 +101,8 @@ class GameObject : public Object {
   GameObject(const std::string& name, Scene* scene);
   void Attach(std::unique_ptr<Behaviour> c);
   void RefreshActive(bool parentActive);
+  // Calls deliver on every component that is not being destroyed; true when one handled it.
+  bool Broadcast(const std::function<bool(Behaviour&)>& deliver);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

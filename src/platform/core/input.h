@@ -7,7 +7,7 @@
 
 #include "platform/core/math.h"
 
-enum class KeyCode { Escape, Space, Return, Backspace };
+enum class KeyCode { Escape, Space, Return, Backspace, C };
 enum class PointerEvent { Down, Move, Up };
 
 struct InputQueued {

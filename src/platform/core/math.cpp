@@ -1,8 +1,13 @@
 #include "platform/core/math.h"
 
+#include <glm/gtc/noise.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
 #include <cstdio>
+
+namespace Mathf {
+float PerlinNoise(const Vector3& p) { return Clamp01(glm::perlin(p) * 0.5f + 0.5f); }
+}  // namespace Mathf
 
 namespace Vec3 {
 Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {

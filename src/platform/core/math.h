@@ -39,6 +39,8 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
 inline bool Approximately(float a, float b) {
   return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
 }
+// Smooth 3D gradient noise in [0, 1], 0.5 at whole coordinates.
+float PerlinNoise(const Vector3& p);
 }  // namespace Mathf
 
 namespace Vec3 {

@@ -44,6 +44,14 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
   return t;
 }
 
+bool DateTime::IsValid(int y, int mo, int d, int h, int mi, int se) {
+  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59)
+    return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[mo - 1] + (mo == 2 && leap ? 1 : 0);
+}
+
 DateTime DateTime::SystemNow() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -110,10 +118,7 @@ std::optional<DateTime> DateTime::ParseIso8601(const std::string& s) {
   if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &se, &consumed) != 6 ||
       consumed != 19)
     return std::nullopt;
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || se > 59) return std::nullopt;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return std::nullopt;
+  if (!IsValid(y, mo, d, h, mi, se)) return std::nullopt;
   size_t i = 19;
   int64_t frac = 0;
   if (i < s.size() && s[i] == '.') {

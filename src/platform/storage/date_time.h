@@ -17,6 +17,9 @@ class DateTime {
   static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                             int64_t fractionTicks = 0, DateTimeKind kind = DateTimeKind::Unspecified,
                             int offsetMinutes = 0);
+  // True for a calendar date that exists (a day its month has) and a time of day from 00:00:00 to
+  // 23:59:59, in years 1 to 9999.
+  static bool IsValid(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
   // The system's local time now, with its UTC offset.
   static DateTime SystemNow();
 

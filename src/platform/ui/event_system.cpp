@@ -119,6 +119,9 @@ void EventSystem::Press(GameObject* hit) {
     pressTarget = HandlerOf<IPointerClickHandler>(hit);
   data_.pointerPress = pressTarget;
   data_.pointerDrag = HandlerOf<IDragHandler>(hit);
+  Execute<IInitializePotentialDragHandler>(data_.pointerDrag.get(), data_,
+                                           &IInitializePotentialDragHandler::OnInitializePotentialDrag,
+                                           "OnInitializePotentialDrag");
 }
 
 void EventSystem::Move(GameObject* hit) {

@@ -1,8 +1,8 @@
 // Routes the pointer to the interface: the topmost raycast target under the pointer gets press,
-// release, click (press and release on the same widget), drag begin / drag / drag end once the
-// pointer has moved past a small threshold, and enter / exit. A widget takes an event when one of
-// its components implements the handler, or else the nearest parent that does (a label inside a
-// button clicks the button).
+// release, click (press and release on the same widget), potential drag at the press, drag begin /
+// drag / drag end once the pointer has moved past a small threshold, and enter / exit. A widget
+// takes an event when one of its components implements the handler, or else the nearest parent that
+// does (a label inside a button clicks the button).
 //
 // What is drawn on top is hit first: canvases by sorting order, widgets within a canvas in hierarchy
 // order (later siblings over earlier ones). A graphic with raycastTarget blocks what lies under it,
@@ -53,6 +53,13 @@ class IPointerExitHandler {
  public:
   virtual ~IPointerExitHandler() = default;
   virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+// Told at the press of the widget that would take a drag, before any drag begins (a scroll view stops
+// its inertia there).
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
  public:

@@ -58,6 +58,8 @@ class RectTransform : public Behaviour {
   Rect2 rect() const;
   // Maps the widget's own space to its canvas's pixels (origin at the canvas's bottom left).
   Affine2 LocalToCanvas() const;
+  // The pivot in canvas pixels: where the widget is, for comparing widgets of one canvas.
+  Vector2 CanvasPivot() const { return LocalToCanvas().Apply({0.0f, 0.0f}); }
   // The corners in canvas pixels: bottom left, top left, top right, bottom right.
   std::array<Vector2, 4> CanvasCorners() const;
   // The axis-aligned box around the corners, in canvas pixels.
