@@ -16,6 +16,8 @@
 #include "platform/core/log.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
+#include "meta/score_manager.h"
+#include "meta/social_service.h"
 
 void CommonView::Awake() {
   if (!attackHandler) attackHandler = GetComponent<AttackHandler>();
@@ -70,6 +72,9 @@ void CommonView::OnDead() {
     } else {
       pc->RemoveThisFromOpponentList(this);
       if (ScoreHandler* sh = scoreHandler.get()) sh->ShowScore(thisUnitData.unitCurrentGeneration * 50 + 50);
+      // Each opponent beaten scores; a score the games service knows an achievement for earns it.
+      ScoreManager::IncreaseScore(10);
+      if (SocialService* social = SocialService::Instance.get()) social->UnlockAchievement();
     }
   }
   if (LevelController* lc = Controller::Level()) lc->RequestGameOverCheck();

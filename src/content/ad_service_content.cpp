@@ -6,6 +6,9 @@
 #include "platform/storage/files.h"
 #include "platform/core/log.h"
 #include "platform/storage/settings.h"
+#include "meta/social_service.h"
+#include "meta/native_activity.h"
+#include "meta/analytics_service.h"
 
 namespace content {
 
@@ -20,6 +23,15 @@ void AddAdService() {
     // The service still runs, with nothing configured: every placement request is a miss.
     Debug::LogError("The ad configuration " + path + " can't be used: " + e.what());
   }
+}
+
+void AddSocialService() {
+  // The permission bridge lives for the whole run under the name its plug-in answers to; a later copy
+  // removes itself.
+  GameObject::Create("NativeActivity")->AddComponent<NativeActivity>();
+  GameObject::Create("SocialService")->AddComponent<SocialService>()->isEnabled = true;
+  GameObject::Create("AnalyticsService")->AddComponent<AnalyticsService>();
+  GameObject::Create("PushNotification")->AddComponent<PushNotification>();
 }
 
 }  // namespace content

@@ -94,6 +94,9 @@ void BuildMenu(GameObject& root, const BattleData& d) {
 
   MakeButton("Store", page, {20, 1380, 180, 120}, "Store", Call(buttons, &UIButton::Purchase));
   MakeButton("Cards", page, {880, 1380, 180, 120}, "Cards", Call(buttons, &UIButton::CardCollectionButton));
+  MakeButton("Leaderboard", page, {20, 1240, 170, 120}, "Ranks", Call(buttons, &UIButton::Leaderboard));
+  MakeButton("Achievements", page, {20, 1100, 170, 120}, "Awards", Call(buttons, &UIButton::Achievements));
+  MakeButton("Share", page, {890, 1240, 170, 120}, "Share", Call(buttons, &UIButton::Share));
 
   GameObject* cardPanel = MakeImage("CardPanel", page, {0, 150, 1080, 265}, "card_panel")->gameObject();
   cardPanel->GetComponent<Image>()->color = Color(0.15f, 0.2f, 0.3f, 0.7f);

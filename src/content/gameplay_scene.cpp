@@ -174,6 +174,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
 
   AddSounds(*data);
   AddAdService();
+  AddSocialService();
   AddStore(&BuildBattleScreens(data)->transform());
 }
 

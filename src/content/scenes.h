@@ -20,6 +20,8 @@ void BuildMergeGameplayScene();
 
 // The ad service with the integrator's configuration, for the scenes that carry it.
 void AddAdService();
+// The games service's and sharing's components and the permission bridge, for the scenes that carry them.
+void AddSocialService();
 // The toaster with its toast and dialog, for the scenes that carry it.
 Toaster* AddToaster();
 

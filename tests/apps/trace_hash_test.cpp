@@ -13,7 +13,7 @@ namespace {
 
 // Update here (the failure message gives the new value).
 constexpr uint64_t kFruitDropTraceHash = 0xe4525701de9dac5f;
-constexpr uint64_t kBattleTraceHash = 0xc9c439681f6fbdce;
+constexpr uint64_t kBattleTraceHash = 0x0054478fe6435e29;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t h = 1469598103934665603ull;

@@ -18,6 +18,7 @@
 #include "platform/core/application.h"
 #include "platform/storage/settings.h"
 #include "toolkit/screen_helpers.h"
+#include "meta/social_service.h"
 
 using FennockStudio::FennockAds;
 
@@ -36,10 +37,18 @@ void UIButton::AddUnit(UnitInfo* unitInfo) {
   if (PlayerController* pc = Controller::Player()) pc->PurchaseThisUnit(unitInfo);
 }
 
-// The games service and sharing are not part of this build: their buttons only click.
-void UIButton::Achievements() { Click(); }
-void UIButton::Leaderboard() { Click(); }
-void UIButton::Share() { Click(); }
+void UIButton::Achievements() {
+  Click();
+  SocialService::ShowAchievement();
+}
+void UIButton::Leaderboard() {
+  Click();
+  SocialService::ShowLeaderBoard();
+}
+void UIButton::Share() {
+  Click();
+  if (SocialService* s = SocialService::Instance.get()) s->Share(true);
+}
 
 void UIButton::Back() {
   if (Navigation* nav = Navigation::Instance.get()) nav->Back();

@@ -11,6 +11,7 @@
 #include "platform/core/resources.h"
 #include "platform/physics2d/physics2d_world.h"
 #include "platform/physics3d/physics_world.h"
+#include "platform/render/screen_capture.h"
 #include "platform/social/games_service.h"
 #include "platform/storage/file_writer.h"
 #include "platform/ui/event_system.h"
@@ -45,6 +46,9 @@ GameBoot::GameBoot(BootOptions o) {
   engine_ = std::make_unique<Engine>(o.engine);
   StartEngineServices(*engine_);
   if (audio_) engine_->AddService(std::make_unique<AudioPlayback>(*audio_));
+  FrameBackend* frames = &backend();
+  engine_->AddService(std::make_unique<ScreenCapture>(
+      [frames](const std::string& path, std::string* error) { return frames->Screenshot(path, error); }));
   if (o.scenes) o.scenes(engine_->registry());
 }
 

@@ -39,9 +39,11 @@ void GamesService::Load() {
   if (!Files::Exists(path)) return;
   try {
     const Json j = JsonText::Parse(Files::ReadAllText(path));
-    for (const auto& [board, scores] : j.value("leaderboards", Json::object()).items())
+    const Json boards = j.value("leaderboards", Json::object());
+    const Json achievements = j.value("achievements", Json::object());
+    for (const auto& [board, scores] : boards.items())
       for (const auto& [name, score] : scores.items()) boards_[board][name] = score.get<long long>();
-    for (const auto& [name, list] : j.value("achievements", Json::object()).items())
+    for (const auto& [name, list] : achievements.items())
       for (const auto& [id, progress] : list.items()) achievements_[name][id] = progress.get<double>();
   } catch (const std::exception& e) {
     // The record is the service's, not the player's progress: start it afresh, keeping the bad file.
