@@ -12,10 +12,8 @@
 #include "platform/core/input.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/time.h"
-#include "meta/score_manager.h"
 
 void GameController::Start() {
-  ScoreManager::ResetScore();  // every visit fights one level from nothing
   DoReset();
   Input::SetMultiTouchEnabled(false);
 }

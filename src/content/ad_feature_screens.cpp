@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ad_mediation/ad_test_console.h"
+#include "ad_mediation/check_internet_connection.h"
 #include "ad_mediation/cross_promotion.h"
 #include "content/ui_factory.h"
 #include "platform/core/log.h"
@@ -73,6 +74,23 @@ void AddAdConsole(Transform* canvas, Transform* screen) {
   Face(MakeButton("Close", &panel->transform(), {560, 400, 460, 120}, "Close", SetShown(panel, false)), Palette::QUIET);
   panel->SetActive(false);
   Face(MakeButton("Ads", screen, {880, 1540, 160, 110}, "Ads", SetShown(panel, true)), Palette::QUIET);
+}
+
+void AddNoNetworkPanel() {
+  GameObject* canvas = MakeCanvas("NetworkCanvas", 800);  // over the scene's own pages
+  auto* check = canvas->AddComponent<CheckInternetConnection>();
+  check->checkOnUpdate = true;
+  GameObject* panel = MakeWidget("NoNetworkPanel", &canvas->transform(), {0, 0, 1080, 1920}, true);
+  panel->GetComponent<Image>()->color = Palette::DIM;
+  MakeImage("Box", &panel->transform(), {140, 760, 800, 520}, "panel")->color = {0.12f, 0.13f, 0.18f, 0.96f};
+  MakeLabel("Title", &panel->transform(), {160, 1120, 760, 120}, "No internet connection")->fontSize = 56;
+  MakeLabel("Text", &panel->transform(), {160, 1020, 760, 90}, "Connect, then try again")->fontSize = 40;
+  Face(MakeButton("Retry", &panel->transform(), {180, 800, 340, 140}, "Retry", Call(check, &CheckInternetConnection::Retry)),
+       Palette::GO);
+  Face(MakeButton("Quit", &panel->transform(), {560, 800, 340, 140}, "Quit", Call(check, &CheckInternetConnection::QuitGame)),
+       Palette::ALERT);
+  panel->SetActive(false);
+  check->networkNotAvailablePanel = panel;
 }
 
 }  // namespace content

@@ -10,4 +10,6 @@ namespace content {
 void AddCrossPromotionTile(Transform* screen);
 // The console and the button that opens it, when the setting DEVELOPER_MODE is 1.
 void AddAdConsole(Transform* canvas, Transform* screen);
+// The no-network panel over a scene, watching the device's network every frame.
+void AddNoNetworkPanel();
 }  // namespace content

@@ -13,6 +13,7 @@
 #include "battle/marge_controller.h"
 #include "battle/particle_controller.h"
 #include "battle/player_controller.h"
+#include "content/ad_feature_screens.h"
 #include "content/battle_content.h"
 #include "content/battle_parts.h"
 #include "content/scenes.h"
@@ -175,6 +176,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   AddSounds(*data);
   AddAdService();
   AddSocialService();
+  AddNoNetworkPanel();
   AddStore(&BuildBattleScreens(data)->transform());
 }
 

@@ -97,8 +97,10 @@ void GamesService::ReportProgress(const std::string& id, double progress, std::f
   After([this, id, progress, done = std::move(done)] {
     if (authenticated_) {
       double& p = achievements_[player_][id];
+      const bool unlocks = p < 100 && progress >= 100;
       p = std::max(p, std::clamp(progress, 0.0, 100.0));
       Save();
+      if (unlocks) Debug::Log("Games service: " + player_ + " unlocked " + id);
     }
     if (done) done(authenticated_);
   });
