@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "platform/backends/boot.h"
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/level_controller.h"
@@ -42,6 +43,7 @@ struct Fight {
     EngineOptions o;
     o.seed = 7;
     engine = std::make_unique<Engine>(o);
+    StartEngineServices(*engine);
     content::RegisterScenes(engine->registry());
     content::battle::BattleData data = content::battle::LoadBattleData();
     for (auto& kind : data.units)

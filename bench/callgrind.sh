@@ -10,15 +10,16 @@ BIN="$BUILD_DIR/bench/bench_fruit_drop_frame"
 [ -x "$BIN" ] || { echo "build $BIN first (scripts/build.sh)" >&2; exit 2; }
 command -v valgrind > /dev/null || { echo "valgrind is needed (apt-get install valgrind)" >&2; exit 2; }
 FILTER=${1:-.}
+export MG_BENCH_ONCE=1  # one run of each case: instruction counts do not vary
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 count() {  # benchmark filter, function to count -> instructions in that function and below
   valgrind --tool=callgrind --callgrind-out-file="$OUT/cg" --toggle-collect="*$2*" \
-    env MG_BENCH_ONCE=1 "$BIN" --benchmark_filter="$1" > /dev/null 2> "$OUT/log"
+    "$BIN" --benchmark_filter="$1" > /dev/null 2> "$OUT/log"
   awk '/Collected :/ { print $NF; exit }' "$OUT/log"
 }
 printf '%-32s %16s %16s %7s\n' case frame_Ir/step raw_Ir/step ratio
-for args in $(MG_BENCH_ONCE=1 "$BIN" --benchmark_list_tests | grep BM_FruitDropFrame | grep -E "$FILTER" | sed 's|BM_FruitDropFrame/||; s|/iterations.*||'); do
+for args in $("$BIN" --benchmark_list_tests | grep BM_FruitDropFrame | grep -E "$FILTER" | sed 's|BM_FruitDropFrame/||; s|/iterations.*||'); do
   # One run of 100 steps (kFramesPerRun).
   frame=$(count "BM_FruitDropFrame/$args/" RunFrames)
   raw=$(count "BM_Box2DStepAlone/$args/" RunRawSteps)
