@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/game_object.h"
 #include "platform/core/hook_guard.h"
@@ -41,9 +42,32 @@ std::vector<GameObject*> Chain(GameObject* o) {
   return out;
 }
 
+// A widget's placement, worked out only when it or a widget below it is tested against the point:
+// most of a screen's widgets are labels and decorations that take no touches. `up` is the nearest
+// rectangle above, or nullptr to walk up for it.
+class LazyPlacement {
+ public:
+  LazyPlacement(const RectTransform& rt, LazyPlacement* up) : rt_(&rt), up_(up) {}
+  const RectTransform::Placement& get() {
+    if (!done_) {
+      done_ = true;
+      if (LazyPlacement* up = up_) value_ = rt_->PlaceIn(&up->get());
+      else value_ = rt_->placement();
+    }
+    return value_;
+  }
+
+ private:
+  const RectTransform* rt_;
+  LazyPlacement* up_;
+  bool done_ = false;
+  RectTransform::Placement value_{};
+};
+
 // Depth first from the top of the drawing order down: later children first, then the object itself.
-// It runs every frame over every shown widget, so it reads the components' tags, not their types.
-GameObject* HitIn(GameObject& o, const Vector2& p) {
+// It runs every frame over every shown widget, so it reads the components' tags, not their types, and
+// hands each widget its parent's placement rather than walking back up for it.
+GameObject* HitIn(GameObject& o, const Vector2& p, LazyPlacement* parent) {
   if (!o.activeInHierarchy() || o.IsDestroying()) return nullptr;
   const RectTransform* rt = nullptr;
   bool masked = false, target = false;
@@ -56,11 +80,14 @@ GameObject* HitIn(GameObject& o, const Vector2& p) {
       return nullptr;
     if ((tags & ui_tags::GRAPHIC) && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget) target = true;
   }
-  if (masked && rt && !rt->ContainsCanvasPoint(p)) return nullptr;
+  std::optional<LazyPlacement> own;
+  if (rt) own.emplace(*rt, parent);
+  if (masked && own && !RectTransform::Contains(own->get(), p)) return nullptr;
+  LazyPlacement* below = own ? &*own : parent;
   const auto& kids = o.transform().children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (GameObject* hit = HitIn(*(*it)->gameObject(), p)) return hit;
-  return target && rt && rt->ContainsCanvasPoint(p) ? &o : nullptr;
+    if (GameObject* hit = HitIn(*(*it)->gameObject(), p, below)) return hit;
+  return target && own && RectTransform::Contains(own->get(), p) ? &o : nullptr;
 }
 
 }  // namespace
@@ -91,7 +118,7 @@ GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
 }
 
 GameObject* EventSystem::RaycastCanvas(const Canvas& canvas, const Vector2& screen) {
-  return HitIn(*canvas.gameObject(), canvas.ScreenToCanvas(screen));
+  return HitIn(*canvas.gameObject(), canvas.ScreenToCanvas(screen), nullptr);
 }
 
 void EventSystem::EnterExit(GameObject* hit) {

@@ -20,6 +20,7 @@ bool Affine2::Inverse(Affine2& out) const {
 }
 
 Affine2 Affine2::Trs(const Vector2& t, float radians, const Vector2& s) {
+  if (radians == 0.0f) return {s.x, 0.0f, 0.0f, s.y, t.x, t.y};  // most widgets are not turned
   const float cs = std::cos(radians), sn = std::sin(radians);
   return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
@@ -49,36 +50,41 @@ RectTransform* RectTransform::parentRect() const {
 
 Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 
-Rect2 RectTransform::rect() const {
-  Vector2 size = sizeDelta;
+RectTransform::Placement RectTransform::placement() const {
   if (const RectTransform* parent = parentRect()) {
-    size += (anchorMax - anchorMin) * parent->rect().size();
+    const Placement up = parent->placement();
+    return PlaceIn(&up);
+  }
+  return PlaceIn(nullptr);
+}
+
+RectTransform::Placement RectTransform::PlaceIn(const Placement* parent) const {
+  Vector2 size = sizeDelta;
+  if (parent) {
+    size += (anchorMax - anchorMin) * parent->rect.size();
   } else if (const Canvas* c = gameObject()->GetComponent<Canvas>()) {
     size = c->size();  // the root of a canvas spans the canvas
   }
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
-
-Affine2 RectTransform::LocalToCanvas() const {
-  const RectTransform* parent = parentRect();
+  const Rect2 own{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
   if (!parent) {
     // The root's own space has its pivot at the origin; canvas pixels start at its bottom left.
-    const Rect2 r = rect();
-    return Affine2::Translation(-r.min());
+    return {own, Affine2::Translation(-own.min())};
   }
-  const Rect2 pr = parent->rect();
+  const Rect2& pr = parent->rect;
   const Vector2 anchorLo = pr.min() + anchorMin * pr.size();
   const Vector2 anchorHi = pr.min() + anchorMax * pr.size();
   const Vector2 anchorPoint = anchorLo + (anchorHi - anchorLo) * pivot;
   const Transform& t = transform();
-  const float angle = Quat::EulerAngles(t.localRotation()).z * Mathf::Deg2Rad;
+  const Quaternion& q = t.localRotation();
+  const float angle = q.x == 0.0f && q.y == 0.0f && q.z == 0.0f ? 0.0f : Quat::EulerAngles(q).z * Mathf::Deg2Rad;
   const Vector3& s = t.localScale();
-  return parent->LocalToCanvas() * Affine2::Trs(anchorPoint + anchoredPosition(), angle, {s.x, s.y});
+  return {own, parent->toCanvas * Affine2::Trs(anchorPoint + anchoredPosition(), angle, {s.x, s.y})};
 }
 
 std::array<Vector2, 4> RectTransform::CanvasCorners() const {
-  const Rect2 r = rect();
-  const Affine2 m = LocalToCanvas();
+  const Placement at = placement();
+  const Rect2& r = at.rect;
+  const Affine2& m = at.toCanvas;
   return {m.Apply(r.min()), m.Apply({r.x, r.y + r.height}), m.Apply(r.max()), m.Apply({r.x + r.width, r.y})};
 }
 
@@ -92,8 +98,8 @@ Rect2 RectTransform::CanvasBounds() const {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool RectTransform::ContainsCanvasPoint(const Vector2& p) const {
+bool RectTransform::Contains(const Placement& at, const Vector2& p) {
   Affine2 inv;
-  if (!LocalToCanvas().Inverse(inv)) return false;
-  return rect().Contains(inv.Apply(p));
+  if (!at.toCanvas.Inverse(inv)) return false;
+  return at.rect.Contains(inv.Apply(p));
 }

@@ -54,17 +54,27 @@ class RectTransform : public Behaviour {
   // Stretches over the whole parent rectangle with zero offsets.
   void Stretch();
 
+  // Where a widget lies: its rectangle in its own space and the map from that space to canvas pixels.
+  struct Placement {
+    Rect2 rect;
+    Affine2 toCanvas;
+  };
+  // Walks up once; a walk down the tree passes each parent's placement to PlaceIn instead.
+  Placement placement() const;
+  // This widget's placement given its nearest rectangle's (nullptr when it has none).
+  Placement PlaceIn(const Placement* parent) const;
   // The rectangle in the widget's own space, whose origin is the pivot.
-  Rect2 rect() const;
+  Rect2 rect() const { return placement().rect; }
   // Maps the widget's own space to its canvas's pixels (origin at the canvas's bottom left).
-  Affine2 LocalToCanvas() const;
+  Affine2 LocalToCanvas() const { return placement().toCanvas; }
   // The pivot in canvas pixels: where the widget is, for comparing widgets of one canvas.
   Vector2 CanvasPivot() const { return LocalToCanvas().Apply({0.0f, 0.0f}); }
   // The corners in canvas pixels: bottom left, top left, top right, bottom right.
   std::array<Vector2, 4> CanvasCorners() const;
   // The axis-aligned box around the corners, in canvas pixels.
   Rect2 CanvasBounds() const;
-  bool ContainsCanvasPoint(const Vector2& canvasPoint) const;
+  bool ContainsCanvasPoint(const Vector2& canvasPoint) const { return Contains(placement(), canvasPoint); }
+  static bool Contains(const Placement& at, const Vector2& canvasPoint);
 
   // The nearest rectangle above this one, and the canvas this widget is drawn on (nullptr when none).
   RectTransform* parentRect() const;
