@@ -588,6 +588,8 @@ struct PhysicsWorld3D::Impl {
       for (auto& b : bodies)
         if (b->gravity && !b->kinematic) b->body->setGravity(ToBt(gravity));
     }
+    // A scene without 3D bodies (the fruit board) and with no touches left to end has nothing to step.
+    if (world.getNumCollisionObjects() == 0 && triggersBefore.empty() && collisionsBefore.empty()) return;
     ApplyPushes();
     world.stepSimulation(dt, 0);
     WriteBack();

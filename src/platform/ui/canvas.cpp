@@ -16,7 +16,13 @@ float CanvasScaler::ScaleFactor() const {
 
 float Canvas::scaleFactor() const {
   if (renderMode == RenderMode::WorldSpace) return 1.0f;
-  const auto* scaler = GetComponent<CanvasScaler>();
+  // Asked for every touch and every drawn frame: found by its tag rather than by type.
+  const CanvasScaler* scaler = nullptr;
+  for (const auto& c : gameObject()->components())
+    if ((c->facilityTags() & ui_tags::CANVAS_SCALER) && !c->IsDestroying()) {
+      scaler = static_cast<const CanvasScaler*>(c.get());
+      break;
+    }
   const float f = scaler ? scaler->ScaleFactor() : 1.0f;
   return f > 1e-6f ? f : 1.0f;
 }

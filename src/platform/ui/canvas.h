@@ -42,6 +42,7 @@ class Canvas : public Behaviour {
 // or a blend of both (in log space, so that halving one and doubling the other cancel out).
 class CanvasScaler : public Behaviour {
  public:
+  CanvasScaler() { SetFacilityTags(ui_tags::CANVAS_SCALER); }
   Vector2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;
   float ScaleFactor() const;

@@ -38,7 +38,7 @@ class Canvas;
 
 // The interface's component types, tagged for its raycast (Behaviour::facilityTags).
 namespace ui_tags {
-inline constexpr uint8_t RECT_TRANSFORM = 1, GRAPHIC = 2, CANVAS_GROUP = 4, RECT_MASK = 8;
+inline constexpr uint8_t RECT_TRANSFORM = 1, GRAPHIC = 2, CANVAS_GROUP = 4, RECT_MASK = 8, CANVAS_SCALER = 16;
 }
 
 class RectTransform : public Behaviour {
