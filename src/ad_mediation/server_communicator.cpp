@@ -47,7 +47,8 @@ std::string ServerCommunicator::GetNetworkIdsJson(const std::string& bundleId, c
     if (left <= 0) break;
     request->WaitFor(std::min(left, 0.05));
   }
-  if (!request->isDone()) {
+  // The transfer carries the same time-out, so either side may notice the deadline first.
+  if (!request->isDone() || request->response().timedOut) {
     Debug::Log("========== TIME OUT FETCHING JSON ==========");
     // Whatever part of the body has arrived is not the document: a cut-off reply counts as none.
     request.reset();
