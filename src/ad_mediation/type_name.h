@@ -13,8 +13,17 @@ namespace FennockStudio {
 inline std::string QualifiedName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && d ? d.get() : type.name();
-  for (size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
+  const std::string full = status == 0 && d ? d.get() : type.name();
+  std::string name;
+  name.reserve(full.size());
+  for (size_t i = 0; i < full.size(); ++i) {
+    if (full.compare(i, 2, "::") == 0) {
+      name += '.';
+      ++i;
+    } else {
+      name += full[i];
+    }
+  }
   return name;
 }
 

@@ -21,9 +21,13 @@ namespace {
 // "#,0": rounded to a whole number, thousands separated by commas.
 std::string Grouped(double v) {
   const long long n = std::llround(v);
-  std::string digits = std::to_string(n < 0 ? -n : n);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
-  return (n < 0 ? "-" : "") + digits;
+  const std::string digits = std::to_string(n < 0 ? -n : n);
+  std::string out = n < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 // "0.#": at most one decimal, none when it is zero.
 std::string OneDecimal(double v) {

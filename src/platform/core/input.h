@@ -16,7 +16,7 @@ struct InputQueued {
   Vector2 pos;
   KeyCode key;
   bool isText = false;
-  std::string text;
+  std::string text{};
 };
 
 struct InputState {

@@ -8,9 +8,6 @@
 #include "platform/render/painter2d.h"
 
 namespace {
-// Ad sizes are in density-independent pixels of a 360-wide phone screen.
-float Dp() { return static_cast<float>(Screen::width()) / 360.0f; }
-
 std::string Title(const std::string& network) {
   if (network == "admob") return "AdMob";
   if (network == "applovin") return "AppLovin";

@@ -51,9 +51,9 @@ struct Material {
   std::string name;
   Color color = Color::White();
   Vector2 mainTextureOffset{0.0f};
-  std::map<std::string, float> floats;
-  std::map<std::string, int> ints;
-  std::set<std::string> keywords;
+  std::map<std::string, float> floats{};
+  std::map<std::string, int> ints{};
+  std::set<std::string> keywords{};
   int renderQueue = 2000;  // opaque geometry; 3000 is the transparent queue, drawn after it
   bool operator==(const Material& o) const { return name == o.name && color == o.color; }
   void SetFloat(const std::string& key, float v) { floats[key] = v; }
