@@ -3,12 +3,8 @@
 # window drawn offscreen by Mesa and writes docs/screenshots/*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-# A build folder keeps the generator it was made with.
-GENERATOR=(); [ -f "$BUILD_DIR/CMakeCache.txt" ] || GENERATOR=(-G Ninja)
-cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target merge-game
+scripts/build.sh --target merge-game
 OUT=docs/screenshots
 mkdir -p "$OUT"
 WORK=$(mktemp -d)
@@ -33,19 +29,20 @@ OVERFLOW=$(grep -n -m1 'wait-object Canvas/FailPanel' "$GAME" | cut -d: -f1)
 } > "$WORK/fruit.script"
 game --window --data-dir "$WORK/fruit" --script "$WORK/fruit.script"
 
-# The battle: buy units with the cards, merge two by dragging, start the fight.
+# The battle: buy units with the cards, merge two by dragging (the new card is revealed), start the fight.
 mkdir -p "$WORK/battle"
 cat > "$WORK/battle.script" <<SCRIPT
 wait-scene MainMenu 20
 press Canvas/ModeSelection/RemoveAds
 press Canvas/ModeSelection/Play3D
 wait-scene GamePlay 10
+wait-object Canvas/Pages/MenuPage/Play 10
 wait 1
-press Canvas/UnitCards/archar
+press Canvas/Pages/MenuPage/CardPanel/UnitCards/archar
 wait 0.5
-press Canvas/UnitCards/archar
+press Canvas/Pages/MenuPage/CardPanel/UnitCards/archar
 wait 0.5
-press Canvas/UnitCards/sword
+press Canvas/Pages/MenuPage/CardPanel/UnitCards/sword
 wait 0.5
 down 315 620
 move 250 616
@@ -53,10 +50,14 @@ move 180 612
 $(shot battle-drag)
 move 92 610
 up 92 610
+wait 2.8
+$(shot battle-merge)
+wait-object Canvas/MergePanel/GotIt 5
+press Canvas/MergePanel/GotIt
 wait 1
 $(shot battle)
-press Canvas/Play
-wait 2
+press Canvas/Pages/MenuPage/Play
+wait 3
 $(shot battle-fight)
 SCRIPT
 # A returning player's coins and finished tutorial.

@@ -2,6 +2,8 @@
 // collection, the merge reveal, the loading panel), the generic pop-up, the reward notice with its
 // coin box, and the navigator's loading screen. Each overlay has its own canvas, drawn over the pages
 // in this order; its component sits on a plain object above the canvas, which it switches off.
+#include <algorithm>
+
 #include "battle/menus/incentive_service.h"
 #include "battle/menus/navigation.h"
 #include "battle/menus/ui_button.h"
@@ -30,6 +32,21 @@ Text* LabelOf(Button* b) { return b->GetComponentInChildren<Text>(true); }
 
 std::string CardName(const std::string& line, int g) { return line + " " + std::to_string(g + 1); }
 
+// A unit card of generation g: the card, the line's bust in its colour (larger for later
+// generations) and the card's name along the bottom.
+struct UnitCard {
+  GameObject* card;
+  Text* name;
+};
+UnitCard MakeUnitCard(const std::string& name, Transform* parent, const Rect& r, const UnitKindData& kind, int g) {
+  GameObject* card = MakeImage(name, parent, r, "card_" + kind.id + "_" + std::to_string(g))->gameObject();
+  const float side = std::min(r.w - 60.0f, 150.0f + 15.0f * static_cast<float>(g));
+  MakeImage("Portrait", &card->transform(), {r.x + (r.w - side) * 0.5f, r.y + 80, side, side}, "portrait_" + kind.id)->color = kind.color;
+  Text* label = MakeLabel("Name", &card->transform(), {r.x, r.y, r.w, 60}, CardName(kind.id, g));
+  label->color = Palette::INK;
+  return {card, label};
+}
+
 void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const BattleData& d) {
   GameObject* panel = MakePanel("CardCollection", canvas, kFull, "cards_backdrop", Color(0.1f, 0.1f, 0.18f, 0.95f))->gameObject();
   ui.cardCollectionPannel = panel;
@@ -52,8 +69,7 @@ void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const Bat
       const Rect r{60.0f + static_cast<float>(g % 3) * 340.0f, 1150.0f - static_cast<float>(g / 3) * 450.0f, 300, 400};
       GameObject* slot = MakeWidget("Slot (" + std::to_string(g) + ")", &page->transform(), r);
       GameObject* locked = MakeImage("Locked", &slot->transform(), r, "card_locked")->gameObject();
-      GameObject* open = MakeImage("Unlocked", &slot->transform(), r, "card_" + std::string(kind) + "_" + std::to_string(g))->gameObject();
-      MakeLabel("Name", open ? &open->transform() : nullptr, {r.x, r.y, r.w, 60}, CardName(kind, g));
+      GameObject* open = MakeUnitCard("Unlocked", &slot->transform(), r, *k, g).card;
       list->push_back({locked, open});
     }
   }
@@ -77,11 +93,9 @@ void BuildMergePanel(Transform* canvas, UI& ui, UIButton* buttons, const BattleD
     *holder = h;
     const UnitKindData* k = d.Kind(kind);
     for (int g = 0; k && g < static_cast<int>(k->generations.size()); ++g) {
-      GameObject* c = MakeImage("Card (" + std::to_string(g) + ")", &h->transform(), card,
-                                "card_" + std::string(kind) + "_" + std::to_string(g))->gameObject();
-      Text* label = MakeLabel("Name", &c->transform(), {card.x, card.y, card.w, 60}, CardName(kind, g));
-      c->SetActive(false);
-      cards->push_back({c, label});
+      const UnitCard c = MakeUnitCard("Card (" + std::to_string(g) + ")", &h->transform(), card, *k, g);
+      c.card->SetActive(false);
+      cards->push_back({c.card, c.name});
     }
     h->SetActive(false);
   }
@@ -89,7 +103,10 @@ void BuildMergePanel(Transform* canvas, UI& ui, UIButton* buttons, const BattleD
   blocker->color = Color::Black();
   blocker->gameObject()->SetActive(false);
   ui.cardBlocker = blocker;
-  ui.newCardUnlockImage = MakeImage("NewCard", &panel->transform(), {290, 1300, 500, 120}, "new_card_banner")->gameObject();
+  Image* banner = MakeImage("NewCard", &panel->transform(), {290, 1300, 500, 120}, "new_card_banner");
+  banner->color = Color(1, 0.82f, 0.25f, 1);
+  MakeLabel("Caption", &banner->transform(), {290, 1300, 500, 120}, "NEW CARD!")->color = Palette::INK;
+  ui.newCardUnlockImage = banner->gameObject();
   ui.newCardUnlockImage->SetActive(false);
   ui.GotItButton = MakeButton("GotIt", &panel->transform(), {390, 400, 300, 130}, "Got it",
                               Call(buttons, &UIButton::MergePannelGetItButton))->gameObject();
