@@ -32,7 +32,13 @@ Text* PowerUpButton(const std::string& name, Transform* parent, float x, const s
   // The row sits between the box's floor and the banner along the bottom of the screen.
   const Rect r{x, 160, 190, 110};
   Button* b = MakeButton(name, parent, r, label, std::move(onClick));
-  return MakeLabel("Count", &b->transform(), {x + 140, 228, 45, 40}, "1");
+  // The charges left, in a badge on the button's top right corner, clear of its label.
+  const Rect badge{x + 160, 250, 52, 52};
+  MakeImage("Badge", &b->transform(), badge, "bar_badge")->color = Color(0.86f, 0.2f, 0.18f, 1);
+  Text* count = MakeLabel("Count", &b->transform(), badge, "1");
+  count->fontSize = 34;
+  count->color = Color::White();
+  return count;
 }
 
 GameObject* BuildRefillPanel(const std::string& name, Transform* canvas, const std::string& title, int price,
