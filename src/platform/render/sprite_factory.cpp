@@ -245,6 +245,33 @@ Picture StudioLogo() {
 
 }  // namespace
 
+// An arena's picture: its field seen from behind the player's side under the sky, in the colours of
+// the arena's number (grass, sand, snow, dusk, then round again).
+Picture Arena(const std::string& number) {
+  struct Look {
+    Color skyTop, skyBottom, field, stripe;
+  };
+  static const Look kLooks[] = {
+      {Color(0.45f, 0.7f, 0.98f), Color(0.8f, 0.92f, 1.0f), Color(0.42f, 0.72f, 0.32f), Color(0.5f, 0.8f, 0.38f)},
+      {Color(0.98f, 0.75f, 0.45f), Color(1.0f, 0.92f, 0.75f), Color(0.86f, 0.7f, 0.42f), Color(0.92f, 0.78f, 0.5f)},
+      {Color(0.6f, 0.72f, 0.85f), Color(0.88f, 0.92f, 0.97f), Color(0.9f, 0.93f, 0.97f), Color(0.8f, 0.86f, 0.93f)},
+      {Color(0.3f, 0.2f, 0.45f), Color(0.85f, 0.45f, 0.4f), Color(0.32f, 0.42f, 0.3f), Color(0.38f, 0.5f, 0.34f)},
+  };
+  int n = 0;
+  for (char ch : number) n = ch >= '0' && ch <= '9' ? (n * 10 + (ch - '0')) % 1000 : n;
+  const Look& look = kLooks[static_cast<size_t>((n + 3) % 4)];
+  const int S = 96;
+  Canvas2D cv(S, S);
+  auto tile = [](float x, float y) { return RoundBox(x, y, 48, 48, 46, 46, 14); };
+  cv.Fill(tile, Color(0.15f, 0.15f, 0.2f, 1));
+  auto inner = [](float x, float y) { return RoundBox(x, y, 48, 48, 43, 43, 12); };
+  cv.Fill(inner, [&](float, float y) { return Mix(look.skyTop, look.skyBottom, y / S); });
+  // The field narrows towards the horizon; alternate bands across it.
+  cv.Fill([&](float x, float y) { return std::max({inner(x, y), Triangle(x, y, 48, 10, -32, 100, 128, 100), 40.0f - y}); },
+          [&](float, float y) { return static_cast<int>((y - 40) / 9) % 2 ? look.stripe : look.field; });
+  return cv.Done();
+}
+
 Picture SpriteFactory::Make(const Sprite& sprite) const {
   const std::string& n = sprite.name;
   if (n.empty()) return Solid();
@@ -253,6 +280,7 @@ Picture SpriteFactory::Make(const Sprite& sprite) const {
   if (StartsWith(n, "icon_")) return Icon(n.substr(5));
   if (StartsWith(n, "portrait_")) return Portrait();
   if (n == "studio_logo") return StudioLogo();
+  if (StartsWith(n, "arena_")) return Arena(n.substr(6));
   if (n == "cloud") return Cloud();
   if (n == "fail_line") return DashedLine();
   if (n == "soft_dot") return SoftDot();
