@@ -32,12 +32,12 @@ Text* LabelOf(Button* b) { return b->GetComponentInChildren<Text>(true); }
 
 std::string CardName(const std::string& line, int g) { return line + " " + std::to_string(g + 1); }
 
-// A unit card of generation g: the card, the line's bust in its colour (larger for later
-// generations) and the card's name along the bottom.
 struct UnitCard {
   GameObject* card;
   Text* name;
 };
+// A unit card of generation g: the card, the line's bust in its colour (larger for later
+// generations) and the card's name along the bottom.
 UnitCard MakeUnitCard(const std::string& name, Transform* parent, const Rect& r, const UnitKindData& kind, int g) {
   GameObject* card = MakeImage(name, parent, r, "card_" + kind.id + "_" + std::to_string(g))->gameObject();
   const float side = std::min(r.w - 60.0f, 150.0f + 15.0f * static_cast<float>(g));

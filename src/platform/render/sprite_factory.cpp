@@ -257,7 +257,7 @@ Picture Arena(const std::string& number) {
       {Color(0.6f, 0.72f, 0.85f), Color(0.88f, 0.92f, 0.97f), Color(0.9f, 0.93f, 0.97f), Color(0.8f, 0.86f, 0.93f)},
       {Color(0.3f, 0.2f, 0.45f), Color(0.85f, 0.45f, 0.4f), Color(0.32f, 0.42f, 0.3f), Color(0.38f, 0.5f, 0.34f)},
   };
-  int n = 0;
+  int n = 0;  // the number's last digits are enough to pick a look (and a long one cannot overflow)
   for (char ch : number) n = ch >= '0' && ch <= '9' ? (n * 10 + (ch - '0')) % 1000 : n;
   const Look& look = kLooks[static_cast<size_t>((n + 3) % 4)];
   const int S = 96;
