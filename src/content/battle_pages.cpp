@@ -4,6 +4,11 @@
 //
 // Positions are canvas pixels of the 1080 x 1920 screen, origin bottom left; every button is reached
 // by its object path (docs/battle.md lists them).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+
 #include "battle/menus/ui_button.h"
 #include "battle/menus/ui_game_over.h"
 #include "battle/menus/ui_game_play.h"
@@ -19,6 +24,7 @@
 #include "meta/ui_markers.h"
 #include "meta/ui_purchase.h"
 #include "meta/ui_video_offer.h"
+#include "platform/core/math.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
 #include "toolkit/scroll_snap_layout_group.h"
@@ -138,7 +144,18 @@ void BuildSpinner(Transform* page, UIGameOver& over, const SpinnerData& data) {
   GameObject* box = MakePanel("Spinner", page, {190, 820, 700, 360}, "spinner_box", kBoxBlue)->gameObject();
   auto* spinner = box->AddComponent<UiSpinner>();
   spinner->anim = box->AddComponent<Animator>();
-  MakeImage("Dial", &box->transform(), {340, 960, 400, 200}, "spinner_dial");
+  // The dial's sectors, left to right, each with its multiplier, about the needle's foot.
+  const int sectors = static_cast<int>(data.multipliers.size());
+  MakeImage("Dial", &box->transform(), {340, 960, 400, 200},
+            "dial_" + std::to_string(sectors) + "_" + std::to_string(static_cast<int>(std::lround(data.sweepDegrees))));
+  for (int i = 0; i < sectors; ++i) {
+    const float a = (-data.sweepDegrees + (static_cast<float>(i) + 0.5f) * 2.0f * data.sweepDegrees / static_cast<float>(sectors)) * Mathf::Deg2Rad;
+    const Vector2 at = Vector2(540, 960) + 150.0f * Vector2(std::sin(a), std::cos(a));
+    Text* x = MakeLabel("Sector (" + std::to_string(i) + ")", &box->transform(), {at.x - 40, at.y - 22, 80, 44},
+                        "x" + std::to_string(data.multipliers[static_cast<size_t>(i)]));
+    x->fontSize = 30;
+    x->color = Palette::INK;
+  }
   GameObject* needle = MakeImage("Needle", &box->transform(), {530, 960, 20, 190}, "spinner_needle")->gameObject();
   auto* needleRect = needle->GetComponent<RectTransform>();
   needleRect->pivot = {0.5f, 0.0f};  // it turns about its foot
@@ -168,6 +185,7 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
   auto* offer = video->AddComponent<UIVideoOffer>();
   MakeImage("FillBg", &video->transform(), {400, 710, 220, 30}, "bar_background");
   offer->fillImage = MakeImage("Fill", &video->transform(), {400, 710, 220, 30}, "bar_fill");
+  offer->fillImage->color = kGold;
   offer->fillImage->type = ImageType::Filled;
   offer->skipButton =
       Face(MakeButton("Skip", &video->transform(), {630, 690, 60, 60}, "X", Call(offer, &UIVideoOffer::Close)), Palette::QUIET)
@@ -258,6 +276,12 @@ void BuildItem(Transform* content, const std::string& id, const std::string& key
   AnchorAtCentre(*item);
   auto* info = item->AddComponent<ItemInfo>();
   info->key = key;
+  // Characters are busts, sticks are sticks, each in a colour of its own.
+  static const Color kItemColours[] = {Color(0.25f, 0.55f, 0.95f), Color(0.9f, 0.35f, 0.3f), Color(0.35f, 0.75f, 0.35f),
+                                       Color(0.85f, 0.6f, 0.2f), Color(0.6f, 0.4f, 0.85f)};
+  const bool stick = id.rfind("stick", 0) == 0;
+  const size_t index = static_cast<size_t>(std::max(0, std::atoi(id.c_str() + (stick ? 5 : 4)))) % std::size(kItemColours);
+  MakeImage("Picture", &item->transform(), {x + 30, y + 30, 140, 140}, (stick ? "stick_" : "portrait_") + id)->color = kItemColours[index];
   info->locker = MakeImage("Lock", &item->transform(), {x + 60, y + 60, 80, 80}, "icon_lock")->gameObject();
   MakeLabel("Price", &item->transform(), {x, y - 50, 200, 40}, price > 0 ? std::to_string(price) : "FREE");
   item->AddComponent<Button>()->onClick.AddListener(Call(info, &ItemInfo::Select));

@@ -68,7 +68,10 @@ void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const Bat
     for (int g = 0; g < count; ++g) {
       const Rect r{60.0f + static_cast<float>(g % 3) * 340.0f, 1150.0f - static_cast<float>(g / 3) * 450.0f, 300, 400};
       GameObject* slot = MakeWidget("Slot (" + std::to_string(g) + ")", &page->transform(), r);
-      GameObject* locked = MakeImage("Locked", &slot->transform(), r, "card_locked")->gameObject();
+      Image* lockedCard = MakeImage("Locked", &slot->transform(), r, "card_locked");
+      lockedCard->color = Color(0.55f, 0.57f, 0.65f, 1);
+      MakeImage("Lock", &lockedCard->transform(), {r.x + r.w * 0.5f - 50, r.y + r.h * 0.5f - 50, 100, 100}, "icon_lock");
+      GameObject* locked = lockedCard->gameObject();
       GameObject* open = MakeUnitCard("Unlocked", &slot->transform(), r, *k, g).card;
       list->push_back({locked, open});
     }

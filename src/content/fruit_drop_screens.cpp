@@ -22,8 +22,9 @@ Rect Row(int i) { return {190, kRowTop - kRowStep * static_cast<float>(i), 700, 
 // A hidden full-screen panel with its picture and title.
 GameObject* MakePanel(const std::string& name, Transform* parent, const std::string& title) {
   GameObject* panel = MakeWidget(name, parent, kFull, true);
-  MakeImage("Background", &panel->transform(), kFull, "panel_background");
-  MakeLabel("Title", &panel->transform(), {140, 1560, 800, 140}, title);
+  // A dark ground, so that the white labels and titles read on it.
+  MakeImage("Background", &panel->transform(), kFull, "panel_background")->color = Color(0.2f, 0.24f, 0.42f, 1);
+  MakeLabel("Title", &panel->transform(), {140, 1560, 800, 140}, title)->fontSize = 72;
   return panel;
 }
 
@@ -78,7 +79,17 @@ SkinsShop* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& s
     MakeButton("Unlocked", &btn->transform(), {560, y + 20, 360, 160}, "Use", Call(shop, &SkinsShop::SelectSkinPack, index));
     MakeButton("Locked", &btn->transform(), {560, y + 20, 360, 160}, std::to_string(skins[i].coinPrice),
                Call(shop, &SkinsShop::UnlockSkin, index));
-    MakeLabel("Name", &btn->transform(), {160, y + 20, 380, 160}, skins[i].name);
+    MakeLabel("Name", &btn->transform(), {160, y + 110, 380, 80}, skins[i].name);
+    // A glimpse of the pack: four of its fruits, small to large.
+    float x = 170;
+    for (size_t k : {0u, 3u, 6u, 9u}) {
+      if (k >= skins[i].fruits.size()) break;
+      const FruitKindData& kind = skins[i].fruits[k];
+      const float side = 48.0f + 7.0f * static_cast<float>(k);
+      MakeImage("Fruit" + std::to_string(k + 1), &btn->transform(), {x, y + 20, side, side}, "")->sprite =
+          Sprite{kind.sprite, {side, side}, kind.color};
+      x += side + 12;
+    }
     shop->skinPacks.push_back({skins[i].name, btn, skins[i].skinPackId, skins[i].isLocked, skins[i].coinPrice});
   }
   MakeButton("Close", &page->transform(), {190, 200, 700, 140}, "Close", SetShown(page, false));
@@ -89,7 +100,9 @@ SkinsShop* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& s
 Store* BuildStore(Transform* canvas, const FruitShopData& shop) {
   GameObject* page = MakePanel("Store", canvas, "Store");
   auto* store = page->AddComponent<Store>();
-  store->coinsUi = MakeLabel("Coins", &page->transform(), {340, 1450, 400, 80}, "0");
+  MakeImage("CoinIcon", &page->transform(), {390, 1455, 70, 70}, "icon_coin");
+  store->coinsUi = MakeLabel("Coins", &page->transform(), {460, 1450, 240, 80}, "0");
+  store->coinsUi->fontSize = 48;
   CoinBundleButtons(&page->transform(), *store, shop, 0);
   const int next = static_cast<int>(shop.coinBundles.size());
   MakeButton("ValueBundle", &page->transform(), Row(next), "5 of each power-up, 500 coins",

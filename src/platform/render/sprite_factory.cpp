@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+
+#include "platform/core/math.h"
 
 namespace {
 
@@ -203,6 +206,14 @@ Picture Icon(const std::string& kind) {
     cv.Fill([](float x, float y) { return std::min(Segment(x, y, 32, 22, 32, 40, 3.5f), Circle(x, y, 32, 49, 4)); }, white);
     return cv.Done();
   }
+  if (kind == "lock") {
+    const Color metal(0.3f, 0.32f, 0.38f, 1);
+    cv.Fill([](float x, float y) { return std::max(std::fabs(Circle(x, y, 32, 26, 14)) - 4.5f, y - 30.0f); }, metal);
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 18, 24, 18, 32, 4.5f), Segment(x, y, 46, 24, 46, 32, 4.5f)); }, metal);
+    cv.Fill([](float x, float y) { return RoundBox(x, y, 32, 44, 22, 16, 5); }, Color(0.96f, 0.72f, 0.2f, 1));
+    cv.Fill([](float x, float y) { return std::min(Circle(x, y, 32, 41, 4.5f), Segment(x, y, 32, 42, 32, 51, 2.5f)); }, metal);
+    return cv.Done();
+  }
   if (kind == "ad") {
     cv.Fill([](float x, float y) { return RoundBox(x, y, 32, 32, 28, 22, 8); }, Color(0.95f, 0.45f, 0.15f, 1));
     cv.Fill([](float x, float y) { return Triangle(x, y, 25, 20, 25, 44, 45, 32); }, white);
@@ -272,6 +283,37 @@ Picture Arena(const std::string& number) {
   return cv.Done();
 }
 
+// A stick held by its grip, white (the item tints it).
+Picture Stick() {
+  const int S = 96;
+  Canvas2D cv(S, S);
+  cv.Fill([](float x, float y) { return Segment(x, y, 24, 76, 74, 18, 7); }, Color(0.15f, 0.15f, 0.2f, 1));
+  cv.Fill([](float x, float y) { return Segment(x, y, 24, 76, 74, 18, 5); }, Color::White());
+  cv.Fill([](float x, float y) { return Segment(x, y, 20, 80, 34, 64, 8); }, Color(0.35f, 0.22f, 0.12f, 1));
+  return cv.Done();
+}
+
+// The spinner's dial, from its name "dial_<sectors>_<sweep degrees>": a half disc whose sectors, from
+// -sweep to +sweep about the upright, alternate in two warm colours, with a dark rim.
+Picture Dial(const std::string& spec) {
+  int sectors = 1, sweep = 90;
+  std::sscanf(spec.c_str(), "%d_%d", &sectors, &sweep);
+  sectors = std::clamp(sectors, 1, 64);
+  const float half = static_cast<float>(std::clamp(sweep, 1, 90)) * Mathf::Deg2Rad;
+  const int W = 192, H = 96;
+  const float cx = W * 0.5f, cy = H - 1.0f, r = H - 3.0f;  // pixel rows run down: the centre is the bottom edge
+  Canvas2D cv(W, H);
+  cv.Fill([&](float x, float y) { return std::max(Circle(x, y, cx, cy, r + 2), y - cy); }, Color(0.15f, 0.12f, 0.2f, 1));
+  cv.Fill([&](float x, float y) { return std::max(Circle(x, y, cx, cy, r - 2), y - cy); },
+          [&](float x, float y) {
+            const float a = std::atan2(x - cx, cy - y);  // 0 straight up, positive to the right
+            if (std::fabs(a) > half) return Color(0.3f, 0.3f, 0.38f, 1);
+            const int k = std::min(sectors - 1, static_cast<int>((a + half) / (2 * half) * static_cast<float>(sectors)));
+            return k % 2 ? Color(0.98f, 0.62f, 0.2f, 1) : Color(1.0f, 0.84f, 0.3f, 1);
+          });
+  return cv.Done();
+}
+
 Picture SpriteFactory::Make(const Sprite& sprite) const {
   const std::string& n = sprite.name;
   if (n.empty()) return Solid();
@@ -281,6 +323,8 @@ Picture SpriteFactory::Make(const Sprite& sprite) const {
   if (StartsWith(n, "portrait_")) return Portrait();
   if (n == "studio_logo") return StudioLogo();
   if (StartsWith(n, "arena_")) return Arena(n.substr(6));
+  if (StartsWith(n, "dial_")) return Dial(n.substr(5));
+  if (StartsWith(n, "stick_")) return Stick();
   if (n == "cloud") return Cloud();
   if (n == "fail_line") return DashedLine();
   if (n == "soft_dot") return SoftDot();
