@@ -136,8 +136,14 @@ void FillMiniShop(GameObject* mini, UIMangerFM& ui, Store& store, const FruitSho
 
 void BuildPlayControls(Transform* canvas, UIMangerFM& ui) {
   GameObject* panel = MakeWidget("GamePlayPanel", canvas, kFull);
-  MakeLabel("CoinsCaption", &panel->transform(), {40, 1730, 160, 70}, "Coins");
-  ui.coinsTxt.push_back(MakeLabel("Coins", &panel->transform(), {200, 1730, 200, 70}, "0"));
+  // Dark on the board's light ground, as the score above them.
+  Text* caption = MakeLabel("CoinsCaption", &panel->transform(), {40, 1730, 160, 70}, "Coins");
+  Text* coins = MakeLabel("Coins", &panel->transform(), {200, 1730, 200, 70}, "0");
+  for (Text* label : {caption, coins}) {
+    label->color = Palette::INK;
+    label->fontSize = 44;
+  }
+  ui.coinsTxt.push_back(coins);
   ui.removeCountTxt = PowerUpButton("RemoveFruit", &panel->transform(), 30, "Bomb", Call(&ui, &UIMangerFM::RemoveFruit));
   ui.removeSmallItemCountTxt = PowerUpButton("RemoveSmallerFruit", &panel->transform(), 235, "Small ones",
                                              Call(&ui, &UIMangerFM::RemoveSmallerFruit));

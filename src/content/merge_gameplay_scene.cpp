@@ -122,8 +122,9 @@ GameObject* BuildTimelyInterstitial(Transform* canvas) {
   GameObject* holder = MakeWidget("TimelyInterstitial", canvas, {340, 1500, 400, 170});
   auto* timely = holder->AddComponent<TimelyInterstitial>();
   GameObject* panel = MakeWidget("InterstitialPanel", &holder->transform(), {340, 1500, 400, 170});
-  MakeImage("Background", &panel->transform(), {340, 1500, 400, 170}, "panel_small");
+  MakeImage("Background", &panel->transform(), {340, 1500, 400, 170}, "panel_small")->color = Color(0.2f, 0.24f, 0.42f, 0.95f);
   Image* fill = MakeImage("Radial", &panel->transform(), {360, 1535, 100, 100}, "radial_fill", 0.0f);
+  fill->color = Color(1, 0.82f, 0.25f, 1);
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Radial360;
   Text* label = MakeLabel("Timer", &panel->transform(), {470, 1565, 250, 90}, "0:03");

@@ -169,7 +169,9 @@ void GamesService::ShowScreen(const std::string& title, const std::vector<std::s
     row->AddComponent<Text>()->text = lines[i];
   }
   GameObject* close = Widget("Close", &shade->transform(), {0.5f, 0}, {0.5f, 0}, {500, 150}, {0, 220});
-  close->AddComponent<Image>()->sprite = Sprite{"button", {500, 150}};
+  auto* face = close->AddComponent<Image>();
+  face->sprite = Sprite{"button", {500, 150}};
+  face->color = {0.2f, 0.48f, 0.9f, 1};  // a blue face under the white label
   auto* b = close->AddComponent<Button>();
   Ref<GameObject> self(root);
   b->onClick.AddListener([self] {
