@@ -314,6 +314,37 @@ Picture Dial(const std::string& spec) {
   return cv.Done();
 }
 
+// The pictures of the power-ups' first-use explanations: a fruit and the bomb that takes it; a row of
+// small fruits struck out; a small fruit that grows into a larger one.
+Picture Tutorial(const std::string& kind) {
+  const int S = 128;
+  Canvas2D cv(S, S);
+  cv.Fill([](float x, float y) { return RoundBox(x, y, 64, 64, 62, 62, 18); }, Color(0.93f, 0.9f, 0.84f, 1));
+  auto disc = [&](float cx, float cy, float r, const Color& c) {
+    cv.Fill([=](float x, float y) { return Circle(x, y, cx, cy, r); }, Scale(c, 0.5f));
+    cv.Fill([=](float x, float y) { return Circle(x, y, cx, cy, r - 3); }, c);
+    cv.Fill([=](float x, float y) { return Circle(x, y, cx - r * 0.35f, cy - r * 0.35f, r * 0.2f); }, Color(1, 1, 1, 0.55f));
+  };
+  const Color red(0.9f, 0.2f, 0.2f, 1), orange(0.98f, 0.6f, 0.15f, 1), dark(0.2f, 0.2f, 0.25f, 1);
+  if (kind == "remove") {
+    disc(56, 72, 30, red);
+    cv.Fill([](float x, float y) { return Segment(x, y, 98, 30, 108, 16, 3); }, Color(0.45f, 0.3f, 0.15f, 1));
+    cv.Fill([](float x, float y) { return Circle(x, y, 109, 14, 5); }, orange);
+    disc(92, 40, 16, dark);
+  } else if (kind == "group") {
+    for (float cx : {30.0f, 64.0f, 98.0f}) disc(cx, 70, 14, orange);
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 16, 40, 112, 100, 5), Segment(x, y, 112, 40, 16, 100, 5)); }, red);
+  } else {
+    disc(32, 84, 14, red);
+    cv.Fill([](float x, float y) {
+              return std::min({Segment(x, y, 50, 72, 72, 50, 4), Segment(x, y, 72, 50, 60, 50, 4), Segment(x, y, 72, 50, 72, 62, 4)});
+            },
+            Color(0.2f, 0.6f, 0.25f, 1));
+    disc(92, 44, 26, orange);
+  }
+  return cv.Done();
+}
+
 Picture SpriteFactory::Make(const Sprite& sprite) const {
   const std::string& n = sprite.name;
   if (n.empty()) return Solid();
@@ -325,6 +356,7 @@ Picture SpriteFactory::Make(const Sprite& sprite) const {
   if (StartsWith(n, "arena_")) return Arena(n.substr(6));
   if (StartsWith(n, "dial_")) return Dial(n.substr(5));
   if (StartsWith(n, "stick_")) return Stick();
+  if (StartsWith(n, "tutorial_")) return Tutorial(n.substr(9));
   if (n == "cloud") return Cloud();
   if (n == "fail_line") return DashedLine();
   if (n == "soft_dot") return SoftDot();
