@@ -32,6 +32,9 @@ void PurchaseManager::OnDisable() {
 
 void PurchaseManager::Start() {
   if (!StoreManager::IsPurchased("char0")) StoreManager::GiveProduct("char0", 1);
+  // The default stick is otherwise granted only when a platform store reports being ready, which
+  // none does here: without it the free stick stayed locked for a player under 100 coins.
+  if (!StoreManager::IsPurchased("stick0")) StoreManager::GiveProduct("stick0", 1);
 }
 
 void PurchaseManager::OnStoreInitialized() {

@@ -34,14 +34,16 @@ class PurchaseTest : public MetaTest {
   std::vector<Selection> selections;
 };
 
-TEST_F(PurchaseTest, AFreshInstallOwnsTheFirstCharacterOnlyAfterTheManagerStarts) {
+TEST_F(PurchaseTest, AFreshInstallOwnsTheFreeCharacterAndStickOnceTheManagerStarts) {
+  // No platform store reports being ready here, so the start grants both free items.
   EXPECT_EQ(StoreManager::GetBalance(COINS), 0);
   EXPECT_EQ(StoreManager::GetBalance("char0"), 1);
-  EXPECT_EQ(StoreManager::GetBalance("stick0"), 0);
-  // A second start does not grant it again.
+  EXPECT_EQ(StoreManager::GetBalance("stick0"), 1);
+  // A second start does not grant them again.
   GameObject::Create("Again")->AddComponent<PurchaseManager>();
   Frames(1);
   EXPECT_EQ(StoreManager::GetBalance("char0"), 1);
+  EXPECT_EQ(StoreManager::GetBalance("stick0"), 1);
 }
 
 TEST_F(PurchaseTest, AnItemShowsItsLockExactlyWhileItIsNotOwned) {
