@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game_engine.h"
 #include "platform/backends/boot.h"
 #include "battle/common_view.h"
 #include "battle/controller.h"
@@ -31,13 +32,7 @@ struct FullGridDrag {
   Vector2 above[2];
 
   FullGridDrag() {
-    AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:1");
-    StoreManager::ResetStatics();
-    EngineOptions o;
-    o.seed = 11;
-    engine = std::make_unique<Engine>(o);
-    StartEngineServices(*engine);
-    content::RegisterScenes(engine->registry());
+    engine = MakeGameEngine(11);
     PreferenceStore& p = engine->prefs();
     p.SetInt("LEVELS_KEY", 0);
     p.SetInt("LEVEL_NO_KEY", 1);

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "game_engine.h"
 #include "platform/backends/boot.h"
 #include "battle/common_view.h"
 #include "battle/controller.h"
@@ -37,14 +38,8 @@ struct Fight {
   std::unique_ptr<Engine> engine;
 
   Fight() {
-    AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:1");
     AppSettings::SetFromCommandLine("ADS_SIM_SETTINGS", "/nonexistent/ad_networks.json");
-    StoreManager::ResetStatics();
-    EngineOptions o;
-    o.seed = 7;
-    engine = std::make_unique<Engine>(o);
-    StartEngineServices(*engine);
-    content::RegisterScenes(engine->registry());
+    engine = MakeGameEngine(7);
     content::battle::BattleData data = content::battle::LoadBattleData();
     for (auto& kind : data.units)
       for (auto& g : kind.generations) g.health *= 1000;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game_engine.h"
 #include "platform/backends/boot.h"
 #include "battle/controller.h"
 #include "battle/player_controller.h"
@@ -19,14 +20,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 void BM_GamePlayStartFullGrid(benchmark::State& state) {
-  AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:1");
-  StoreManager::ResetStatics();
-  EngineOptions o;
-  o.seed = 5;
-  Engine engine(o);
-  StartEngineServices(engine);
-  content::RegisterScenes(engine.registry());
-  PreferenceStore& p = engine.prefs();
+  const std::unique_ptr<Engine> engine = MakeGameEngine(5);
+  PreferenceStore& p = engine->prefs();
   p.SetInt("LEVELS_KEY", 9);
   p.SetInt("LEVEL_NO_KEY", 10);
   p.SetInt("LEVEL_TUTORIAL_KEY", 6);
@@ -39,8 +34,8 @@ void BM_GamePlayStartFullGrid(benchmark::State& state) {
   }
   size_t army = 0;
   for (auto _ : state) {
-    engine.LoadSceneNow("GamePlay");
-    engine.Tick(kFrame);
+    engine->LoadSceneNow("GamePlay");
+    engine->Tick(kFrame);
     army = Controller::Player()->mainPlayerCommonView.size();
   }
   state.counters["army"] = static_cast<double>(army);

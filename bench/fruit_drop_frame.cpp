@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game_engine.h"
 #include "content/scenes.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
@@ -41,14 +42,8 @@ struct Board {
 
 // The scene with n of the smallest fruits dropped in row by row from the top and left to settle.
 Board MakeBoard(int n, bool sleeping, bool aiming) {
-  AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:9/");  // no back end to wait for
-  GameDataManager::ResetInstance();
   Board b;
-  EngineOptions o;
-  o.seed = 11;
-  b.engine = std::make_unique<Engine>(o);
-  StartEngineServices(*b.engine);
-  content::RegisterScenes(b.engine->registry());
+  b.engine = MakeGameEngine(11);
   b.engine->LoadSceneNow("MergeGameplay");
   b.engine->Tick(kStep);
   Physics2D::World().SetAllowSleeping(sleeping);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game_engine.h"
 #include "content/battle_content.h"
 #include "content/battle_data.h"
 #include "content/scenes.h"
@@ -24,21 +25,9 @@
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
-std::unique_ptr<Engine> NewEngine() {
-  AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:9/");  // no back end to wait for
-  GameDataManager::ResetInstance();
-  StoreManager::ResetStatics();
-  EngineOptions o;
-  o.seed = 7;
-  auto e = std::make_unique<Engine>(o);
-  StartEngineServices(*e);
-  content::RegisterScenes(e->registry());
-  return e;
-}
-
 // 200 fruits of the five smallest kinds, falling in rows through the box.
 std::unique_ptr<Engine> FruitBoard(int fruits) {
-  auto e = NewEngine();
+  auto e = MakeGameEngine(7);
   e->LoadSceneNow("MergeGameplay");
   e->Tick(kFrame);
   MergeManager& board = *MergeManager::Instance;
@@ -56,7 +45,7 @@ std::unique_ptr<Engine> FruitBoard(int fruits) {
 
 // Both armies in rows across the arena, every kind in turn, generations 0 to 2.
 std::unique_ptr<Engine> Battle(int perSide) {
-  auto e = NewEngine();
+  auto e = MakeGameEngine(7);
   e->LoadSceneNow("GamePlay");
   e->Tick(kFrame);
   const content::battle::BattleData data = content::battle::LoadBattleData();
