@@ -90,16 +90,28 @@ struct Fight {
   }
 };
 
+// The timed loops are functions of their own, so that an instruction count can be taken of them alone
+// (valgrind --tool=callgrind --toggle-collect='*RunFightSteps*').
+[[gnu::noinline]] void RunFightSteps(benchmark::State& state, Engine& engine) {
+  for (auto _ : state) engine.Tick(kStep);
+}
+
+[[gnu::noinline]] void RunRawSteps(benchmark::State& state, PhysicsWorld3D& world) {
+  for (auto _ : state) world.StepWorldOnly(static_cast<float>(kStep));
+}
+
 void BM_FightStep(benchmark::State& state) {
   Fight f;
-  for (auto _ : state) f.engine->Tick(kStep);
+  const double before = PhysicsWorld3D::Get().bulletStepSeconds();
+  RunFightSteps(state, *f.engine);
+  const double inBullet = PhysicsWorld3D::Get().bulletStepSeconds() - before;
+  state.counters["bullet_us"] = inBullet * 1e6 / static_cast<double>(state.iterations());
   f.Count(state);
 }
 
 void BM_BulletStepAlone(benchmark::State& state) {
   Fight f;
-  PhysicsWorld3D& world = PhysicsWorld3D::Get();
-  for (auto _ : state) world.StepWorldOnly(static_cast<float>(kStep));
+  RunRawSteps(state, PhysicsWorld3D::Get());
   f.Count(state);
 }
 

@@ -6,26 +6,42 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
+// World values are worked out up the tree once and kept until this transform or an ancestor changes.
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (!positionAt_.Valid(*this)) {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionAt_.Keep();
+  }
+  return position_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  ++changes_;
+  Touch();
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  if (!rotationAt_.Valid(*this)) {
+    rotation_ = parent_->rotation() * localRotation_;
+    rotationAt_.Keep();
+  }
+  return rotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
-  ++changes_;
+  Touch();
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  if (!scaleAt_.Valid(*this)) {
+    lossyScale_ = parent_->lossyScale() * localScale_;
+    scaleAt_.Keep();
+  }
+  return lossyScale_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -51,6 +67,7 @@ void Transform::DetachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  Touch();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -64,7 +81,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 ws = lossyScale();
   DetachFromParent();
   parent_ = newParent;
-  ++changes_;
+  Touch();
   if (parent_) {
     parent_->children_.push_back(this);
     // A child lives and dies with its parent's scene.
@@ -80,6 +97,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
       localScale_ = ws;
     }
+    Touch();
   }
   owner_->RefreshActive(parent_ ? parent_->owner_->activeInHierarchy() : true);
 }

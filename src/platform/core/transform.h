@@ -11,7 +11,7 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  explicit Transform(GameObject* owner) : owner_(owner) { Touch(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -21,17 +21,17 @@ class Transform {
   const Vector3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    ++changes_;
+    Touch();
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
-    ++changes_;
+    Touch();
   }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    ++changes_;
+    Touch();
   }
   Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
@@ -60,6 +60,16 @@ class Transform {
   // is unchanged is where it was (the physics sync skips it without working out its pose).
   uint32_t changes() const { return changes_; }
 
+  // Change stamps: every change of a transform's local values or parent stamps it with a number
+  // larger than any stamp before. A value worked out from this transform and its ancestors at
+  // stamp S is still right while UnchangedSince(S) holds.
+  static uint64_t LatestStamp() { return s_latestStamp; }
+  bool UnchangedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > stamp) return false;
+    return true;
+  }
+
   // Tree. With worldPositionStays the world position, rotation and scale are kept.
   Transform* parent() const { return parent_; }
   void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -78,10 +88,27 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  void Touch() {
+    ++changes_;
+    stamp_ = ++s_latestStamp;
+  }
 
+  // The world values as last worked out, with the stamp they were worked out at (0: never).
+  struct Cached {
+    mutable uint64_t at = 0;
+    bool Valid(const Transform& t) const { return at != 0 && t.UnchangedSince(at); }
+    void Keep() const { at = s_latestStamp; }
+  };
+
+  inline static uint64_t s_latestStamp = 0;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   uint32_t changes_ = 0;
+  uint64_t stamp_ = 0;
+  Cached positionAt_, rotationAt_, scaleAt_;
+  mutable Vector3 position_{0.0f};
+  mutable Quaternion rotation_{1, 0, 0, 0};
+  mutable Vector3 lossyScale_{1.0f};
   std::vector<Transform*> children_;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
@@ -140,6 +141,7 @@ struct PhysicsWorld3D::Impl {
   bool anyRemoved = false;
   std::vector<Touch> triggersBefore, collisionsBefore;
   bool refreshAabbs = true;
+  double bulletSeconds = 0;
 
   explicit Impl(const PhysicsWorld3D* owner) {
     filter.world = owner;
@@ -591,7 +593,9 @@ struct PhysicsWorld3D::Impl {
     // A scene without 3D bodies (the fruit board) and with no touches left to end has nothing to step.
     if (world.getNumCollisionObjects() == 0 && triggersBefore.empty() && collisionsBefore.empty()) return;
     ApplyPushes();
+    const auto start = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
+    bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     WriteBack();
     Deliver(CollectTouches());
   }
@@ -633,6 +637,8 @@ PhysicsWorld3D::~PhysicsWorld3D() = default;
 void PhysicsWorld3D::FixedStep(float dt) { impl_->Step(dt, gravity); }
 
 void PhysicsWorld3D::StepWorldOnly(float dt) { impl_->world.stepSimulation(dt, 0); }
+
+double PhysicsWorld3D::bulletStepSeconds() const { return impl_->bulletSeconds; }
 
 void PhysicsWorld3D::SceneUnloading() {
   impl_->triggersBefore.clear();

@@ -50,6 +50,9 @@ class PhysicsWorld3D : public EngineService {
   // Steps the Bullet world alone: no sync of the components, no write-back, no contact delivery (the
   // benchmarks' baseline).
   void StepWorldOnly(float dt);
+  // The time the fixed steps spent inside Bullet's own step, summed: the raw share of the same steps
+  // of the same world, for the benchmarks.
+  double bulletStepSeconds() const;
 
   // Counts for tests and benchmarks: colliders and bodies in the world after the last sync.
   int colliderCount() const;
