@@ -362,6 +362,7 @@ void Engine::FlushDestroyed() {
       Retire(b);
       auto& list = b->gameObject_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; }), list.end());
+      ++b->gameObject_->componentChanges_;
     }
   }
   // A scene of thousands of objects that loses a few every frame (projectiles, effects) is compacted

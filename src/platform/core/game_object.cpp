@@ -15,6 +15,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> c) {
   Behaviour* b = c.get();
   b->gameObject_ = this;
   components_.push_back(std::move(c));
+  ++componentChanges_;
   if (building_ || !activeInHierarchy_) return;  // wakes with its object
   b->awoken_ = true;
   RunHook(*b, "Awake", [&] { b->Awake(); });

@@ -79,6 +79,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+  // Counts the components added to and removed from the list: what was read off it still holds while
+  // the count is unchanged.
+  uint32_t componentChanges() const { return componentChanges_; }
 
   // Sends a named message to every component of this object; false when none handles it.
   bool SendMessage(const std::string& message);
@@ -121,6 +124,7 @@ class GameObject : public Object {
   Transform transform_;
   Scene* scene_;
   std::vector<std::unique_ptr<Behaviour>> components_;
+  uint32_t componentChanges_ = 0;
 };
 
 template <class T>

@@ -60,6 +60,13 @@ struct PhysicsWorld3D::Impl {
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
     btTransform local;  // its place in the body's shape
+    // Whether a component of its object or its body's object hears OnTriggerStay, as read off the
+    // component lists at these counts.
+    bool stayListener = false;
+    std::tuple<uint32_t, const GameObject*, uint32_t> listenersReadAt{~0u, nullptr, 0};
+    // The transform stamp and centre its pose in Bullet was worked out from (stamp 0: not yet).
+    uint64_t posedAt = 0;
+    Vector3 posedCenter{NAN};
     // The object's parent chain (with its activations) when the body it moves with was looked up.
     size_t chain = 0;
   };
@@ -80,6 +87,10 @@ struct PhysicsWorld3D::Impl {
     int constraints = 0;
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
+    uint64_t posedAt = 0;
+    // The pose last written back to the transform, and the stamp it was written at (0: not yet).
+    btTransform written;
+    uint64_t writtenAt = 0;
   };
 
   struct Filter : btOverlapFilterCallback {
@@ -104,6 +115,8 @@ struct PhysicsWorld3D::Impl {
   // A pair of colliders that touch, with canonical order by id.
   struct Touch {
     Ref<Collider> a, b;
+    Col* colA = nullptr;  // valid in the step that found the touch
+    Col* colB = nullptr;
     bool trigger = false;
     ContactPoint contact;  // seen from a
     Vector3 relativeVelocity{0.0f};
@@ -264,6 +277,7 @@ struct PhysicsWorld3D::Impl {
     c.owner = body;
     c.shape = MakeShape(kind, dims);
     c.lastPos = Vector3(NAN);
+    c.posedAt = 0;
     if (child) {
       body->rebuild = true;
       return;
@@ -299,6 +313,7 @@ struct PhysicsWorld3D::Impl {
     for (size_t i = 0; i < b.children.size(); ++i) {
       Col* c = b.children[i];
       c->local = ChildPose(b, *c);
+      c->posedAt = 0;
       c->childIndex = static_cast<int>(i);
       compound->addChildShape(c->local, c->shape.get());
     }
@@ -348,6 +363,8 @@ struct PhysicsWorld3D::Impl {
     b.body->setInterpolationWorldTransform(pose);
     b.lastPos = t.position();
     b.lastRot = t.rotation();
+    b.posedAt = 0;
+    b.writtenAt = 0;
     if (b.kinematic) {
       b.body->setLinearVelocity(btVector3(0, 0, 0));
       b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -365,22 +382,37 @@ struct PhysicsWorld3D::Impl {
     b.inWorld = true;
   }
 
+  // A pose is worked out again only when the transform, an ancestor or the collider's centre changed
+  // since it was last handed to Bullet.
+  static bool Posed(const Col& c) {
+    return c.posedAt != 0 && c.raw->transform().UnchangedSince(c.posedAt) && c.raw->center == c.posedCenter;
+  }
+  static void MarkPosed(Col& c) {
+    c.posedAt = Transform::LatestStamp();
+    c.posedCenter = c.raw->center;
+  }
+
   void SyncBodyPose(Body& b) {
     if (!b.inWorld) return;
     const Transform& t = b.raw->transform();
-    const Vector3 p = t.position();
-    const Quaternion q = t.rotation();
-    if (p != b.lastPos || q != b.lastRot) {
-      const btTransform pose = MakePose(p, q);
-      b.body->setWorldTransform(pose);
-      if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
-      b.lastPos = p;
-      b.lastRot = q;
-      if (refreshAabbs) world.updateSingleAabb(b.body.get());
+    if (b.posedAt == 0 || !t.UnchangedSince(b.posedAt)) {
+      const Vector3 p = t.position();
+      const Quaternion q = t.rotation();
+      if (p != b.lastPos || q != b.lastRot) {
+        const btTransform pose = MakePose(p, q);
+        b.body->setWorldTransform(pose);
+        if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
+        b.lastPos = p;
+        b.lastRot = q;
+        if (refreshAabbs) world.updateSingleAabb(b.body.get());
+      }
+      b.posedAt = Transform::LatestStamp();
     }
     bool childMoved = false;
     for (Col* c : b.children) {
+      if (Posed(*c)) continue;
       const btTransform local = ChildPose(b, *c);
+      MarkPosed(*c);
       if (!(local == c->local)) {
         c->local = local;
         b.compound->updateChildTransform(c->childIndex, local, false);
@@ -394,8 +426,10 @@ struct PhysicsWorld3D::Impl {
   }
 
   void SyncStandalonePose(Col& c) {
+    if (Posed(c)) return;
     const Vector3 p = c.raw->WorldCenter();
     const Quaternion q = c.raw->transform().rotation();
+    MarkPosed(c);
     if (p == c.lastPos && q == c.lastRot) return;
     c.object->setWorldTransform(MakePose(p, q));
     c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
@@ -450,10 +484,15 @@ struct PhysicsWorld3D::Impl {
       if (b->kinematic) continue;
       const btTransform& pose = b->body->getWorldTransform();
       Transform& t = rb->transform();
-      t.SetPosition(FromBt(pose.getOrigin()));
-      t.SetRotation(FromBt(pose.getRotation()));
-      b->lastPos = t.position();
-      b->lastRot = t.rotation();
+      // A body at rest whose transform nobody touched since it was last written keeps it as it is.
+      if (!(b->writtenAt != 0 && pose == b->written && t.UnchangedSince(b->writtenAt))) {
+        t.SetPosition(FromBt(pose.getOrigin()));
+        t.SetRotation(FromBt(pose.getRotation()));
+        b->lastPos = t.position();
+        b->lastRot = t.rotation();
+        b->written = pose;
+        b->writtenAt = Transform::LatestStamp();
+      }
       rb->velocity_ = FromBt(b->body->getLinearVelocity());
       rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
     }
@@ -492,6 +531,8 @@ struct PhysicsWorld3D::Impl {
         }
         t.a = ca->raw;
         t.b = cb->raw;
+        t.colA = ca;
+        t.colB = cb;
         t.trigger = ca->trigger || cb->trigger;
         t.contact = {pointOnA, -normalOnA, pt.getDistance()};
         const Vector3 va = ca->body ? FromBt(ca->body->body->getLinearVelocity()) : Vector3(0.0f);
@@ -533,6 +574,23 @@ struct PhysicsWorld3D::Impl {
     }
   }
 
+  // Few components listen to OnTriggerStay: a collider whose objects have none is not walked for it.
+  static bool HearsStay(Col& c) {
+    const GameObject* own = c.raw->gameObject();
+    const Rigidbody* rb = c.body && !c.body->removed ? c.body->raw : nullptr;
+    const GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
+    const std::tuple<uint32_t, const GameObject*, uint32_t> now{own->componentChanges(), body,
+                                                                body ? body->componentChanges() : 0u};
+    if (now != c.listenersReadAt) {
+      c.listenersReadAt = now;
+      c.stayListener = false;
+      for (const GameObject* o : {own, body})
+        for (size_t i = 0; o && i < o->components().size() && !c.stayListener; ++i)
+          c.stayListener = dynamic_cast<const TriggerStayListener*>(o->components()[i].get()) != nullptr;
+    }
+    return c.stayListener;
+  }
+
   static bool Live(const Ref<Collider>& c) { return c && !c->IsDestroying() && c->isActiveAndEnabled(); }
 
   void Deliver(const std::vector<Touch>& now) {
@@ -560,8 +618,8 @@ struct PhysicsWorld3D::Impl {
           if (auto* l = dynamic_cast<TriggerStayListener*>(&b)) l->OnTriggerStay(*other);
         });
       };
-      if (Live(t.a) && Live(t.b)) stay(t.a.get(), t.b.get());
-      if (Live(t.a) && Live(t.b)) stay(t.b.get(), t.a.get());
+      if (Live(t.a) && Live(t.b) && HearsStay(*t.colA)) stay(t.a.get(), t.b.get());
+      if (Live(t.a) && Live(t.b) && HearsStay(*t.colB)) stay(t.b.get(), t.a.get());
     }
     for (const Touch& t : collisions) {
       if (Holds(collidedBefore, t)) continue;
