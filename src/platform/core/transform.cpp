@@ -37,7 +37,7 @@ void Transform::SetRotation(const Quaternion& q) {
 
 Vector3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
-  if (!scaleAt_.Valid(*this)) {
+  if (!scaleAt_.ValidForScale(*this)) {
     lossyScale_ = parent_->lossyScale() * localScale_;
     scaleAt_.Keep();
   }
@@ -67,7 +67,7 @@ void Transform::DetachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
-  Touch();
+  Touch(true);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -81,7 +81,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 ws = lossyScale();
   DetachFromParent();
   parent_ = newParent;
-  Touch();
+  Touch(true);
   if (parent_) {
     parent_->children_.push_back(this);
     // A child lives and dies with its parent's scene.
@@ -97,7 +97,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
       localScale_ = ws;
     }
-    Touch();
+    Touch(true);
   }
   owner_->RefreshActive(parent_ ? parent_->owner_->activeInHierarchy() : true);
 }

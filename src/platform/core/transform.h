@@ -11,7 +11,7 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) { Touch(); }
+  explicit Transform(GameObject* owner) : owner_(owner) { Touch(true); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -31,7 +31,7 @@ class Transform {
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    Touch();
+    Touch(true);
   }
   Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
@@ -64,9 +64,18 @@ class Transform {
   // larger than any stamp before. A value worked out from this transform and its ancestors at
   // stamp S is still right while UnchangedSince(S) holds.
   static uint64_t LatestStamp() { return s_latestStamp; }
-  bool UnchangedSince(uint64_t stamp) const {
-    for (const Transform* t = this; t; t = t->parent_)
+  bool UnchangedSince(uint64_t stamp) const { return UnchangedSince(stamp, nullptr); }
+  // The same for this transform and its ancestors below `above` (which is left out).
+  bool UnchangedSince(uint64_t stamp, const Transform* above) const {
+    for (const Transform* t = this; t && t != above; t = t->parent_)
       if (t->stamp_ > stamp) return false;
+    return true;
+  }
+  // The same for what the scale in the world and the place in the tree depend on: the local scales
+  // and the parents of this transform and its ancestors (a move or a turn does not count).
+  bool ScaleUnchangedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->scaleStamp_ > stamp) return false;
     return true;
   }
 
@@ -88,15 +97,18 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
-  void Touch() {
+  // scaleOrParent: the local scale or the parent changed too.
+  void Touch(bool scaleOrParent = false) {
     ++changes_;
     stamp_ = ++s_latestStamp;
+    if (scaleOrParent) scaleStamp_ = stamp_;
   }
 
   // The world values as last worked out, with the stamp they were worked out at (0: never).
   struct Cached {
     mutable uint64_t at = 0;
     bool Valid(const Transform& t) const { return at != 0 && t.UnchangedSince(at); }
+    bool ValidForScale(const Transform& t) const { return at != 0 && t.ScaleUnchangedSince(at); }
     void Keep() const { at = s_latestStamp; }
   };
 
@@ -105,6 +117,7 @@ class Transform {
   Transform* parent_ = nullptr;
   uint32_t changes_ = 0;
   uint64_t stamp_ = 0;
+  uint64_t scaleStamp_ = 0;
   Cached positionAt_, rotationAt_, scaleAt_;
   mutable Vector3 position_{0.0f};
   mutable Quaternion rotation_{1, 0, 0, 0};

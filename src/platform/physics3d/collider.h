@@ -32,6 +32,8 @@ class Collider : public Behaviour {
   // The shape's dimensions in world units (scale applied): box full size; sphere (r, r, r); capsule
   // (radius, full height, direction).
   virtual Vector3 WorldDimensions() const = 0;
+  // The same before scale: box size; sphere (r, r, r); capsule (radius, height, direction).
+  virtual Vector3 LocalDimensions() const = 0;
   Vector3 WorldCenter() const;
 
   void OnEnable() override;
@@ -44,6 +46,7 @@ class BoxCollider : public Collider {
   Vector3 size{1.0f};
   ColliderShape shape() const override { return ColliderShape::Box; }
   Vector3 WorldDimensions() const override;
+  Vector3 LocalDimensions() const override { return size; }
 };
 
 class SphereCollider : public Collider {
@@ -51,6 +54,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
   ColliderShape shape() const override { return ColliderShape::Sphere; }
   Vector3 WorldDimensions() const override;
+  Vector3 LocalDimensions() const override { return Vector3(radius); }
 };
 
 class CapsuleCollider : public Collider {
@@ -60,6 +64,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;    // axis of the height: 0 x, 1 y, 2 z
   ColliderShape shape() const override { return ColliderShape::Capsule; }
   Vector3 WorldDimensions() const override;
+  Vector3 LocalDimensions() const override { return {radius, height, static_cast<float>(direction)}; }
 };
 
 // Implemented by components that want to hear, every physics step, about each trigger overlap that

@@ -62,13 +62,17 @@ struct PhysicsWorld3D::Impl {
     btTransform local;  // its place in the body's shape
     // Whether a component of its object or its body's object hears OnTriggerStay, as read off the
     // component lists at these counts.
-    bool stayListener = false;
+    std::vector<std::pair<Ref<Behaviour>, TriggerStayListener*>> stayListeners;
     std::tuple<uint32_t, const GameObject*, uint32_t> listenersReadAt{~0u, nullptr, 0};
     // The transform stamp and centre its pose in Bullet was worked out from (stamp 0: not yet).
     uint64_t posedAt = 0;
     Vector3 posedCenter{NAN};
+    Vector3 posedBodyScale{NAN};
     // The object's parent chain (with its activations) when the body it moves with was looked up.
     size_t chain = 0;
+    // The transform stamp and the fields it was last resolved at (stamp 0: not yet).
+    uint64_t resolvedAt = 0;
+    Vector3 localDims{NAN};
   };
 
   struct Body : Part {
@@ -153,6 +157,8 @@ struct PhysicsWorld3D::Impl {
   std::unordered_map<const Rigidbody*, Body*> bodyOf;
   bool anyRemoved = false;
   std::vector<Touch> triggersBefore, collisionsBefore;
+  std::vector<PairKey> triggerKeysBefore, collisionKeysBefore;  // theirs, sorted
+  uint64_t unloads = 0;  // scene unloads so far
   bool refreshAabbs = true;
   double bulletSeconds = 0;
 
@@ -244,6 +250,14 @@ struct PhysicsWorld3D::Impl {
 
   void ResolveCollider(Col& c) {
     Collider* comp = c.raw;
+    // Nothing it is made from changed: the tree above it and the scales in it (moves and turns do
+    // not count), its fields, its layer. (An activation that matters enables or disables it or a
+    // body, which registers again and marks it fresh.)
+    if (!c.fresh && c.resolvedAt != 0 && comp->transform().ScaleUnchangedSince(c.resolvedAt) &&
+        comp->isTrigger == c.trigger && comp->gameObject()->layer() == c.layer && comp->LocalDimensions() == c.localDims)
+      return;
+    c.resolvedAt = Transform::LatestStamp();
+    c.localDims = comp->LocalDimensions();
     Body* body = c.body;
     const size_t chain = ChainOf(comp);
     // Registrations mark the colliders whose body may have changed (fresh); a move in the tree or an
@@ -408,11 +422,17 @@ struct PhysicsWorld3D::Impl {
       }
       b.posedAt = Transform::LatestStamp();
     }
+    // A part's place in the body's shape changes only with the objects between it and the body, its
+    // centre, or the body's scale: a body that moves or turns keeps its parts where they were.
     bool childMoved = false;
+    const Vector3 scale = t.lossyScale();
     for (Col* c : b.children) {
-      if (Posed(*c)) continue;
+      if (c->posedAt != 0 && c->raw->transform().UnchangedSince(c->posedAt, &t) && c->raw->center == c->posedCenter &&
+          scale == c->posedBodyScale)
+        continue;
       const btTransform local = ChildPose(b, *c);
       MarkPosed(*c);
+      c->posedBodyScale = scale;
       if (!(local == c->local)) {
         c->local = local;
         b.compound->updateChildTransform(c->childIndex, local, false);
@@ -513,14 +533,20 @@ struct PhysicsWorld3D::Impl {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       Part* pa = Of(m->getBody0());
       Part* pb = Of(m->getBody1());
+      // The points of one manifold mostly belong to one pair of parts: only its first point is kept.
+      const Col* lastA = nullptr;
+      const Col* lastB = nullptr;
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
         if (pt.getDistance() > kTouchDistance) continue;
         Col* ca = ColliderOf(pa, pt.m_index0);
         Col* cb = ColliderOf(pb, pt.m_index1);
         if (!ca || !cb || ca == cb || ca->removed || cb->removed) continue;
+        if (ca == lastA && cb == lastB) continue;
+        lastA = ca;
+        lastB = cb;
         Touch t;
-        const bool swap = ca->raw->Id().index > cb->raw->Id().index;
+        const bool swap = ca->ref.id().index > cb->ref.id().index;
         // Bullet's normal on B points from B towards A.
         Vector3 normalOnA = -FromBt(pt.m_normalWorldOnB);
         Vector3 pointOnA = FromBt(pt.getPositionWorldOnA());
@@ -529,8 +555,8 @@ struct PhysicsWorld3D::Impl {
           normalOnA = -normalOnA;
           pointOnA = FromBt(pt.getPositionWorldOnB());
         }
-        t.a = ca->raw;
-        t.b = cb->raw;
+        t.a = ca->ref;
+        t.b = cb->ref;
         t.colA = ca;
         t.colB = cb;
         t.trigger = ca->trigger || cb->trigger;
@@ -542,12 +568,14 @@ struct PhysicsWorld3D::Impl {
       }
     }
     // A pair touches at several points: the first one found stands for it, in the order found.
-    std::vector<size_t> order(out.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return KeyOf(out[x]) < KeyOf(out[y]); });
+    std::vector<std::pair<PairKey, size_t>> order(out.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = {KeyOf(out[i]), i};
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+      return x.first < y.first || (x.first == y.first && x.second < y.second);
+    });
     std::vector<bool> keep(out.size(), true);
     for (size_t i = 1; i < order.size(); ++i)
-      if (KeyOf(out[order[i]]) == KeyOf(out[order[i - 1]])) keep[order[i]] = false;
+      if (order[i].first == order[i - 1].first) keep[order[i].second] = false;
     std::vector<Touch> unique;
     unique.reserve(out.size());
     for (size_t i = 0; i < out.size(); ++i)
@@ -574,33 +602,47 @@ struct PhysicsWorld3D::Impl {
     }
   }
 
-  // Few components listen to OnTriggerStay: a collider whose objects have none is not walked for it.
-  static bool HearsStay(Col& c) {
-    const GameObject* own = c.raw->gameObject();
+  // Few components listen to OnTriggerStay: they are found once per change of the component lists
+  // of the collider's object and its body's object, in the order Tell would meet them.
+  static const std::vector<std::pair<Ref<Behaviour>, TriggerStayListener*>>& StayListeners(Col& c) {
+    GameObject* own = c.raw->gameObject();
     const Rigidbody* rb = c.body && !c.body->removed ? c.body->raw : nullptr;
-    const GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
+    GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
     const std::tuple<uint32_t, const GameObject*, uint32_t> now{own->componentChanges(), body,
                                                                 body ? body->componentChanges() : 0u};
     if (now != c.listenersReadAt) {
       c.listenersReadAt = now;
-      c.stayListener = false;
-      for (const GameObject* o : {own, body})
-        for (size_t i = 0; o && i < o->components().size() && !c.stayListener; ++i)
-          c.stayListener = dynamic_cast<const TriggerStayListener*>(o->components()[i].get()) != nullptr;
+      c.stayListeners.clear();
+      for (GameObject* o : {own, body})
+        for (size_t i = 0; o && i < o->components().size(); ++i)
+          if (auto* l = dynamic_cast<TriggerStayListener*>(o->components()[i].get()))
+            c.stayListeners.emplace_back(o->components()[i].get(), l);
     }
-    return c.stayListener;
+    return c.stayListeners;
+  }
+
+  static void TellStay(Col& self, Collider& other) {
+    for (const auto& [ref, listener] : StayListeners(self)) {
+      Behaviour* b = ref.get();
+      if (b && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, "OnTriggerStay", [&] { listener->OnTriggerStay(other); });
+    }
   }
 
   static bool Live(const Ref<Collider>& c) { return c && !c->IsDestroying() && c->isActiveAndEnabled(); }
 
-  void Deliver(const std::vector<Touch>& now) {
+  void Deliver(std::vector<Touch> now) {
     std::vector<Touch> triggers, collisions;
-    for (const Touch& t : now) (t.trigger ? triggers : collisions).push_back(t);
+    triggers.reserve(now.size());
+    for (Touch& t : now) (t.trigger ? triggers : collisions).push_back(std::move(t));
     const std::vector<Touch> before = std::move(triggersBefore);
-    const std::vector<PairKey> triggeredBefore = KeysOf(before), triggeredNow = KeysOf(triggers);
-    const std::vector<PairKey> collidedBefore = KeysOf(collisionsBefore);
-    triggersBefore = triggers;
-    collisionsBefore = collisions;
+    std::vector<PairKey> triggeredNow = KeysOf(triggers), collidedNow = KeysOf(collisions);
+    const std::vector<PairKey> triggeredBefore = std::move(triggerKeysBefore);
+    const std::vector<PairKey> collidedBefore = std::move(collisionKeysBefore);
+    triggersBefore.clear();
+    collisionsBefore.clear();
+    // This step's lists become the next step's "before" once the hooks are through, unless a hook
+    // unloaded the scene meanwhile (which forgets every touch).
+    const uint64_t unloadsBefore = unloads;
 
     for (const Touch& t : before) {
       if (Holds(triggeredNow, t) || !Live(t.a) || !Live(t.b)) continue;
@@ -613,13 +655,8 @@ struct PhysicsWorld3D::Impl {
       if (Live(t.a) && Live(t.b)) Tell(t.b.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
     }
     for (const Touch& t : triggers) {
-      auto stay = [](Collider* self, Collider* other) {
-        Tell(self, "OnTriggerStay", [&](Behaviour& b) {
-          if (auto* l = dynamic_cast<TriggerStayListener*>(&b)) l->OnTriggerStay(*other);
-        });
-      };
-      if (Live(t.a) && Live(t.b) && HearsStay(*t.colA)) stay(t.a.get(), t.b.get());
-      if (Live(t.a) && Live(t.b) && HearsStay(*t.colB)) stay(t.b.get(), t.a.get());
+      if (Live(t.a) && Live(t.b)) TellStay(*t.colA, *t.b.get());
+      if (Live(t.a) && Live(t.b)) TellStay(*t.colB, *t.a.get());
     }
     for (const Touch& t : collisions) {
       if (Holds(collidedBefore, t)) continue;
@@ -638,6 +675,11 @@ struct PhysicsWorld3D::Impl {
         collide(t.b.get(), t.a.get(), mirrored, -t.relativeVelocity);
       }
     }
+    if (unloads != unloadsBefore) return;
+    triggersBefore = std::move(triggers);
+    collisionsBefore = std::move(collisions);
+    triggerKeysBefore = std::move(triggeredNow);
+    collisionKeysBefore = std::move(collidedNow);
   }
 
   void Step(float dt, const Vector3& gravity) {
@@ -701,6 +743,9 @@ double PhysicsWorld3D::bulletStepSeconds() const { return impl_->bulletSeconds; 
 void PhysicsWorld3D::SceneUnloading() {
   impl_->triggersBefore.clear();
   impl_->collisionsBefore.clear();
+  impl_->triggerKeysBefore.clear();
+  impl_->collisionKeysBefore.clear();
+  ++impl_->unloads;
 }
 
 bool PhysicsWorld3D::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
