@@ -336,7 +336,7 @@ void Physics2DWorld::SyncFromTransforms() {
     }
     Transform& t = obj->transform();
     // Untouched since the last sync (the common case of a resting pile): no pose to work out.
-    if (rec.syncedChanges && *rec.syncedChanges == t.changes()) continue;
+    if (rec.syncedStamp.Matches(t)) continue;
     const Vector3 pos = t.position();
     const Quaternion rot = t.rotation();
     if (pos != rec.syncedPosition || rot != rec.syncedRotation) {
@@ -392,7 +392,7 @@ void Physics2DWorld::SyncFromTransforms() {
         if (Collider2D* c = r.get(); c && c->refreshPending_) rebuild = true;
       if (rebuild) Reconcile(rec);
     }
-    rec.syncedChanges = t.parent() ? std::nullopt : std::optional<uint32_t>(t.changes());
+    rec.syncedStamp = PoseStamp(t);
   }
 }
 
@@ -415,7 +415,7 @@ void Physics2DWorld::SyncToTransforms() {
     t.SetRotation(Quat::AngleAxis(angle * Mathf::Rad2Deg, Vec3::forward));
     rec.syncedPosition = t.position();
     rec.syncedRotation = t.rotation();
-    rec.syncedChanges = t.parent() ? std::nullopt : std::optional<uint32_t>(t.changes());
+    rec.syncedStamp = PoseStamp(t);
     rec.bodyPosition = {p.x, p.y};
     rec.bodyAngle = angle;
   }

@@ -19,6 +19,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/physics2d/pose_stamp.h"
 
 class Collider2D;
 class Rigidbody2D;
@@ -44,9 +45,8 @@ struct Physics2DBody {
   Vector3 syncedPosition{0.0f};
   Quaternion syncedRotation{1, 0, 0, 0};
   Vector3 syncedScale{1.0f};
-  // The root object's change count at the last sync; none for an object under a parent, whose pose
-  // a parent's move changes too.
-  std::optional<uint32_t> syncedChanges;
+  // The change counts of the object and its parents at the last sync.
+  PoseStamp syncedStamp;
   Vector2 bodyPosition{0.0f};  // the Box2D pose at the last sync, to see what the step moved
   float bodyAngle = 0;
   bool queued = false;
