@@ -138,6 +138,7 @@ Physics2DBody& Physics2DWorld::RecordFor(GameObject& obj) {
   if (auto it = byObject_.find(key); it != byObject_.end() && !it->second->released) return *it->second;
   auto rec = std::make_unique<Physics2DBody>();
   rec->object = &obj;
+  rec->transform = &obj.transform();
   Physics2DBody* raw = rec.get();
   bodies_.push_back(std::move(rec));
   byObject_[key] = raw;
@@ -321,10 +322,9 @@ void Physics2DWorld::SyncFromTransforms() {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
     if (rec.released) continue;
-    GameObject* obj = rec.object.get();
-    if (scanLiveness || !obj) {
+    if (scanLiveness) {
       // A removed rigid body or collider whose component is on its way out stops acting at once.
-      bool stale = !obj || (rec.body && rec.body->GetType() != WantedType(rec.rigidbody.get()));
+      bool stale = !rec.object || (rec.body && rec.body->GetType() != WantedType(rec.rigidbody.get()));
       for (size_t k = 0; !stale && k < rec.colliders.size(); ++k) stale = !Live(rec.colliders[k].get());
       if (stale) Reconcile(rec);
     }
@@ -334,7 +334,7 @@ void Physics2DWorld::SyncFromTransforms() {
       awakeBeforeStep_ = true;
       if (rec.body->GetType() == b2_dynamicBody) dynamicAwakeBeforeStep_ = true;
     }
-    Transform& t = obj->transform();
+    Transform& t = *rec.transform;
     // Untouched since the last sync (the common case of a resting pile): no pose to work out.
     if (rec.syncedStamp.Matches(t)) continue;
     const Vector3 pos = t.position();

@@ -30,6 +30,9 @@ class b2Fixture;
 // The world's record of one object that has a rigid body or colliders.
 struct Physics2DBody {
   Ref<GameObject> object;
+  // The object's transform, read by the per-step sync without a handle check: the record is released
+  // before its object can go, since each component that leaves tells the world (see Reconcile).
+  Transform* transform = nullptr;
   Ref<Rigidbody2D> rigidbody;
   std::vector<Ref<Collider2D>> colliders;
   b2Body* body = nullptr;
