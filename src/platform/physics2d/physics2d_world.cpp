@@ -494,6 +494,7 @@ void Physics2DWorld::FixedStep(float dt) {
 }
 
 void Physics2DWorld::StepWorldOnly(float dt) {
+  NoteVelocityChange();  // the bodies may move without the world looking
   world_->SetContactListener(nullptr);
   world_->Step(dt, velocityIterations, positionIterations);
   world_->SetContactListener(listener_.get());
