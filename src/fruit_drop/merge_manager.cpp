@@ -125,16 +125,21 @@ void MergeManager::CheckBoard() {
       return;
     }
   }
-  canShowFailLine = false;
-  canFail = false;
-  for (const Ref<Fruit>& r : spawnedFruits) {
-    Fruit* f = r.get();
-    if (!f || !f->HasLiveBody() || !f->coll) continue;
-    if (glm::length(f->rb->velocity()) > RESTING_SPEED) continue;
-    const float top = f->transform().position().y + f->coll->bounds().size.y * 0.5f;
-    if (top > warningPosY) canShowFailLine = true;
-    if (top > failPosY) canFail = true;
+  // The timers above run every frame; which fruits rest where only changes when something moved.
+  if (!pile_.Holds(spawnedFruits, warningPosY, failPosY)) {
+    pileAboveWarning_ = pileAboveFail_ = false;
+    for (const Ref<Fruit>& r : spawnedFruits) {
+      Fruit* f = r.get();
+      if (!f || !f->HasLiveBody() || !f->coll) continue;
+      if (glm::length(f->rb->velocity()) > RESTING_SPEED) continue;
+      const float top = f->transform().position().y + f->coll->bounds().size.y * 0.5f;
+      if (top > warningPosY) pileAboveWarning_ = true;
+      if (top > failPosY) pileAboveFail_ = true;
+    }
+    pile_.Take(spawnedFruits, warningPosY, failPosY);
   }
+  canShowFailLine = pileAboveWarning_;
+  canFail = pileAboveFail_;
   if (!canFail) failCounter = 0;
   if (!canShowFailLine) {
     if (failLine) failLine->SetActive(false);

@@ -11,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "fruit_drop/pile_snapshot.h"
 
 class Fruit;
 class InputManager;
@@ -121,4 +122,7 @@ class MergeManager : public Behaviour {
   void PlayMergeSound();
 
   mutable bool warnedSkin_ = false;
+  // The last look at the resting fruits and what it found above the warning and fail heights.
+  PileSnapshot pile_;
+  bool pileAboveWarning_ = false, pileAboveFail_ = false;
 };

@@ -10,6 +10,7 @@
 #include "fruit_drop/merge_manager.h"
 #include "fruit_drop/ui_manger_fm.h"
 #include "platform/core/input.h"
+#include "platform/physics2d/physics2d_world.h"
 #include "platform/render/rendering.h"
 #include "platform/storage/settings.h"
 #include "shell/game_data_manager.h"
@@ -69,6 +70,11 @@ class FruitBoardTest : public EngineTest {
     Fruit* f = Place(id, {x, topY - Radius(id)});
     f->rb->SetGravityScale(0);
     return f;
+  }
+  // Runs frames until every dropped fruit is asleep (at most five seconds); false if one stays awake.
+  bool Settle() {
+    for (int i = 0; i < 300 && Physics2D::World().awakeBodyCount() > 0; ++i) Frames(1);
+    return Physics2D::World().awakeBodyCount() == 0;
   }
   // Board fruits (the held fruit left out) of one id.
   int CountOf(int id) {

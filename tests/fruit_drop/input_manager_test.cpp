@@ -231,3 +231,20 @@ TEST_F(FruitBoardTest, TheBulkSpawnDropsFortyFruitsOfIdsOneToThreeThenClearsTheF
   EXPECT_EQ(GameDataFileHandler::LocalReadGameData()->failCount, 0);
   EXPECT_TRUE(log.Contains("Bulk spawn: 40 fruits"));
 }
+
+// The aiming ray is cast again over a sleeping box only when something moved; a fruit that lands
+// under the held one, or one that leaves, moves the line's end.
+TEST_F(FruitBoardTest, TheAimingLineOverASleepingBoxSeesAFruitArriveAndLeave) {
+  LoadBoard();
+  ASSERT_TRUE(Settle());
+  RunFor(0.5);
+  const float x = cloud().position().x;
+  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor, 0.02f) << "the empty box: the line ends on the floor";
+  Fruit* f = OnFloor(4, x);
+  Frames(1);
+  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor + 2 * Radius(4), 0.05f) << "a fruit arrived under the drop point";
+  ASSERT_TRUE(Settle());
+  f->transform().SetPosition({x + 1.0f, kFloor + Radius(4), 0});
+  Frames(1);
+  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor, 0.02f) << "the fruit was moved away";
+}

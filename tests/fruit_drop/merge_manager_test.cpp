@@ -345,3 +345,41 @@ TEST_F(FruitBoardTest, TheFailCountStopsAtItsLargestValue) {
   EXPECT_EQ(Data().failCount, INT32_MAX);
   EXPECT_TRUE(log.Contains("fail count 2147483647"));
 }
+
+// The board looks at a settled, sleeping pile anew only when something it measures changed: each
+// case changes one thing about a fruit resting near the warning height, then lets one frame run.
+TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
+  const float x = 0.8f;
+  struct Case {
+    const char* what;
+    float startTop;  // the resting fruit's top
+    std::function<void(Fruit&)> change;
+    bool aboveWarning;  // what the board finds after the change
+  };
+  const float below = kWarningY - 0.1f, above = kWarningY + 0.1f;
+  const Case cases[] = {
+      {"nothing, below", below, [](Fruit&) {}, false},
+      {"nothing, above", above, [](Fruit&) {}, true},
+      {"lifted over the line", below,
+       [x, above](Fruit& f) { f.transform().SetPosition({x, above - Radius(3), 0}); }, true},
+      {"grown over the line", below, [](Fruit& f) { f.transform().SetLocalScale(Vector3(3.0f)); }, true},
+      {"a new fruit resting over the line", below, [this](Fruit&) { Floating(2, kWarningY + 0.3f, -0.8f); },
+       true},
+      {"the warning height lowered", below, [this](Fruit&) { board().warningPosY = kWarningY - 0.3f; }, true},
+      {"set moving", above, [](Fruit& f) { f.rb->SetVelocity({0, 2}); }, false},
+      {"made kinematic", above, [](Fruit& f) { f.rb->SetKinematic(true); }, false},
+      {"its body removed", above, [](Fruit& f) { Objects::Destroy(f.rb.get()); }, false},
+      {"taken off the board", above, [this](Fruit& f) { board().Remove(&f); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    LoadBoard();
+    Fruit* f = Floating(3, c.startTop, x);
+    ASSERT_TRUE(Settle()) << "the pile fell asleep";
+    ASSERT_EQ(board().canShowFailLine, c.startTop > kWarningY);
+    c.change(*f);
+    Frames(1);
+    EXPECT_EQ(board().canShowFailLine, c.aboveWarning);
+  }
+}

@@ -1,5 +1,6 @@
 // The 2D physics layer the fruit board stands on: bodies, shapes, contacts and queries.
 #include <cmath>
+#include <functional>
 
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/collision2d.h"
@@ -258,4 +259,65 @@ TEST_F(Physics2DTest, AGrowingShapePushesItsNeighbourAndManyCornersWork) {
   EXPECT_NEAR(wheel->GetComponent<Collider2D>()->bounds().size.x, 2.0f, 1e-3f);
   EXPECT_EQ(Probe(wheel).collisions, (std::vector<std::string>{"Floor/Untagged", "Crate/Untagged"}))
       << "each contact begins once through the growth";
+}
+
+// A query asked again over a sleeping world gives its remembered answer only while nothing it could
+// see has changed: each case changes one thing after a first cast and casts again.
+TEST_F(Physics2DTest, ARepeatedRayCastOverASleepingWorldSeesEveryChange) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* top)> change;
+    const char* hit;  // what the same ray hits after the change
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject*) {}, "Top"},
+      {"a box made above", [this](GameObject*) { Box("New", {0, 4}, {1, 0.5f}, false); }, "New"},
+      {"the shape switched off", [](GameObject* top) { top->GetComponent<Collider2D>()->SetEnabled(false); }, "Floor"},
+      {"the shape marked for destruction", [](GameObject* top) { Objects::Destroy(top->GetComponent<Collider2D>()); },
+       "Floor"},
+      {"the object hidden", [](GameObject* top) { top->SetActive(false); }, "Floor"},
+      {"the box moved away and a step taken",
+       [this](GameObject* top) {
+         top->transform().SetPosition({5, 1, 0});
+         Frames(1);
+       },
+       "Floor"},
+      {"the box made a trigger that queries skip",
+       [](GameObject* top) {
+         top->GetComponent<Collider2D>()->SetTrigger(true);
+         Physics2D::World().queriesHitTriggers = false;
+       },
+       "Floor"},
+      {"the box pushed out of the way",
+       [this](GameObject* top) {
+         top->GetComponent<Rigidbody2D>()->SetVelocity({20, 0});
+         RunFor(0.5);
+       },
+       "Floor"},
+      {"the parent of a resting shape moved over the ray",
+       [this](GameObject*) {
+         GameObject* holder = GameObject::Create("Holder");
+         holder->transform().SetPosition({-5, 0, 0});
+         GameObject* shelf = Box("Shelf", {-5, 3}, {1, 0.5f}, false);
+         shelf->transform().SetParent(&holder->transform(), true);
+         RunFor(0.1);
+         EXPECT_EQ(Physics2D::Raycast({0, 10}, {0, -1}).gameObject()->name(), "Top");
+         holder->transform().SetPosition({0, 0, 0});
+         Frames(1);
+       },
+       "Shelf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeEngine();
+    Box("Floor", {0, 0}, {10, 1}, false);
+    GameObject* top = Box("Top", {0, 1.0f}, {1, 1}, true);
+    for (int i = 0; i < 300 && Physics2D::World().awakeBodyCount() > 0; ++i) Frames(1);
+    ASSERT_EQ(Physics2D::World().awakeBodyCount(), 0) << "the box fell asleep";
+    ASSERT_EQ(Physics2D::Raycast({0, 10}, {0, -1}).gameObject(), top);
+    c.change(top);
+    const RaycastHit2D hit = Physics2D::Raycast({0, 10}, {0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.gameObject()->name(), c.hit);
+  }
 }

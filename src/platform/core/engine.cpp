@@ -198,12 +198,14 @@ void Engine::RequestDestroy(GameObject* obj, float delay) {
     return;
   }
   obj->destroying_ = true;
+  ++destroyRequests_;
   pendingDestroy_.emplace_back(obj);
 }
 
 void Engine::RequestDestroy(Behaviour* c) {
   if (c->destroying_) return;
   c->destroying_ = true;
+  ++destroyRequests_;
   pendingComponentDestroy_.emplace_back(c);
 }
 
@@ -216,6 +218,7 @@ void Engine::DestroyNow(GameObject* obj) {
 // Runs the object's (and its children's) last hooks, unhooks it from the tree and the loops, and
 // releases its handles. Its memory goes when the owning scene compacts (end of frame).
 void Engine::ReleaseObject(GameObject* root) {
+  ++destroyRequests_;
   std::vector<GameObject*> tree;
   std::vector<Transform*> stack{&root->transform_};
   while (!stack.empty()) {

@@ -146,6 +146,10 @@ class Engine {
   bool ScreenCovered() const;
   bool ScreenCoveredAt(const Vector2& screenPoint) const;
   bool Walking() const { return walkDepth_ > 0; }
+  // Counts the destructions asked for or done (objects and components). A cache of what is alive and
+  // enabled sees from an unchanged count that nothing was marked for destruction since it was made:
+  // every other way out (disabling, deactivating) reaches the component's OnDisable.
+  uint64_t destroyRequests() const { return destroyRequests_; }
 
  private:
   enum WalkKind { UPDATE_WALK = 0, LATE_UPDATE_WALK = 1, FIXED_UPDATE_WALK = 2 };
@@ -194,6 +198,7 @@ class Engine {
   std::vector<GameObject*> builtRoots_;
   int buildDepth_ = 0;
   int walkDepth_ = 0;
+  uint64_t destroyRequests_ = 0;
   double fixedAccumulator_ = 0;
 
   int pendingScene_ = -1;

@@ -111,10 +111,16 @@ Vector2 Physics2DWorld::gravity() const {
   return {g.x, g.y};
 }
 
-void Physics2DWorld::SetGravity(const Vector2& g) { world_->SetGravity(b2Vec2(g.x, g.y)); }
+void Physics2DWorld::SetGravity(const Vector2& g) {
+  world_->SetGravity(b2Vec2(g.x, g.y));
+  NoteVelocityChange();
+}
 
 bool Physics2DWorld::allowSleeping() const { return world_->GetAllowSleeping(); }
-void Physics2DWorld::SetAllowSleeping(bool allow) { world_->SetAllowSleeping(allow); }
+void Physics2DWorld::SetAllowSleeping(bool allow) {
+  world_->SetAllowSleeping(allow);  // turning sleep off wakes every body
+  NoteVelocityChange();
+}
 
 int Physics2DWorld::bodyCount() const { return world_->GetBodyCount(); }
 int Physics2DWorld::contactCount() const { return world_->GetContactCount(); }
@@ -132,6 +138,7 @@ Physics2DBody& Physics2DWorld::RecordFor(GameObject& obj) {
   if (auto it = byObject_.find(key); it != byObject_.end() && !it->second->released) return *it->second;
   auto rec = std::make_unique<Physics2DBody>();
   rec->object = &obj;
+  rec->transform = &obj.transform();
   Physics2DBody* raw = rec.get();
   bodies_.push_back(std::move(rec));
   byObject_[key] = raw;
@@ -180,6 +187,7 @@ void Physics2DWorld::Detach(Collider2D& c) {
 
 void Physics2DWorld::Changed(Physics2DBody& rec) {
   if (rec.released) return;
+  NoteVelocityChange();  // what the queries see may differ from now on, even while the change waits
   if (stepping_) {
     if (!rec.queued) {
       rec.queued = true;
@@ -230,6 +238,7 @@ void Physics2DWorld::BuildFixtures(Physics2DBody& rec, Collider2D& c, const Vect
 }
 
 void Physics2DWorld::Reconcile(Physics2DBody& rec) {
+  NoteVelocityChange();  // a body may appear, go, switch type or get new pieces
   GameObject* obj = rec.object.get();
   Rigidbody2D* rb = rec.rigidbody.get();
   auto& cols = rec.colliders;
@@ -303,24 +312,41 @@ void Physics2DWorld::Reconcile(Physics2DBody& rec) {
 // The step
 
 void Physics2DWorld::SyncFromTransforms() {
+  // A component that leaves tells the world from its OnDisable or its destructor; only one marked
+  // for destruction (or left on an object deactivated while marked) stops being live without a
+  // word. So the liveness of every record is looked at only after the engine saw such a request.
+  const uint64_t destroys = Engine::Get().destroyRequests();
+  const bool scanLiveness = destroys != scannedDestroyRequests_;
+  scannedDestroyRequests_ = destroys;
+  awakeBeforeStep_ = dynamicAwakeBeforeStep_ = false;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
     if (rec.released) continue;
-    GameObject* obj = rec.object.get();
-    // A removed rigid body or collider whose component is on its way out stops acting at once.
-    bool stale = !obj || (rec.body && rec.body->GetType() != WantedType(rec.rigidbody.get()));
-    for (size_t k = 0; !stale && k < rec.colliders.size(); ++k) stale = !Live(rec.colliders[k].get());
-    if (stale) Reconcile(rec);
+    if (scanLiveness) {
+      // A removed rigid body or collider whose component is on its way out stops acting at once.
+      bool stale = !rec.object || (rec.body && rec.body->GetType() != WantedType(rec.rigidbody.get()));
+      for (size_t k = 0; !stale && k < rec.colliders.size(); ++k) stale = !Live(rec.colliders[k].get());
+      if (stale) Reconcile(rec);
+    }
     if (rec.released || !rec.body) continue;
-    Transform& t = obj->transform();
+    // A body that falls asleep in the step still moves in it.
+    if (rec.body->IsAwake()) {
+      awakeBeforeStep_ = true;
+      if (rec.body->GetType() == b2_dynamicBody) dynamicAwakeBeforeStep_ = true;
+    }
+    Transform& t = *rec.transform;
     // Untouched since the last sync (the common case of a resting pile): no pose to work out.
-    if (rec.syncedChanges && *rec.syncedChanges == t.changes()) continue;
+    if (rec.syncedStamp.Matches(t)) continue;
     const Vector3 pos = t.position();
     const Quaternion rot = t.rotation();
     if (pos != rec.syncedPosition || rot != rec.syncedRotation) {
       const float angle = ZAngleRadians(rot);
       rec.body->SetTransform(b2Vec2(pos.x, pos.y), angle);
-      if (rec.body->GetType() == b2_dynamicBody) rec.body->SetAwake(true);
+      ++poseEpoch_;
+      if (rec.body->GetType() == b2_dynamicBody) {
+        rec.body->SetAwake(true);
+        ++velocityEpoch_;
+      }
       rec.syncedPosition = pos;
       rec.syncedRotation = rot;
       rec.bodyPosition = {pos.x, pos.y};
@@ -357,6 +383,7 @@ void Physics2DWorld::SyncFromTransforms() {
         b.scale = scale;
       }
       rec.syncedScale = scale;
+      NoteVelocityChange();
       rec.body->ResetMassData();
       rec.body->SetTransform(rec.body->GetPosition(), rec.body->GetAngle());  // refreshes the broad phase
       if (rec.body->GetType() == b2_dynamicBody) rec.body->SetAwake(true);
@@ -365,14 +392,19 @@ void Physics2DWorld::SyncFromTransforms() {
         if (Collider2D* c = r.get(); c && c->refreshPending_) rebuild = true;
       if (rebuild) Reconcile(rec);
     }
-    rec.syncedChanges = t.parent() ? std::nullopt : std::optional<uint32_t>(t.changes());
+    rec.syncedStamp = PoseStamp(t);
   }
 }
 
 void Physics2DWorld::SyncToTransforms() {
+  bool awake = awakeBeforeStep_, dynamicAwake = dynamicAwakeBeforeStep_;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
-    if (rec.released || !rec.body || rec.body->GetType() == b2_staticBody || !rec.body->IsAwake()) continue;
+    if (rec.released || !rec.body || !rec.body->IsAwake()) continue;
+    const b2BodyType type = rec.body->GetType();
+    if (type == b2_staticBody) continue;
+    awake = true;
+    if (type == b2_dynamicBody) dynamicAwake = true;
     const b2Vec2 p = rec.body->GetPosition();
     const float angle = rec.body->GetAngle();
     if (p.x == rec.bodyPosition.x && p.y == rec.bodyPosition.y && angle == rec.bodyAngle) continue;
@@ -383,10 +415,12 @@ void Physics2DWorld::SyncToTransforms() {
     t.SetRotation(Quat::AngleAxis(angle * Mathf::Rad2Deg, Vec3::forward));
     rec.syncedPosition = t.position();
     rec.syncedRotation = t.rotation();
-    rec.syncedChanges = t.parent() ? std::nullopt : std::optional<uint32_t>(t.changes());
+    rec.syncedStamp = PoseStamp(t);
     rec.bodyPosition = {p.x, p.y};
     rec.bodyAngle = angle;
   }
+  if (awake) ++poseEpoch_;
+  if (dynamicAwake) ++velocityEpoch_;
 }
 
 void Physics2DWorld::Deliver(const ContactEvent& e) {
@@ -460,6 +494,7 @@ void Physics2DWorld::FixedStep(float dt) {
 }
 
 void Physics2DWorld::StepWorldOnly(float dt) {
+  NoteVelocityChange();  // the bodies may move without the world looking
   world_->SetContactListener(nullptr);
   world_->Step(dt, velocityIterations, positionIterations);
   world_->SetContactListener(listener_.get());
@@ -525,6 +560,21 @@ Collider2D* Physics2DWorld::OverlapPoint(const Vector2& point, int layerMask) {
 }
 
 RaycastHit2D Physics2DWorld::Raycast(const Vector2& origin, const Vector2& direction, float distance, int layerMask) {
+  // A collider's layer can change without the world hearing of it, so only a cast on every layer is
+  // remembered; a cast on all layers reads no layer at all.
+  const bool memoable = layerMask == Physics2D::AllLayers;
+  const uint64_t destroys = Engine::Get().destroyRequests();
+  RayMemo& m = rayMemo_;
+  if (memoable && m.valid && m.poseEpoch == poseEpoch_ && m.destroyRequests == destroys && m.origin == origin &&
+      m.direction == direction && m.distance == distance && m.hitTriggers == queriesHitTriggers &&
+      m.startInColliders == queriesStartInColliders)
+    return m.hit;
+  RaycastHit2D hit = CastRay(origin, direction, distance, layerMask);
+  if (memoable) m = {origin, direction, distance, queriesHitTriggers, queriesStartInColliders, poseEpoch_, destroys, hit, true};
+  return hit;
+}
+
+RaycastHit2D Physics2DWorld::CastRay(const Vector2& origin, const Vector2& direction, float distance, int layerMask) {
   RaycastHit2D hit;
   const float len = glm::length(direction);
   if (len < 1e-6f || !(distance >= 0)) return hit;

@@ -19,6 +19,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/physics2d/pose_stamp.h"
 
 class Collider2D;
 class Rigidbody2D;
@@ -29,6 +30,9 @@ class b2Fixture;
 // The world's record of one object that has a rigid body or colliders.
 struct Physics2DBody {
   Ref<GameObject> object;
+  // The object's transform, read by the per-step sync without a handle check: the record is released
+  // before its object can go, since each component that leaves tells the world (see Reconcile).
+  Transform* transform = nullptr;
   Ref<Rigidbody2D> rigidbody;
   std::vector<Ref<Collider2D>> colliders;
   b2Body* body = nullptr;
@@ -44,9 +48,8 @@ struct Physics2DBody {
   Vector3 syncedPosition{0.0f};
   Quaternion syncedRotation{1, 0, 0, 0};
   Vector3 syncedScale{1.0f};
-  // The root object's change count at the last sync; none for an object under a parent, whose pose
-  // a parent's move changes too.
-  std::optional<uint32_t> syncedChanges;
+  // The change counts of the object and its parents at the last sync.
+  PoseStamp syncedStamp;
   Vector2 bodyPosition{0.0f};  // the Box2D pose at the last sync, to see what the step moved
   float bodyAngle = 0;
   bool queued = false;
@@ -71,6 +74,7 @@ class Physics2DWorld : public EngineService {
   bool queriesHitTriggers = true;
   bool queriesStartInColliders = true;
 
+  // A query asked again with nothing moved since gives the answer it gave (see poseEpoch).
   RaycastHit2D Raycast(const Vector2& origin, const Vector2& direction, float distance, int layerMask);
   Collider2D* OverlapPoint(const Vector2& point, int layerMask);
 
@@ -79,6 +83,19 @@ class Physics2DWorld : public EngineService {
   int bodyCount() const;
   int contactCount() const;
   int awakeBodyCount() const;
+  // Counts what can change where the bodies are or what their shapes are: a body that was awake in a
+  // step, a teleport or reshape, a body made, rebuilt, removed or switched, a velocity or force set.
+  // While it stands still, so does every body, and so do the answers of the queries.
+  uint64_t poseEpoch() const { return poseEpoch_; }
+  // The same for the velocities of dynamic bodies: a dynamic body awake in a step, a body made,
+  // rebuilt or switched, a velocity or force set. A kinematic body carried around (the held fruit)
+  // leaves it alone.
+  uint64_t velocityEpoch() const { return velocityEpoch_; }
+  // Called by a rigid body that was given a velocity or a push, or woken.
+  void NoteVelocityChange() {
+    ++poseEpoch_;
+    ++velocityEpoch_;
+  }
   // Steps the Box2D world alone: no transform sync, no contact delivery (the benchmark's baseline).
   void StepWorldOnly(float dt);
 
@@ -105,6 +122,7 @@ class Physics2DWorld : public EngineService {
   void Reconcile(Physics2DBody& rec);
   void DestroyFixtures(Physics2DBody& rec, size_t builtIndex);
   void BuildFixtures(Physics2DBody& rec, Collider2D& c, const Vector3& scale);
+  RaycastHit2D CastRay(const Vector2& origin, const Vector2& direction, float distance, int layerMask);
   void SyncFromTransforms();
   void SyncToTransforms();
   void Deliver(const ContactEvent& e);
@@ -117,6 +135,20 @@ class Physics2DWorld : public EngineService {
   std::unordered_map<uint64_t, Physics2DBody*> byObject_;  // by object id
   std::vector<Physics2DBody*> queued_;
   std::vector<ContactEvent> events_;
+  // The last ray cast and its answer, for the epochs and settings it was made under.
+  struct RayMemo {
+    Vector2 origin{0.0f}, direction{0.0f};
+    float distance = 0;
+    bool hitTriggers = false, startInColliders = false;
+    uint64_t poseEpoch = 0, destroyRequests = 0;
+    RaycastHit2D hit;
+    bool valid = false;
+  };
+  RayMemo rayMemo_;
+  uint64_t poseEpoch_ = 0;
+  uint64_t velocityEpoch_ = 0;
+  uint64_t scannedDestroyRequests_ = ~uint64_t{0};  // the engine's count at the last liveness scan
+  bool awakeBeforeStep_ = false, dynamicAwakeBeforeStep_ = false;
   uint64_t nextSerial_ = 1;
   bool stepping_ = false;
   bool needsCompact_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/physics2d/collider2d.h"
+#include "platform/physics2d/pose_stamp.h"
 
 class PolygonCollider2D : public Collider2D {
  public:
@@ -27,5 +28,5 @@ class PolygonCollider2D : public Collider2D {
   mutable Quaternion cachedRotation_{0, 0, 0, 0};
   mutable Vector2 cachedOffset_{0.0f};
   mutable bool cacheValid_ = false;
-  mutable std::optional<uint32_t> cachedChanges_;  // a root object's transform changes at the last bounds
+  mutable PoseStamp cachedStamp_;  // the transform chain's change counts at the last bounds
 };

@@ -22,6 +22,10 @@ void Rigidbody2D::OnDisable() {
 
 namespace {
 b2Body* BodyOf(Physics2DBody* rec) { return rec ? rec->body : nullptr; }
+// The world's caches of poses and velocities hear of a velocity set or a push.
+void NoteVelocityChange() {
+  if (Physics2DWorld* w = WorldIfAny()) w->NoteVelocityChange();
+}
 }  // namespace
 
 void Rigidbody2D::SetKinematic(bool kinematic) {
@@ -36,6 +40,7 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(const Vector2& v) {
+  NoteVelocityChange();
   velocity_ = v;
   b2Body* b = BodyOf(body_);
   if (b && b->GetType() != b2_staticBody) {
@@ -52,6 +57,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  NoteVelocityChange();
   angularVelocity_ = degreesPerSecond;
   b2Body* b = BodyOf(body_);
   if (b && b->GetType() != b2_staticBody) {
@@ -101,10 +107,12 @@ bool Rigidbody2D::IsAwake() const {
 }
 
 void Rigidbody2D::WakeUp() {
+  NoteVelocityChange();
   if (b2Body* b = BodyOf(body_)) b->SetAwake(true);
 }
 
 void Rigidbody2D::AddForce(const Vector2& force, ForceMode2D mode) {
+  NoteVelocityChange();
   b2Body* b = BodyOf(body_);
   if (!b || b->GetType() != b2_dynamicBody) return;
   if (mode == ForceMode2D::Impulse)

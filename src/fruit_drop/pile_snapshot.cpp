@@ -1,0 +1,59 @@
+#include "fruit_drop/pile_snapshot.h"
+
+#include "fruit_drop/fruit.h"
+#include "platform/core/engine.h"
+#include "platform/physics2d/physics2d_world.h"
+
+bool PileSnapshot::Counters(uint64_t& destroys, uint64_t& velocities) {
+  if (!Engine::Exists()) return false;
+  Engine& e = Engine::Get();
+  const Physics2DWorld* world = e.FindService<Physics2DWorld>();
+  if (!world) return false;
+  destroys = e.destroyRequests();
+  velocities = world->velocityEpoch();
+  return true;
+}
+
+bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY) const {
+  uint64_t destroys = 0, velocities = 0;
+  if (!valid_ || !Counters(destroys, velocities)) return false;
+  if (destroys != destroys_ || velocities != velocities_ || warningY != warningY_ || failY != failY_ ||
+      fruits.size() != entries_.size())
+    return false;
+  // No destruction since the Take: every object it saw is still there, so its pointers are good.
+  for (size_t i = 0; i < fruits.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (!(fruits[i].id() == e.fruit)) return false;
+    if (!e.raw) continue;  // an empty handle then is an empty handle now
+    const Fruit& f = *e.raw;
+    if (!(f.rb.id() == e.body) || !(f.coll.id() == e.shape)) return false;
+    if (!e.measured) continue;
+    if (!e.pose.Matches(f.gameObject()->transform())) return false;
+    if (e.shapeRaw->offset.x != e.offsetX || e.shapeRaw->offset.y != e.offsetY) return false;
+  }
+  return true;
+}
+
+void PileSnapshot::Take(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY) {
+  valid_ = Counters(destroys_, velocities_);
+  warningY_ = warningY;
+  failY_ = failY;
+  entries_.clear();
+  for (const Ref<Fruit>& r : fruits) {
+    Entry e;
+    e.fruit = r.id();
+    if (const Fruit* f = r.get()) {
+      e.raw = f;
+      e.body = f->rb.id();
+      e.shape = f->coll.id();
+      if (const PolygonCollider2D* c = f->coll.get(); c && f->HasLiveBody()) {
+        e.shapeRaw = c;
+        e.measured = true;
+        e.pose = PoseStamp(f->gameObject()->transform());
+        e.offsetX = c->offset.x;
+        e.offsetY = c->offset.y;
+      }
+    }
+    entries_.push_back(e);
+  }
+}
