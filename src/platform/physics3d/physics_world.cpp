@@ -92,9 +92,7 @@ struct PhysicsWorld3D::Impl {
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
     uint64_t posedAt = 0;
-    // The pose last written back to the transform, and the stamp it was written at (0: not yet).
-    btTransform written;
-    uint64_t writtenAt = 0;
+    btTransform before;  // a dynamic body's pose as the step starts
   };
 
   struct Filter : btOverlapFilterCallback {
@@ -133,13 +131,11 @@ struct PhysicsWorld3D::Impl {
     bool operator==(const PairKey& o) const { return Tie() == o.Tie(); }
   };
   static PairKey KeyOf(const Touch& t) { return {t.a.id(), t.b.id()}; }
-  static std::vector<PairKey> KeysOf(const std::vector<Touch>& list) {
-    std::vector<PairKey> keys;
-    keys.reserve(list.size());
-    for (const Touch& t : list) keys.push_back(KeyOf(t));
-    std::sort(keys.begin(), keys.end());
-    return keys;
-  }
+  // A step's touches, each pair once, in the order found, with their keys sorted.
+  struct Touches {
+    std::vector<Touch> triggers, collisions;
+    std::vector<PairKey> triggerKeys, collisionKeys;
+  };
   static bool Holds(const std::vector<PairKey>& keys, const Touch& t) {
     return std::binary_search(keys.begin(), keys.end(), KeyOf(t));
   }
@@ -378,7 +374,6 @@ struct PhysicsWorld3D::Impl {
     b.lastPos = t.position();
     b.lastRot = t.rotation();
     b.posedAt = 0;
-    b.writtenAt = 0;
     if (b.kinematic) {
       b.body->setLinearVelocity(btVector3(0, 0, 0));
       b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -469,6 +464,7 @@ struct PhysicsWorld3D::Impl {
         rb->velocityDirty_ = rb->angularVelocityDirty_ = false;
         continue;
       }
+      b->before = body->getWorldTransform();
       if (rb->velocityDirty_) body->setLinearVelocity(ToBt(rb->velocity_));
       if (rb->angularVelocityDirty_) body->setAngularVelocity(ToBt(rb->angularVelocity_));
       rb->velocityDirty_ = rb->angularVelocityDirty_ = false;
@@ -503,15 +499,16 @@ struct PhysicsWorld3D::Impl {
       Rigidbody* rb = b->raw;
       if (b->kinematic) continue;
       const btTransform& pose = b->body->getWorldTransform();
-      Transform& t = rb->transform();
-      // A body at rest whose transform nobody touched since it was last written keeps it as it is.
-      if (!(b->writtenAt != 0 && pose == b->written && t.UnchangedSince(b->writtenAt))) {
-        t.SetPosition(FromBt(pose.getOrigin()));
-        t.SetRotation(FromBt(pose.getRotation()));
+      // The transform holds the pose the step started from (it was handed to Bullet or taken from
+      // it), so only what the step changed is written back.
+      const bool moved = !(pose.getOrigin() == b->before.getOrigin());
+      const bool turned = !(pose.getBasis() == b->before.getBasis());
+      if (moved || turned) {
+        Transform& t = rb->transform();
+        if (moved) t.SetPosition(FromBt(pose.getOrigin()));
+        if (turned) t.SetRotation(FromBt(pose.getRotation()));
         b->lastPos = t.position();
         b->lastRot = t.rotation();
-        b->written = pose;
-        b->writtenAt = Transform::LatestStamp();
       }
       rb->velocity_ = FromBt(b->body->getLinearVelocity());
       rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
@@ -526,7 +523,7 @@ struct PhysicsWorld3D::Impl {
     return b->children.size() == 1 ? b->children[0] : nullptr;
   }
 
-  std::vector<Touch> CollectTouches() {
+  Touches CollectTouches() {
     std::vector<Touch> out;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -573,14 +570,16 @@ struct PhysicsWorld3D::Impl {
     std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
       return x.first < y.first || (x.first == y.first && x.second < y.second);
     });
-    std::vector<bool> keep(out.size(), true);
-    for (size_t i = 1; i < order.size(); ++i)
-      if (order[i].first == order[i - 1].first) keep[order[i].second] = false;
-    std::vector<Touch> unique;
-    unique.reserve(out.size());
+    Touches found;
+    std::vector<bool> keep(out.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i > 0 && order[i].first == order[i - 1].first) continue;
+      keep[order[i].second] = true;
+      (out[order[i].second].trigger ? found.triggerKeys : found.collisionKeys).push_back(order[i].first);
+    }
     for (size_t i = 0; i < out.size(); ++i)
-      if (keep[i]) unique.push_back(std::move(out[i]));
-    return unique;
+      if (keep[i]) (out[i].trigger ? found.triggers : found.collisions).push_back(std::move(out[i]));
+    return found;
   }
 
   // Tells every active component of the collider's object and of its body's object. The component
@@ -630,12 +629,12 @@ struct PhysicsWorld3D::Impl {
 
   static bool Live(const Ref<Collider>& c) { return c && !c->IsDestroying() && c->isActiveAndEnabled(); }
 
-  void Deliver(std::vector<Touch> now) {
-    std::vector<Touch> triggers, collisions;
-    triggers.reserve(now.size());
-    for (Touch& t : now) (t.trigger ? triggers : collisions).push_back(std::move(t));
+  void Deliver(Touches now) {
+    std::vector<Touch>& triggers = now.triggers;
+    std::vector<Touch>& collisions = now.collisions;
     const std::vector<Touch> before = std::move(triggersBefore);
-    std::vector<PairKey> triggeredNow = KeysOf(triggers), collidedNow = KeysOf(collisions);
+    std::vector<PairKey>& triggeredNow = now.triggerKeys;
+    std::vector<PairKey>& collidedNow = now.collisionKeys;
     const std::vector<PairKey> triggeredBefore = std::move(triggerKeysBefore);
     const std::vector<PairKey> collidedBefore = std::move(collisionKeysBefore);
     triggersBefore.clear();
