@@ -124,13 +124,14 @@ struct PhysicsWorld3D::Impl {
     Vector3 relativeVelocity{0.0f};
   };
   // The identity of a touching pair, for finding it among hundreds: kept in sorted lists.
+  // (Each id packed as index, then generation: the order is the ids' order.)
   struct PairKey {
-    ObjectId a, b;
-    auto Tie() const { return std::tie(a.index, a.generation, b.index, b.generation); }
-    bool operator<(const PairKey& o) const { return Tie() < o.Tie(); }
-    bool operator==(const PairKey& o) const { return Tie() == o.Tie(); }
+    uint64_t a = 0, b = 0;
+    bool operator<(const PairKey& o) const { return a < o.a || (a == o.a && b < o.b); }
+    bool operator==(const PairKey& o) const = default;
   };
-  static PairKey KeyOf(const Touch& t) { return {t.a.id(), t.b.id()}; }
+  static uint64_t Packed(ObjectId id) { return uint64_t{id.index} << 32 | id.generation; }
+  static PairKey KeyOf(const Touch& t) { return {Packed(t.a.id()), Packed(t.b.id())}; }
   // A step's touches, each pair once, in the order found, with their keys sorted.
   struct Touches {
     std::vector<Touch> triggers, collisions;
@@ -155,6 +156,8 @@ struct PhysicsWorld3D::Impl {
   std::vector<Touch> triggersBefore, collisionsBefore;
   std::vector<PairKey> triggerKeysBefore, collisionKeysBefore;  // theirs, sorted
   uint64_t unloads = 0;  // scene unloads so far
+  std::vector<Touch> found;
+  std::vector<std::pair<PairKey, size_t>> foundOrder;
   bool refreshAabbs = true;
   double bulletSeconds = 0;
 
@@ -509,6 +512,7 @@ struct PhysicsWorld3D::Impl {
         if (turned) t.SetRotation(FromBt(pose.getRotation()));
         b->lastPos = t.position();
         b->lastRot = t.rotation();
+        b->posedAt = Transform::LatestStamp();  // Bullet holds what the transform now says
       }
       rb->velocity_ = FromBt(b->body->getLinearVelocity());
       rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
@@ -524,7 +528,8 @@ struct PhysicsWorld3D::Impl {
   }
 
   Touches CollectTouches() {
-    std::vector<Touch> out;
+    std::vector<Touch>& out = found;  // its room is kept from step to step
+    out.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -565,21 +570,23 @@ struct PhysicsWorld3D::Impl {
       }
     }
     // A pair touches at several points: the first one found stands for it, in the order found.
-    std::vector<std::pair<PairKey, size_t>> order(out.size());
+    std::vector<std::pair<PairKey, size_t>>& order = foundOrder;
+    order.resize(out.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = {KeyOf(out[i]), i};
     std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
       return x.first < y.first || (x.first == y.first && x.second < y.second);
     });
-    Touches found;
+    Touches touches;
+    touches.triggers.reserve(out.size());
     std::vector<bool> keep(out.size(), false);
     for (size_t i = 0; i < order.size(); ++i) {
       if (i > 0 && order[i].first == order[i - 1].first) continue;
       keep[order[i].second] = true;
-      (out[order[i].second].trigger ? found.triggerKeys : found.collisionKeys).push_back(order[i].first);
+      (out[order[i].second].trigger ? touches.triggerKeys : touches.collisionKeys).push_back(order[i].first);
     }
     for (size_t i = 0; i < out.size(); ++i)
-      if (keep[i]) (out[i].trigger ? found.triggers : found.collisions).push_back(std::move(out[i]));
-    return found;
+      if (keep[i]) (out[i].trigger ? touches.triggers : touches.collisions).push_back(std::move(out[i]));
+    return touches;
   }
 
   // Tells every active component of the collider's object and of its body's object. The component
