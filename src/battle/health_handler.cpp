@@ -28,8 +28,12 @@ void HealthHandler::TakeFullHealth() {
 void HealthHandler::Update() {
   CommonView* unit = playerCommonView.get();
   if (!unit || unit->isDead) return;
+  if (insideAt_ != 0 && transform().UnchangedSince(insideAt_)) return;  // where it was, inside
   const Vector3 p = transform().position();
-  if (Arena::Contains(p.x, p.z)) return;
+  if (Arena::Contains(p.x, p.z)) {
+    insideAt_ = Transform::LatestStamp();
+    return;
+  }
   Debug::Log(unit->Describe() + " leaves the arena at " + ToString(p));
   unit->EnterFallingState();
   unit->totalHealth = 0;
