@@ -132,14 +132,66 @@ struct PhysicsWorld3D::Impl {
   };
   static uint64_t Packed(ObjectId id) { return uint64_t{id.index} << 32 | id.generation; }
   static PairKey KeyOf(const Touch& t) { return {Packed(t.a.id()), Packed(t.b.id())}; }
-  // A step's touches, each pair once, in the order found, with their keys sorted.
+  // The keys of a step's touches (a few hundred): open addressing in one array that keeps its room
+  // from step to step. The empty slot is the zero key, which names no pair (no live id is zero).
+  class PairSet {
+   public:
+    void Clear() {
+      for (size_t i : used_) slots_[i] = PairKey{};
+      used_.clear();
+    }
+    void swap(PairSet& o) {
+      slots_.swap(o.slots_);
+      used_.swap(o.used_);
+    }
+    bool Contains(const PairKey& k) const {
+      if (slots_.empty()) return false;
+      for (size_t i = SlotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i] == k) return true;
+        if (slots_[i] == PairKey{}) return false;
+      }
+    }
+    // False when it was there already.
+    bool Insert(const PairKey& k) {
+      if ((used_.size() + 1) * 2 > slots_.size()) Grow();
+      for (size_t i = SlotOf(k);; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i] == k) return false;
+        if (slots_[i] == PairKey{}) {
+          slots_[i] = k;
+          used_.push_back(i);
+          return true;
+        }
+      }
+    }
+
+   private:
+    size_t SlotOf(const PairKey& k) const {
+      const uint64_t h = (k.a * 0x9E3779B97F4A7C15ull) ^ (k.b * 0xC2B2AE3D27D4EB4Full);
+      return static_cast<size_t>(h ^ (h >> 31)) & (slots_.size() - 1);
+    }
+    void Grow() {
+      std::vector<PairKey> old(std::max<size_t>(64, slots_.size() * 2));
+      old.swap(slots_);
+      used_.clear();
+      for (const PairKey& k : old)
+        if (!(k == PairKey{})) Insert(k);
+    }
+    std::vector<PairKey> slots_;
+    std::vector<size_t> used_;  // the slots in use
+  };
+
+  // A step's touches, each pair once, in the order found, with the sets of their keys.
   struct Touches {
     std::vector<Touch> triggers, collisions;
-    std::vector<PairKey> triggerKeys, collisionKeys;
+    PairSet triggerKeys, collisionKeys;
+    void Clear() {
+      triggers.clear();
+      collisions.clear();
+      triggerKeys.Clear();
+      collisionKeys.Clear();
+    }
   };
-  static bool Holds(const std::vector<PairKey>& keys, const Touch& t) {
-    return std::binary_search(keys.begin(), keys.end(), KeyOf(t));
-  }
+  static bool Holds(const PairSet& keys, const Touch& t) { return keys.Contains(KeyOf(t)); }
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -154,10 +206,13 @@ struct PhysicsWorld3D::Impl {
   std::unordered_map<const Rigidbody*, Body*> bodyOf;
   bool anyRemoved = false;
   std::vector<Touch> triggersBefore, collisionsBefore;
-  std::vector<PairKey> triggerKeysBefore, collisionKeysBefore;  // theirs, sorted
+  PairSet triggerKeysBefore, collisionKeysBefore;  // theirs
   uint64_t unloads = 0;  // scene unloads so far
-  std::vector<Touch> found;
-  std::vector<std::pair<PairKey, size_t>> foundOrder;
+  // The lists of the step being delivered; they trade places with the lists above, so that their
+  // room is used again.
+  Touches now;
+  std::vector<Touch> triggersDelivered;
+  PairSet triggerKeysDelivered, collisionKeysDelivered;
   bool refreshAabbs = true;
   double bulletSeconds = 0;
 
@@ -527,15 +582,15 @@ struct PhysicsWorld3D::Impl {
     return b->children.size() == 1 ? b->children[0] : nullptr;
   }
 
-  Touches CollectTouches() {
-    std::vector<Touch>& out = found;  // its room is kept from step to step
-    out.clear();
+  // Fills `now`. A pair touches at several points: the first one found stands for it, in the order found.
+  void CollectTouches() {
+    now.Clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       Part* pa = Of(m->getBody0());
       Part* pb = Of(m->getBody1());
-      // The points of one manifold mostly belong to one pair of parts: only its first point is kept.
+      // The points of one manifold mostly belong to one pair of parts.
       const Col* lastA = nullptr;
       const Col* lastB = nullptr;
       for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -547,7 +602,6 @@ struct PhysicsWorld3D::Impl {
         if (ca == lastA && cb == lastB) continue;
         lastA = ca;
         lastB = cb;
-        Touch t;
         const bool swap = ca->ref.id().index > cb->ref.id().index;
         // Bullet's normal on B points from B towards A.
         Vector3 normalOnA = -FromBt(pt.m_normalWorldOnB);
@@ -557,36 +611,20 @@ struct PhysicsWorld3D::Impl {
           normalOnA = -normalOnA;
           pointOnA = FromBt(pt.getPositionWorldOnB());
         }
+        const bool trigger = ca->trigger || cb->trigger;
+        if (!(trigger ? now.triggerKeys : now.collisionKeys).Insert({Packed(ca->ref.id()), Packed(cb->ref.id())})) continue;
+        Touch& t = (trigger ? now.triggers : now.collisions).emplace_back();
         t.a = ca->ref;
         t.b = cb->ref;
         t.colA = ca;
         t.colB = cb;
-        t.trigger = ca->trigger || cb->trigger;
+        t.trigger = trigger;
         t.contact = {pointOnA, -normalOnA, pt.getDistance()};
         const Vector3 va = ca->body ? FromBt(ca->body->body->getLinearVelocity()) : Vector3(0.0f);
         const Vector3 vb = cb->body ? FromBt(cb->body->body->getLinearVelocity()) : Vector3(0.0f);
         t.relativeVelocity = vb - va;
-        out.push_back(t);
       }
     }
-    // A pair touches at several points: the first one found stands for it, in the order found.
-    std::vector<std::pair<PairKey, size_t>>& order = foundOrder;
-    order.resize(out.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = {KeyOf(out[i]), i};
-    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
-      return x.first < y.first || (x.first == y.first && x.second < y.second);
-    });
-    Touches touches;
-    touches.triggers.reserve(out.size());
-    std::vector<bool> keep(out.size(), false);
-    for (size_t i = 0; i < order.size(); ++i) {
-      if (i > 0 && order[i].first == order[i - 1].first) continue;
-      keep[order[i].second] = true;
-      (out[order[i].second].trigger ? touches.triggerKeys : touches.collisionKeys).push_back(order[i].first);
-    }
-    for (size_t i = 0; i < out.size(); ++i)
-      if (keep[i]) (out[i].trigger ? touches.triggers : touches.collisions).push_back(std::move(out[i]));
-    return touches;
   }
 
   // Tells every active component of the collider's object and of its body's object. The component
@@ -636,15 +674,20 @@ struct PhysicsWorld3D::Impl {
 
   static bool Live(const Ref<Collider>& c) { return c && !c->IsDestroying() && c->isActiveAndEnabled(); }
 
-  void Deliver(Touches now) {
-    std::vector<Touch>& triggers = now.triggers;
-    std::vector<Touch>& collisions = now.collisions;
-    const std::vector<Touch> before = std::move(triggersBefore);
-    std::vector<PairKey>& triggeredNow = now.triggerKeys;
-    std::vector<PairKey>& collidedNow = now.collisionKeys;
-    const std::vector<PairKey> triggeredBefore = std::move(triggerKeysBefore);
-    const std::vector<PairKey> collidedBefore = std::move(collisionKeysBefore);
+  void Deliver() {
+    const std::vector<Touch>& triggers = now.triggers;
+    const std::vector<Touch>& collisions = now.collisions;
+    const PairSet& triggeredNow = now.triggerKeys;
+    // The last step's lists move aside while the hooks run (a scene unload clears the "before" ones).
+    std::vector<Touch>& before = triggersDelivered;
+    PairSet& triggeredBefore = triggerKeysDelivered;
+    PairSet& collidedBefore = collisionKeysDelivered;
+    before.swap(triggersBefore);
+    triggeredBefore.swap(triggerKeysBefore);
+    collidedBefore.swap(collisionKeysBefore);
     triggersBefore.clear();
+    triggerKeysBefore.Clear();
+    collisionKeysBefore.Clear();
     collisionsBefore.clear();
     // This step's lists become the next step's "before" once the hooks are through, unless a hook
     // unloaded the scene meanwhile (which forgets every touch).
@@ -682,10 +725,10 @@ struct PhysicsWorld3D::Impl {
       }
     }
     if (unloads != unloadsBefore) return;
-    triggersBefore = std::move(triggers);
-    collisionsBefore = std::move(collisions);
-    triggerKeysBefore = std::move(triggeredNow);
-    collisionKeysBefore = std::move(collidedNow);
+    triggersBefore.swap(now.triggers);
+    collisionsBefore.swap(now.collisions);
+    triggerKeysBefore.swap(now.triggerKeys);
+    collisionKeysBefore.swap(now.collisionKeys);
   }
 
   void Step(float dt, const Vector3& gravity) {
@@ -703,7 +746,8 @@ struct PhysicsWorld3D::Impl {
     world.stepSimulation(dt, 0);
     bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     WriteBack();
-    Deliver(CollectTouches());
+    CollectTouches();
+    Deliver();
   }
 
   // ---- queries
@@ -749,8 +793,8 @@ double PhysicsWorld3D::bulletStepSeconds() const { return impl_->bulletSeconds; 
 void PhysicsWorld3D::SceneUnloading() {
   impl_->triggersBefore.clear();
   impl_->collisionsBefore.clear();
-  impl_->triggerKeysBefore.clear();
-  impl_->collisionKeysBefore.clear();
+  impl_->triggerKeysBefore.Clear();
+  impl_->collisionKeysBefore.Clear();
   ++impl_->unloads;
 }
 
