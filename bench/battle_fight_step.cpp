@@ -1,7 +1,11 @@
 // One physics step of a fight of 100 units against 100 (ten of every kind on each side): targeting,
 // walking, attacks, projectiles in flight, damage intake, health bars, the animation controllers and
-// the contacts, against the same Bullet world stepped alone. Each frame is 0.02 s, so it holds exactly
-// one physics step: the ratio of the two is what the engine and the game add to the raw step.
+// the contacts. Each frame is 0.02 s, so it holds exactly one physics step. Two raw figures go with it:
+//  - bullet_us, the time the same steps spent inside Bullet's own step (the same bodies in the same
+//    motion): the whole step over it is what the engine and the game add to raw Bullet;
+//  - BM_BulletStepAlone, the same world stepped with nothing moving it, which costs Bullet less: its
+//    contact solver settles in fewer iterations once nothing pushes the bodies (under callgrind about
+//    0.7M instructions a step in the solver against 1.3M in the fight).
 //
 // The fight holds no ray casts (targets come from the army lists, hits from trigger overlaps), so the
 // baseline casts none either. Every unit gets a thousand times its health, so that the fight is still
