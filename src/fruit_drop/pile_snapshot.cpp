@@ -20,6 +20,8 @@ bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, 
   if (destroys != destroys_ || velocities != velocities_ || warningY != warningY_ || failY != failY_ ||
       fruits.size() != entries_.size())
     return false;
+  // No transform anywhere changed since the Take: every place stands.
+  const bool placesStand = Transform::LatestStamp() == takenStamp_;
   // No destruction since the Take: every object it saw is still there, so its pointers are good.
   for (size_t i = 0; i < fruits.size(); ++i) {
     const Entry& e = entries_[i];
@@ -28,7 +30,7 @@ bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, 
     const Fruit& f = *e.raw;
     if (!(f.rb.id() == e.body) || !(f.coll.id() == e.shape)) return false;
     if (!e.measured) continue;
-    if (!e.pose.Matches(f.gameObject()->transform())) return false;
+    if (!placesStand && !e.pose.Matches(f.gameObject()->transform())) return false;
     if (e.shapeRaw->offset.x != e.offsetX || e.shapeRaw->offset.y != e.offsetY) return false;
   }
   return true;
@@ -36,6 +38,7 @@ bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, 
 
 void PileSnapshot::Take(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY) {
   valid_ = Counters(destroys_, velocities_);
+  takenStamp_ = Transform::LatestStamp();
   warningY_ = warningY;
   failY_ = failY;
   entries_.clear();

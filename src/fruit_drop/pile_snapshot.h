@@ -39,6 +39,7 @@ class PileSnapshot {
 
   std::vector<Entry> entries_;
   uint64_t destroys_ = 0, velocities_ = 0;
+  uint64_t takenStamp_ = 0;  // the latest transform stamp at the Take
   float warningY_ = 0, failY_ = 0;
   bool valid_ = false;
 };

@@ -319,6 +319,9 @@ void Physics2DWorld::SyncFromTransforms() {
   const bool scanLiveness = destroys != scannedDestroyRequests_;
   scannedDestroyRequests_ = destroys;
   awakeBeforeStep_ = dynamicAwakeBeforeStep_ = false;
+  // A pile fast asleep that nothing touched since the last step (no transform anywhere, no body
+  // made, woken, pushed or teleported): every record would find itself in sync.
+  if (!scanLiveness && !awakeAfterStep_ && quietStamp_ == Transform::LatestStamp() && quietEpoch_ == poseEpoch_) return;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
     if (rec.released) continue;
@@ -398,12 +401,15 @@ void Physics2DWorld::SyncFromTransforms() {
 
 void Physics2DWorld::SyncToTransforms() {
   bool awake = awakeBeforeStep_, dynamicAwake = dynamicAwakeBeforeStep_;
-  for (size_t i = 0; i < bodies_.size(); ++i) {
+  bool awakeAfter = false;
+  // Box2D wakes a sleeping body only through an awake one: with none awake before the step, none is
+  // after it.
+  for (size_t i = 0; awakeBeforeStep_ && i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
     if (rec.released || !rec.body || !rec.body->IsAwake()) continue;
     const b2BodyType type = rec.body->GetType();
     if (type == b2_staticBody) continue;
-    awake = true;
+    awake = awakeAfter = true;
     if (type == b2_dynamicBody) dynamicAwake = true;
     const b2Vec2 p = rec.body->GetPosition();
     const float angle = rec.body->GetAngle();
@@ -421,6 +427,9 @@ void Physics2DWorld::SyncToTransforms() {
   }
   if (awake) ++poseEpoch_;
   if (dynamicAwake) ++velocityEpoch_;
+  awakeAfterStep_ = awakeAfter;
+  quietStamp_ = Transform::LatestStamp();
+  quietEpoch_ = poseEpoch_;
 }
 
 void Physics2DWorld::Deliver(const ContactEvent& e) {

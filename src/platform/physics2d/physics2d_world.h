@@ -149,6 +149,10 @@ class Physics2DWorld : public EngineService {
   uint64_t velocityEpoch_ = 0;
   uint64_t scannedDestroyRequests_ = ~uint64_t{0};  // the engine's count at the last liveness scan
   bool awakeBeforeStep_ = false, dynamicAwakeBeforeStep_ = false;
+  // As the last write-back left things: the transform stamp, the pose count, and whether a body was
+  // still awake. While all three stand, every body and transform is where the last sync left it.
+  uint64_t quietStamp_ = 0, quietEpoch_ = ~uint64_t{0};
+  bool awakeAfterStep_ = true;
   uint64_t nextSerial_ = 1;
   bool stepping_ = false;
   bool needsCompact_ = false;
