@@ -116,7 +116,7 @@ void BuildMenu(GameObject& root, const BattleData& d) {
       Face(MakeButton("Play", page, {340, 420, 400, 140}, "Play", Call(buttons, &UIButton::Play)), Palette::GO)->gameObject();
 
   GameObject* guide = MakePanel("GuidePanel", page, {190, 1100, 700, 140}, "guide_panel", kBoxBlue)->gameObject();
-  guide->GetComponent<Image>()->raycastTarget = false;
+  guide->GetComponent<Image>()->SetRaycastTarget(false);
   MakeLabel("Text", &guide->transform(), {210, 1110, 660, 120}, "Buy a unit and drag it into place");
   guide->SetActive(false);
   menu->guidePanel = guide;
@@ -158,7 +158,7 @@ void BuildSpinner(Transform* page, UIGameOver& over, const SpinnerData& data) {
   }
   GameObject* needle = MakeImage("Needle", &box->transform(), {530, 960, 20, 190}, "spinner_needle")->gameObject();
   auto* needleRect = needle->GetComponent<RectTransform>();
-  needleRect->pivot = {0.5f, 0.0f};  // it turns about its foot
+  needleRect->SetPivot({0.5f, 0.0f});  // it turns about its foot
   needleRect->SetAnchoredPosition(needleRect->anchoredPosition() - Vector2(0, 95));
   spinner->indicator = needle;
   spinner->bonusCoin = MakeLabel("BonusCoin", &box->transform(), {390, 880, 300, 70}, "0");
@@ -295,8 +295,9 @@ ScrollSnapLayoutGroup* BuildCarousel(Transform* page, const std::string& name, R
   carousel->SetUp();
   // Laid out inside its own rectangle, not stretched over the page.
   auto* rect = view->GetComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = {0, 0};
-  rect->sizeDelta = {r.w, r.h};
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetSizeDelta({r.w, r.h});
   rect->SetAnchoredPosition({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
   carousel->spacing = 260;
   carousel->selectedSize = 1.3f;

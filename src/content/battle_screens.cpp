@@ -200,7 +200,7 @@ GameObject* BuildBattleScreens(std::shared_ptr<const BattleData> data) {
   holder->GetComponent<RectTransform>()->Stretch();
   GameObject* menu = pages.menu.Instantiate(&holder->transform());
   menu->SetName(pages.menu.name());
-  menu->GetComponent<RectTransform>()->sizeDelta = Vector2(0.0f);
+  menu->GetComponent<RectTransform>()->SetSizeDelta(Vector2(0.0f));
   ui->currentActivePage = menu;
 
   BuildCardCollection(&canvas->transform(), *ui, buttons, *data);

@@ -18,8 +18,9 @@ GameObject* MakeWidget(const std::string& name, Transform* parent, Rect r, bool 
   go->SetLayer(5);
   auto* rect = go->AddComponent<RectTransform>();
   // The rectangle is given in canvas pixels; keep it as an offset from the parent's bottom left.
-  rect->anchorMin = rect->anchorMax = {0, 0};
-  rect->sizeDelta = {r.w, r.h};
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetSizeDelta({r.w, r.h});
   const Vector2 center(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
   const RectTransform* p = rect->parentRect();
   Affine2 toParent;
@@ -34,7 +35,7 @@ GameObject* MakeWidget(const std::string& name, Transform* parent, Rect r, bool 
 Image* MakeImage(const std::string& name, Transform* parent, Rect r, const std::string& sprite, float fillAmount) {
   GameObject* go = MakeWidget(name, parent, r);
   auto* img = go->AddComponent<Image>();
-  img->raycastTarget = false;
+  img->SetRaycastTarget(false);
   img->sprite = Sprite{sprite, {r.w, r.h}};
   img->fillAmount = fillAmount;
   if (fillAmount < 1.0f) img->type = ImageType::Filled;  // a bar that fills up
@@ -73,7 +74,7 @@ void MakePageRoot(GameObject& root) {
   auto* rect = root.AddComponent<RectTransform>();
   rect->Stretch();
   // Built loose, the page is laid out as if it filled the reference screen.
-  rect->sizeDelta = {1080, 1920};
+  rect->SetSizeDelta({1080, 1920});
 }
 
 void AnchorAtCentre(GameObject& widget) {
@@ -81,8 +82,9 @@ void AnchorAtCentre(GameObject& widget) {
   const RectTransform* parent = rect ? rect->parentRect() : nullptr;
   if (!parent) return;
   const Vector2 size = parent->rect().size();
-  const Vector2 shift = (Vector2(0.5f) - rect->anchorMin) * size;
-  rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+  const Vector2 shift = (Vector2(0.5f) - rect->anchorMin()) * size;
+  rect->SetAnchorMin({0.5f, 0.5f});
+  rect->SetAnchorMax({0.5f, 0.5f});
   rect->SetAnchoredPosition(rect->anchoredPosition() - shift);
 }
 

@@ -1,8 +1,15 @@
 #include "fruit_drop/pile_snapshot.h"
 
+#include <bit>
+
 #include "fruit_drop/fruit.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d_world.h"
+
+namespace {
+uint64_t Bits(ObjectId id) { return uint64_t{id.index} << 32 | id.generation; }
+uint64_t Bits(const Vector2& v) { return uint64_t{std::bit_cast<uint32_t>(v.x)} << 32 | std::bit_cast<uint32_t>(v.y); }
+}  // namespace
 
 bool PileSnapshot::Counters(uint64_t& destroys, uint64_t& velocities) {
   if (!Engine::Exists()) return false;
@@ -25,13 +32,13 @@ bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, 
   // No destruction since the Take: every object it saw is still there, so its pointers are good.
   for (size_t i = 0; i < fruits.size(); ++i) {
     const Entry& e = entries_[i];
-    if (!(fruits[i].id() == e.fruit)) return false;
+    if (Bits(fruits[i].id()) != e.fruit) return false;
     if (!e.raw) continue;  // an empty handle then is an empty handle now
     const Fruit& f = *e.raw;
-    if (!(f.rb.id() == e.body) || !(f.coll.id() == e.shape)) return false;
+    if (Bits(f.rb.id()) != e.body || Bits(f.coll.id()) != e.shape) return false;
     if (!e.measured) continue;
     if (!placesStand && !e.pose.Matches(f.gameObject()->transform())) return false;
-    if (e.shapeRaw->offset.x != e.offsetX || e.shapeRaw->offset.y != e.offsetY) return false;
+    if (Bits(e.shapeRaw->offset) != e.offset) return false;
   }
   return true;
 }
@@ -44,17 +51,16 @@ void PileSnapshot::Take(const std::vector<Ref<Fruit>>& fruits, float warningY, f
   entries_.clear();
   for (const Ref<Fruit>& r : fruits) {
     Entry e;
-    e.fruit = r.id();
+    e.fruit = Bits(r.id());
     if (const Fruit* f = r.get()) {
       e.raw = f;
-      e.body = f->rb.id();
-      e.shape = f->coll.id();
+      e.body = Bits(f->rb.id());
+      e.shape = Bits(f->coll.id());
       if (const PolygonCollider2D* c = f->coll.get(); c && f->HasLiveBody()) {
         e.shapeRaw = c;
         e.measured = true;
         e.pose = PoseStamp(f->gameObject()->transform());
-        e.offsetX = c->offset.x;
-        e.offsetY = c->offset.y;
+        e.offset = Bits(c->offset);
       }
     }
     entries_.push_back(e);

@@ -23,17 +23,18 @@ class PileSnapshot {
   void Clear() { valid_ = false; }
 
  private:
+  // Ids and the offset are kept as their bits, so that each check is one comparison.
   struct Entry {
-    ObjectId fruit;
+    uint64_t fruit = 0;
     // Valid while the engine's destruction count stands (nothing can have been freed): read only then.
     const Fruit* raw = nullptr;
-    ObjectId body, shape;
+    uint64_t body = 0, shape = 0;
     const PolygonCollider2D* shapeRaw = nullptr;
     // Measured (a dropped fruit with a shape): only then does its place count. Whether it is stays
     // put while the counts stand (a switch to or from kinematic counts as a velocity change).
     bool measured = false;
     PoseStamp pose;
-    float offsetX = 0, offsetY = 0;
+    uint64_t offset = 0;
   };
   static bool Counters(uint64_t& destroys, uint64_t& velocities);
 

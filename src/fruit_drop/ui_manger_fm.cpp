@@ -19,13 +19,13 @@ void UIMangerFM::Awake() { instance = this; }
 void UIMangerFM::Update() {
   const GameData& gd = Data();
   UpdateAvailableCoins();
-  SetText(removeCountTxt, CountText(gd.destroyFruit));
-  SetText(removeSmallItemCountTxt, CountText(gd.destroySmallFruit));
-  SetText(upgradeCountTxt, CountText(gd.upgradeFruit));
+  SetText(removeCountTxt, removeLabel_.Of(gd.destroyFruit, CountText));
+  SetText(removeSmallItemCountTxt, removeSmallLabel_.Of(gd.destroySmallFruit, CountText));
+  SetText(upgradeCountTxt, upgradeLabel_.Of(gd.upgradeFruit, CountText));
 }
 
 void UIMangerFM::UpdateAvailableCoins() {
-  const std::string coins = std::to_string(Data().coins);
+  const std::string& coins = coinsLabel_.Of(Data().coins, [](int32_t n) { return std::to_string(n); });
   for (const Ref<Text>& label : coinsTxt) SetText(label, coins);
 }
 

@@ -62,4 +62,22 @@ class UIMangerFM : public Behaviour {
   void ArmWithCharge(Operation op);
   void UseVideo(Operation op);
   static void Show(const Ref<GameObject>& panel, bool shown);
+
+  // A count as its label shows it, written out again only when the count changes (the labels are
+  // set every frame).
+  struct CountLabel {
+    bool valid = false;
+    int32_t value = 0;
+    std::string text;
+    template <class Format>
+    const std::string& Of(int32_t v, Format format) {
+      if (!valid || v != value) {
+        text = format(v);
+        value = v;
+        valid = true;
+      }
+      return text;
+    }
+  };
+  CountLabel coinsLabel_, removeLabel_, removeSmallLabel_, upgradeLabel_;
 };

@@ -57,7 +57,7 @@ Routine UI::Swap(Template page, bool isToDestroy, bool isToShowLoadingPanel) {
   Transform* parent = UICanvas && UICanvas->transform().childCount() > 0 ? UICanvas->transform().GetChild(0) : nullptr;
   if (GameObject* go = page.Instantiate(parent)) {
     go->transform().SetLocalPosition(Vec3::zero);
-    if (auto* rect = go->GetComponent<RectTransform>()) rect->sizeDelta = Vector2(0.0f);
+    if (auto* rect = go->GetComponent<RectTransform>()) rect->SetSizeDelta(Vector2(0.0f));
     go->AddComponent<UIPage>();
     go->SetName(page.name());
     currentActivePage = go;

@@ -10,7 +10,7 @@ void VerticalScrollGridLayoutGroup::CreatePanels() {
     content->SetLayer(gameObject()->layer());
     auto* r = content->AddComponent<RectTransform>();
     r->Stretch();
-    r->pivot = {0.5f, 1.0f};
+    r->SetPivot({0.5f, 1.0f});
     content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::MinSize;
     content->AddComponent<GridLayoutGroup>();
     putItemsUnderThisObject = content;

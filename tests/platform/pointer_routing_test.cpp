@@ -34,10 +34,11 @@ class PointerRoutingTest : public EngineTest {
                      bool raycast = true) {
     GameObject* go = GameObject::Create(name, &parent->transform());
     auto* r = go->AddComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = {0, 0};
-    r->sizeDelta = {w, h};
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({0, 0});
+    r->SetSizeDelta({w, h});
     r->SetAnchoredPosition({x, y});
-    go->AddComponent<Image>()->raycastTarget = raycast;
+    go->AddComponent<Image>()->SetRaycastTarget(raycast);
     return go;
   }
   Button* ButtonAt(const std::string& name, GameObject* parent, float x, float y, int* clicks) {
@@ -74,10 +75,10 @@ TEST_F(PointerRoutingTest, AnchorsAndPivotPlaceTheRectangleInItsParent) {
   for (const Case& c : cases) {
     GameObject* go = GameObject::Create("Child", &panel->transform());
     auto* r = go->AddComponent<RectTransform>();
-    r->anchorMin = c.anchorMin;
-    r->anchorMax = c.anchorMax;
-    r->pivot = c.pivot;
-    r->sizeDelta = c.size;
+    r->SetAnchorMin(c.anchorMin);
+    r->SetAnchorMax(c.anchorMax);
+    r->SetPivot(c.pivot);
+    r->SetSizeDelta(c.size);
     r->SetAnchoredPosition(c.position);
     const Rect2 got = r->CanvasBounds();
     EXPECT_NEAR(got.x, c.expected.x, 1e-3f);
@@ -114,7 +115,7 @@ TEST_F(PointerRoutingTest, APopUpBlocksWhatIsUnderItUnlessItsGroupLetsThePointer
   EXPECT_EQ(clicks, 0) << "the pop-up's shade takes the press";
   EXPECT_TRUE(EventSystem::IsPointOverUI({540, 960}));
 
-  popUp->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  popUp->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
   Tap(540, 960);
   EXPECT_EQ(clicks, 1) << "a group that does not block lets the pointer through its subtree";
 
@@ -143,7 +144,7 @@ TEST_F(PointerRoutingTest, AScaledPanelsButtonIsHitWhereItIsDrawn) {
   GameObject* canvas = MakeCanvas("Canvas");
   GameObject* panel = Widget("Panel", canvas, 540, 960, 400, 400, false);
   // The button sits 100 px right of the panel's centre; at twice the size it is drawn 200 px right.
-  ButtonAt("Button", panel, 300, 200, &clicks)->GetComponent<RectTransform>()->sizeDelta = {60, 60};
+  ButtonAt("Button", panel, 300, 200, &clicks)->GetComponent<RectTransform>()->SetSizeDelta({60, 60});
   panel->transform().SetLocalScale(Vector3(2.0f));
   Tap(640, 960);
   EXPECT_EQ(clicks, 0) << "where the unscaled button would be, nothing is drawn";

@@ -14,13 +14,13 @@ class ScrollRectTest : public EngineTest {
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>();
     GameObject* view = GameObject::Create("View", &canvas->transform());
-    view->AddComponent<RectTransform>()->sizeDelta = {400, 400};
+    view->AddComponent<RectTransform>()->SetSizeDelta({400, 400});
     view->AddComponent<Image>();
     view->AddComponent<RectMask2D>();
     GameObject* content = GameObject::Create("Content", &view->transform());
     auto* s = view->AddComponent<ScrollRect>();
     s->content = content->AddComponent<RectTransform>();
-    s->content->sizeDelta = contentSize;
+    s->content->SetSizeDelta(contentSize);
     return s;
   }
   void Drag(Vector2 from, Vector2 to) {

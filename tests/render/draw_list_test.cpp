@@ -41,8 +41,9 @@ class DrawListTest : public EngineTest {
   T* Widget(Transform* parent, Rect2 r) {
     GameObject* go = GameObject::Create("W", parent);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->sizeDelta = r.size();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetSizeDelta(r.size());
     rt->SetAnchoredPosition(r.center());
     return go->AddComponent<T>();
   }
@@ -116,7 +117,7 @@ TEST_F(DrawListTest, AWorldSpaceCanvasIsDrawnWhereTheCameraSeesItsTransform) {
   GameObject* bar = GameObject::Create("HealthBar");  // as a unit carries it, 10 units before the camera
   bar->transform().SetPosition({0, 5, 0});
   bar->transform().SetLocalScale(Vector3(0.01f));
-  bar->AddComponent<RectTransform>()->sizeDelta = {100, 20};
+  bar->AddComponent<RectTransform>()->SetSizeDelta({100, 20});
   bar->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
   Widget<Image>(&bar->transform(), {0, 0, 100, 20});
   Build();

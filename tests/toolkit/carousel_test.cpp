@@ -105,7 +105,7 @@ TEST_F(CarouselTest, TheBendPutsEachItemSidewaysByItsDistanceFromTheSelectedOne)
 
 TEST_F(CarouselTest, TheOlderCarouselSnapsToItsItemsAndHasNoStepWithOne) {
   const Template item("Card", [](GameObject& root) {
-    root.AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    root.AddComponent<RectTransform>()->SetSizeDelta({100, 100});
     root.AddComponent<Image>();
   });
   ScrollRectSnap* one = ScrollRectSnap::Create({item}, &canvas->transform(), Vec3::one);

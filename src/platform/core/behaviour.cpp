@@ -20,6 +20,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  Transform::NoteInterfaceChange();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->building_ || !awoken_) return;
   Engine& e = Engine::Get();
   if (on && !enabledCalled_) {

@@ -64,10 +64,14 @@ Engine::~Engine() {
   persistent_.reset();
   tweens_.Clear();
   // Services stop in the reverse of their start.
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    for (auto& [type, service] : serviceTypes_)
+      if (service == *it) service = nullptr;  // a stopping service is no longer found, as below
     for (auto& [type, service] : services_)
       if (service.get() == *it) service.reset();
+  }
   serviceOrder_.clear();
+  serviceTypes_.clear();
   services_.clear();
   if (prefs_) prefs_->Flush();
   prefs_.reset();
@@ -363,9 +367,11 @@ void Engine::FlushDestroyed() {
       Behaviour* b = r.get();
       if (!b) continue;
       Retire(b);
-      auto& list = b->gameObject_->components_;
+      GameObject* owner = b->gameObject_;
+      auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; }), list.end());
-      ++b->gameObject_->componentChanges_;
+      ++owner->componentChanges_;  // b is gone now
+      Transform::NoteInterfaceChange();
     }
   }
   // A scene of thousands of objects that loses a few every frame (projectiles, effects) is compacted

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,7 @@ class Engine {
     const bool fresh = services_.emplace(std::type_index(typeid(T)), std::move(s)).second;
     if (!fresh) ServiceFault(typeid(T).name(), "installed twice");
     serviceOrder_.push_back(&ref);
+    serviceTypes_.push_back({&typeid(T), &ref});
     return ref;
   }
   template <class T>
@@ -103,9 +105,14 @@ class Engine {
     if (!s) ServiceFault(typeid(T).name(), "not installed by the boot");
     return *s;
   }
+  // Asked many times a frame: the type's own record is looked for first (a few pointer comparisons),
+  // the table by name only when the type's record is another copy of it.
   template <class T>
   T* FindService() {
-    auto it = services_.find(std::type_index(typeid(T)));
+    const std::type_info* type = &typeid(T);
+    for (const auto& [t, service] : serviceTypes_)
+      if (t == type) return static_cast<T*>(service);
+    auto it = services_.find(std::type_index(*type));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
@@ -177,6 +184,7 @@ class Engine {
   TweenManager tweens_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+  std::vector<std::pair<const std::type_info*, EngineService*>> serviceTypes_;
   std::vector<EngineService*> serviceOrder_;
 
   // The components of each frame walk (Update, LateUpdate, FixedUpdate) in registration order; a

@@ -16,6 +16,8 @@ void GameObject::Attach(std::unique_ptr<Behaviour> c) {
   b->gameObject_ = this;
   components_.push_back(std::move(c));
   ++componentChanges_;
+  if (b->facilityTags()) transform_.carriesInterface_ = true;
+  Transform::NoteInterfaceChange();
   if (building_ || !activeInHierarchy_) return;  // wakes with its object
   b->awoken_ = true;
   RunHook(*b, "Awake", [&] { b->Awake(); });
@@ -29,6 +31,7 @@ void GameObject::Attach(std::unique_ptr<Behaviour> c) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  Transform::NoteInterfaceChange();
   const Transform* p = transform_.parent();
   RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
 }

@@ -142,6 +142,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
   if (!parent_) return;
+  NoteInterfaceChange();
   auto& s = parent_->children_;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   s.push_back(this);
@@ -149,6 +150,7 @@ void Transform::SetAsLastSibling() {
 
 void Transform::SetAsFirstSibling() {
   if (!parent_) return;
+  NoteInterfaceChange();
   auto& s = parent_->children_;
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   s.insert(s.begin(), this);

@@ -64,6 +64,11 @@ class Transform {
   // larger than any stamp before. A value worked out from this transform and its ancestors at
   // stamp S is still right while UnchangedSince(S) holds.
   static uint64_t LatestStamp() { return s_latestStamp; }
+  // Counts the changes that can alter what the pointer hits on the screen's interface: a move of a
+  // transform that carries interface components, any change of parent or of sibling order, an
+  // activation, a component added or switched, and the interface's own fields (which report here).
+  static uint64_t InterfaceChanges() { return s_interfaceChanges; }
+  static void NoteInterfaceChange() { ++s_interfaceChanges; }
   bool UnchangedSince(uint64_t stamp) const { return UnchangedSince(stamp, nullptr); }
   // The same for this transform and its ancestors below `above` (which is left out).
   bool UnchangedSince(uint64_t stamp, const Transform* above) const {
@@ -102,6 +107,7 @@ class Transform {
     ++changes_;
     stamp_ = ++s_latestStamp;
     if (scaleOrParent) scaleStamp_ = stamp_;
+    if (scaleOrParent || carriesInterface_) ++s_interfaceChanges;
   }
 
   // The world values as last worked out, with the stamp they were worked out at (0: never).
@@ -113,11 +119,13 @@ class Transform {
   };
 
   inline static uint64_t s_latestStamp = 0;
+  inline static uint64_t s_interfaceChanges = 0;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   uint32_t changes_ = 0;
   uint64_t stamp_ = 0;
   uint64_t scaleStamp_ = 0;
+  bool carriesInterface_ = false;  // an interface component was added to its object
   Cached positionAt_, rotationAt_, scaleAt_;
   mutable Vector3 position_{0.0f};
   mutable Quaternion rotation_{1, 0, 0, 0};

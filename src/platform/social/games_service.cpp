@@ -143,9 +143,9 @@ GameObject* Widget(const std::string& name, Transform* parent, Vector2 anchorMin
                    Vector2 pos) {
   GameObject* go = GameObject::Create(name, parent);
   auto* r = go->AddComponent<RectTransform>();
-  r->anchorMin = anchorMin;
-  r->anchorMax = anchorMax;
-  r->sizeDelta = size;
+  r->SetAnchorMin(anchorMin);
+  r->SetAnchorMax(anchorMax);
+  r->SetSizeDelta(size);
   r->SetAnchoredPosition(pos);
   return go;
 }

@@ -30,7 +30,7 @@ float Canvas::scaleFactor() const {
 Vector2 Canvas::size() const {
   if (renderMode == RenderMode::WorldSpace) {
     const auto* r = GetComponent<RectTransform>();
-    return r ? r->sizeDelta : Vector2(0.0f);
+    return r ? r->sizeDelta() : Vector2(0.0f);
   }
   return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scaleFactor();
 }
@@ -64,6 +64,6 @@ bool CanvasGroup::InteractableAt(const GameObject& obj) {
 bool CanvasGroup::BlocksRaycastsAt(const GameObject& obj) {
   for (const Transform* t = &obj.transform(); t; t = t->parent())
     for (auto* g : t->gameObject()->GetComponents<CanvasGroup>())
-      if (g->enabled() && !g->blocksRaycasts) return false;
+      if (g->enabled() && !g->blocksRaycasts()) return false;
   return true;
 }

@@ -55,7 +55,13 @@ class CanvasGroup : public Behaviour {
   CanvasGroup() { SetFacilityTags(ui_tags::CANVAS_GROUP); }
   float alpha = 1.0f;
   bool interactable = true;
-  bool blocksRaycasts = true;
+  // Off: the pointer goes through the widgets below it. A change reports to the pointer's hit test.
+  bool blocksRaycasts() const { return blocksRaycasts_; }
+  void SetBlocksRaycasts(bool on) {
+    if (blocksRaycasts_ == on) return;
+    blocksRaycasts_ = on;
+    Transform::NoteInterfaceChange();
+  }
   bool WantsUpdates() const override { return false; }
 
   // The product of the alphas of the enabled groups at and above an object.
@@ -63,4 +69,7 @@ class CanvasGroup : public Behaviour {
   // False when an enabled group at or above the object turns off interaction or raycasts.
   static bool InteractableAt(const GameObject& obj);
   static bool BlocksRaycastsAt(const GameObject& obj);
+
+ private:
+  bool blocksRaycasts_ = true;
 };

@@ -76,9 +76,9 @@ GameObject* HitIn(GameObject& o, const Vector2& p, LazyPlacement* parent) {
     if (!tags || c->IsDestroying()) continue;
     if (tags & ui_tags::RECT_TRANSFORM) rt = static_cast<const RectTransform*>(c.get());
     if (tags & ui_tags::RECT_MASK) masked = true;
-    if ((tags & ui_tags::CANVAS_GROUP) && c->enabled() && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts)
+    if ((tags & ui_tags::CANVAS_GROUP) && c->enabled() && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts())
       return nullptr;
-    if ((tags & ui_tags::GRAPHIC) && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget) target = true;
+    if ((tags & ui_tags::GRAPHIC) && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget()) target = true;
   }
   std::optional<LazyPlacement> own;
   if (rt) own.emplace(*rt, parent);
@@ -105,16 +105,37 @@ bool EventSystem::IsPointerOverGameObject() {
 }
 
 GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : Canvas::Shown())
-    if (c->renderMode == RenderMode::ScreenSpaceOverlay && c->isActiveAndEnabled() && c->isRootCanvas())
-      canvases.push_back(c);
-  // Highest sorting order first; among equals, the one shown last is on top.
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    if (GameObject* hit = RaycastCanvas(**it, screen)) return hit;
+  std::vector<CanvasAt>& canvases = canvasesNow_;
+  canvases.clear();
+  for (Canvas* c : Canvas::Shown()) {
+    if (c->renderMode != RenderMode::ScreenSpaceOverlay || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    const float scale = c->scaleFactor();
+    canvases.push_back({c, c->sortingOrder, scale, screen / scale});  // the point as ScreenToCanvas gives it
   }
-  return nullptr;
+  // Highest sorting order first; among equals, the one shown last is on top. (A handful of canvases:
+  // a stable insertion sort, without the buffer a library sort asks for.)
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t k = i; k > 0 && canvases[k].sortingOrder < canvases[k - 1].sortingOrder; --k) std::swap(canvases[k], canvases[k - 1]);
+  // Asked every frame by the games' input, mostly with nothing changed since: the walk over every
+  // widget is made again only when the point, the canvases or the interface changed.
+  const uint64_t changes = Transform::InterfaceChanges();
+  const uint64_t destroys = Engine::Get().destroyRequests();
+  const Vector2 screenSize(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  HitCache& c = hitCache_;
+  if (c.valid && c.screen == screen && c.screenSize == screenSize && c.interfaceChanges == changes &&
+      c.destroys == destroys && c.canvases == canvases)
+    return c.hit.get();
+  GameObject* found = nullptr;
+  for (auto it = canvases.rbegin(); it != canvases.rend() && !found; ++it)
+    found = HitIn(*it->canvas->gameObject(), it->point, nullptr);
+  c.valid = true;
+  c.screen = screen;
+  c.screenSize = screenSize;
+  c.interfaceChanges = changes;
+  c.destroys = destroys;
+  c.canvases = canvases;
+  c.hit = found;
+  return found;
 }
 
 GameObject* EventSystem::RaycastCanvas(const Canvas& canvas, const Vector2& screen) {

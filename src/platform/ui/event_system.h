@@ -97,9 +97,31 @@ class EventSystem : public EngineService {
 
   void ProcessPointer() override;
   bool BlocksPointer(const Vector2& screen) override { return RaycastTop(screen) != nullptr; }
-  void SceneUnloading() override { data_ = {}; }
+  void SceneUnloading() override {
+    data_ = {};
+    hitCache_ = {};
+  }
 
  private:
+  // The last answer of RaycastTop, with what it was worked out from: the point, the canvases it
+  // walked (in order, with the point in each one's space) and the counts of interface changes and of
+  // destructions. While all of them stand, the walk would find the same widget.
+  struct CanvasAt {
+    const Canvas* canvas;
+    int sortingOrder;
+    float scale;
+    Vector2 point;
+    bool operator==(const CanvasAt&) const = default;
+  };
+  struct HitCache {
+    bool valid = false;
+    Vector2 screen{0.0f};
+    Vector2 screenSize{0.0f};
+    uint64_t interfaceChanges = 0, destroys = 0;
+    std::vector<CanvasAt> canvases;
+    Ref<GameObject> hit;
+  };
+
   void Press(GameObject* hit);
   void Move(GameObject* hit);
   void Release(GameObject* hit);
@@ -107,4 +129,6 @@ class EventSystem : public EngineService {
 
   PointerEventData data_;
   Vector2 last_{0.0f};
+  mutable HitCache hitCache_;
+  mutable std::vector<CanvasAt> canvasesNow_;
 };

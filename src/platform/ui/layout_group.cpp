@@ -35,11 +35,12 @@ void GridLayoutGroup::LateUpdate() {
     if (!r) continue;
     const int row = i / cols, col = i % cols;
     const int inRow = std::min(cols, n - row * cols);
-    r->anchorMin = r->anchorMax = {0.5f, 1.0f};
-    r->sizeDelta = cellSize;
+    r->SetAnchorMin({0.5f, 1.0f});
+    r->SetAnchorMax({0.5f, 1.0f});
+    r->SetSizeDelta(cellSize);
     const float x = (static_cast<float>(col) - static_cast<float>(inRow - 1) * 0.5f) * (cellSize.x + spacing.x);
-    const float y = -(static_cast<float>(row) * (cellSize.y + spacing.y) + cellSize.y * (1.0f - r->pivot.y));
-    r->SetAnchoredPosition({x + cellSize.x * (r->pivot.x - 0.5f), y});
+    const float y = -(static_cast<float>(row) * (cellSize.y + spacing.y) + cellSize.y * (1.0f - r->pivot().y));
+    r->SetAnchoredPosition({x + cellSize.x * (r->pivot().x - 0.5f), y});
     ++i;
   }
 }
@@ -50,6 +51,6 @@ void ContentSizeFitter::LateUpdate() {
   const auto* grid = GetComponent<GridLayoutGroup>();
   if (!own || !grid) return;
   const RectTransform* parent = own->parentRect();
-  const float stretched = parent ? (own->anchorMax.y - own->anchorMin.y) * parent->rect().height : 0.0f;
-  own->sizeDelta.y = grid->MinHeight() - stretched;
+  const float stretched = parent ? (own->anchorMax().y - own->anchorMin().y) * parent->rect().height : 0.0f;
+  own->SetSizeDelta({own->sizeDelta().x, grid->MinHeight() - stretched});
 }

@@ -36,9 +36,9 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
 }
 
 void RectTransform::Stretch() {
-  anchorMin = {0, 0};
-  anchorMax = {1, 1};
-  sizeDelta = {0, 0};
+  SetAnchorMin({0, 0});
+  SetAnchorMax({1, 1});
+  SetSizeDelta({0, 0});
   SetAnchoredPosition({0, 0});
 }
 
@@ -59,21 +59,21 @@ RectTransform::Placement RectTransform::placement() const {
 }
 
 RectTransform::Placement RectTransform::PlaceIn(const Placement* parent) const {
-  Vector2 size = sizeDelta;
+  Vector2 size = sizeDelta_;
   if (parent) {
-    size += (anchorMax - anchorMin) * parent->rect.size();
+    size += (anchorMax_ - anchorMin_) * parent->rect.size();
   } else if (const Canvas* c = gameObject()->GetComponent<Canvas>()) {
     size = c->size();  // the root of a canvas spans the canvas
   }
-  const Rect2 own{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  const Rect2 own{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   if (!parent) {
     // The root's own space has its pivot at the origin; canvas pixels start at its bottom left.
     return {own, Affine2::Translation(-own.min())};
   }
   const Rect2& pr = parent->rect;
-  const Vector2 anchorLo = pr.min() + anchorMin * pr.size();
-  const Vector2 anchorHi = pr.min() + anchorMax * pr.size();
-  const Vector2 anchorPoint = anchorLo + (anchorHi - anchorLo) * pivot;
+  const Vector2 anchorLo = pr.min() + anchorMin_ * pr.size();
+  const Vector2 anchorHi = pr.min() + anchorMax_ * pr.size();
+  const Vector2 anchorPoint = anchorLo + (anchorHi - anchorLo) * pivot_;
   const Transform& t = transform();
   const Quaternion& q = t.localRotation();
   const float angle = q.x == 0.0f && q.y == 0.0f && q.z == 0.0f ? 0.0f : Quat::EulerAngles(q).z * Mathf::Deg2Rad;

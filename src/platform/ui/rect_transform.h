@@ -8,6 +8,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
+#include "platform/core/transform.h"
 
 // An axis-aligned rectangle: its bottom-left corner and its size.
 struct Rect2 {
@@ -44,10 +45,15 @@ inline constexpr uint8_t RECT_TRANSFORM = 1, GRAPHIC = 2, CANVAS_GROUP = 4, RECT
 class RectTransform : public Behaviour {
  public:
   RectTransform() { SetFacilityTags(ui_tags::RECT_TRANSFORM); }
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
-  Vector2 sizeDelta{100.0f, 100.0f};
+  // Where it hangs in its parent and how large it is. A change reports to the pointer's hit test.
+  const Vector2& anchorMin() const { return anchorMin_; }
+  const Vector2& anchorMax() const { return anchorMax_; }
+  const Vector2& pivot() const { return pivot_; }
+  const Vector2& sizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(const Vector2& v) { Set(anchorMin_, v); }
+  void SetAnchorMax(const Vector2& v) { Set(anchorMax_, v); }
+  void SetPivot(const Vector2& v) { Set(pivot_, v); }
+  void SetSizeDelta(const Vector2& v) { Set(sizeDelta_, v); }
 
   Vector2 anchoredPosition() const;
   void SetAnchoredPosition(const Vector2& p);
@@ -80,5 +86,16 @@ class RectTransform : public Behaviour {
   RectTransform* parentRect() const;
   Canvas* canvas() const;
 
-  bool WantsUpdates() const override { return false; }
+  bool WantsUpdates() const override { return false; } 
+
+ private:
+  static void Set(Vector2& field, const Vector2& v) {
+    if (field == v) return;
+    field = v;
+    Transform::NoteInterfaceChange();
+  }
+  Vector2 anchorMin_{0.5f, 0.5f};
+  Vector2 anchorMax_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 sizeDelta_{100.0f, 100.0f};
 };

@@ -88,19 +88,19 @@ void Dropdown::Show() {
   GameObject* list = GameObject::Create("List", &transform());
   auto* lr = list->AddComponent<RectTransform>();
   const Vector2 size = rt->rect().size();
-  lr->anchorMin = {0, 0};
-  lr->anchorMax = {1, 0};
-  lr->pivot = {0.5f, 1};
-  lr->sizeDelta = {0, size.y * static_cast<float>(options.size())};
+  lr->SetAnchorMin({0, 0});
+  lr->SetAnchorMax({1, 0});
+  lr->SetPivot({0.5f, 1});
+  lr->SetSizeDelta({0, size.y * static_cast<float>(options.size())});
   lr->SetAnchoredPosition({0, 0});
   list->AddComponent<Image>()->color = {0.12f, 0.12f, 0.16f, 0.95f};
   for (size_t i = 0; i < options.size(); ++i) {
     GameObject* item = GameObject::Create("Item " + std::to_string(i), &list->transform());
     auto* ir = item->AddComponent<RectTransform>();
-    ir->anchorMin = {0, 1};
-    ir->anchorMax = {1, 1};
-    ir->pivot = {0.5f, 1};
-    ir->sizeDelta = {0, size.y};
+    ir->SetAnchorMin({0, 1});
+    ir->SetAnchorMax({1, 1});
+    ir->SetPivot({0.5f, 1});
+    ir->SetSizeDelta({0, size.y});
     ir->SetAnchoredPosition({0, -size.y * static_cast<float>(i)});
     item->AddComponent<Image>()->sprite = Sprite{"button", size};
     auto* b = item->AddComponent<Button>();

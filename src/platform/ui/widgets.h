@@ -9,6 +9,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
+#include "platform/core/transform.h"
 #include "platform/core/tween.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
@@ -43,12 +44,21 @@ class Graphic : public Behaviour {
  public:
   Graphic() { SetFacilityTags(ui_tags::GRAPHIC); }
   Color color = Color::White();
-  bool raycastTarget = true;
+  // Whether the pointer hits it. A change reports to the pointer's hit test.
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on) {
+    if (raycastTarget_ == on) return;
+    raycastTarget_ = on;
+    Transform::NoteInterfaceChange();
+  }
 
   RectTransform* rectTransform() const;
   // The colour as drawn: the graphic's colour, tinted by its button's state, faded by its groups.
   Color DrawColor() const;
   bool WantsUpdates() const override { return false; }
+
+ private:
+  bool raycastTarget_ = true;
 };
 
 // Clips the widgets below it to its own rectangle, for drawing and for the pointer (a scroll view's
@@ -75,7 +85,7 @@ enum class TextAnchor { MiddleLeft, MiddleCenter, MiddleRight, UpperCenter, Lowe
 // A text label (both label kinds of the screens use it). Labels let the pointer through unless asked.
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  Text() { SetRaycastTarget(false); }
   std::string text;
   float fontSize = 36;
   TextAnchor alignment = TextAnchor::MiddleCenter;
