@@ -1,5 +1,6 @@
 // The interface as a pointer drives it: widget rectangles from anchors and transforms, the topmost
 // widget taking the press, what blocks and what lets the pointer through, clicks and drags.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,62 @@ TEST_F(PointerRoutingTest, ADragBeginsOnlyPastTheThresholdAndCancelsTheClickOfAB
   Pointer(PointerEvent::Up, 600, 960);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(probe->events, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+}
+
+// The hit test keeps its last answer while the interface stands: every kind of change must be seen.
+TEST_F(PointerRoutingTest, TheRememberedHitSeesEveryChangeOfTheInterface) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& low, GameObject& back, GameObject& other)> apply;
+    const char* expected;  // "" for nothing hit
+  };
+  const Vector2 at{260, 310};  // inside every widget, off their centres
+  const std::vector<Case> cases = {
+      {"the top widget hidden", [](GameObject& low, GameObject&, GameObject&) { low.transform().Find("B")->gameObject()->SetActive(false); }, "A"},
+      {"the top widget moved away",
+       [](GameObject& low, GameObject&, GameObject&) {
+         low.transform().Find("B")->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({800, 800});
+       }, "A"},
+      {"the top widget shrunk", [](GameObject& low, GameObject&, GameObject&) {
+         low.transform().Find("B")->gameObject()->GetComponent<RectTransform>()->SetSizeDelta({1, 1});
+       }, "A"},
+      {"the top widget's image no target", [](GameObject& low, GameObject&, GameObject&) {
+         low.transform().Find("B")->gameObject()->GetComponent<Image>()->SetRaycastTarget(false);
+       }, "A"},
+      {"the top widget's image switched off", [](GameObject& low, GameObject&, GameObject&) {
+         low.transform().Find("B")->gameObject()->GetComponent<Image>()->SetEnabled(false);
+       }, "A"},
+      {"the top widget's group lets the pointer through", [](GameObject& low, GameObject&, GameObject&) {
+         low.transform().Find("B")->gameObject()->GetComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+       }, "A"},
+      {"the top widget sent to the back", [](GameObject& low, GameObject&, GameObject&) { low.transform().Find("B")->SetAsFirstSibling(); }, "A"},
+      {"the top widget destroyed", [](GameObject& low, GameObject&, GameObject&) { Objects::Destroy(low.transform().Find("B")->gameObject()); }, "A"},
+      {"the top widget scaled to nothing", [](GameObject& low, GameObject&, GameObject&) {
+         low.transform().Find("B")->SetLocalScale({0, 0, 1});
+       }, "A"},
+      {"a widget made over both", [this](GameObject& low, GameObject&, GameObject&) { Widget("C", &low, 300, 300, 100, 100); }, "C"},
+      {"a canvas below raised above", [](GameObject&, GameObject& back, GameObject&) { back.GetComponent<Canvas>()->sortingOrder = 5; }, "D"},
+      {"a widget reparented under the top canvas", [](GameObject&, GameObject&, GameObject& other) {
+         other.transform().Find("E")->SetParent(&GameObject::Find("Low")->transform(), false);
+       }, "E"},
+  };
+  for (const Case& c : cases) {
+    GameObject* low = MakeCanvas("Low", 0);
+    Widget("A", low, 300, 300, 200, 100);
+    Widget("B", low, 300, 300, 200, 100)->AddComponent<CanvasGroup>();
+    GameObject* back = MakeCanvas("Back", -1);
+    Widget("D", back, 300, 300, 200, 100);
+    GameObject* other = MakeCanvas("Other", -2);
+    Widget("E", other, 300, 300, 100, 100);
+    EventSystem* es = EventSystem::current();
+    ASSERT_EQ(es->RaycastTop(at)->name(), "B") << c.change;
+    ASSERT_EQ(es->RaycastTop(at)->name(), "B") << c.change;  // remembered
+    c.apply(*low, *back, *other);
+    const GameObject* hit = es->RaycastTop(at);
+    EXPECT_EQ(hit ? hit->name() : "", c.expected) << c.change;
+    for (GameObject* o : {low, back, other}) Objects::Destroy(o);
+    Frames(1);
+  }
 }
 
 }  // namespace
