@@ -56,19 +56,10 @@ class Transform {
   void LookAt(const Vector3& worldTarget, const Vector3& up = Vec3::up);
   void LookAt(const Transform& target, const Vector3& up = Vec3::up) { LookAt(target.position(), up); }
 
-  // Counts the changes of the local position, rotation, scale and parent: a root object whose count
-  // is unchanged is where it was (the physics sync skips it without working out its pose).
-  uint32_t changes() const { return changes_; }
-
   // Change stamps: every change of a transform's local values or parent stamps it with a number
   // larger than any stamp before. A value worked out from this transform and its ancestors at
   // stamp S is still right while UnchangedSince(S) holds.
   static uint64_t LatestStamp() { return s_latestStamp; }
-  // Counts the changes that can alter what the pointer hits on the screen's interface: a move of a
-  // transform that carries interface components, any change of parent or of sibling order, an
-  // activation, a component added or switched, and the interface's own fields (which report here).
-  static uint64_t InterfaceChanges() { return s_interfaceChanges; }
-  static void NoteInterfaceChange() { ++s_interfaceChanges; }
   bool UnchangedSince(uint64_t stamp) const { return UnchangedSince(stamp, nullptr); }
   // The same for this transform and its ancestors below `above` (which is left out).
   bool UnchangedSince(uint64_t stamp, const Transform* above) const {
@@ -83,6 +74,12 @@ class Transform {
       if (t->scaleStamp_ > stamp) return false;
     return true;
   }
+
+  // Counts the changes that can alter what the pointer hits on the screen's interface: a move of a
+  // transform that carries interface components, any change of parent or of sibling order, an
+  // activation, a component added or switched, and the interface's own fields (which report here).
+  static uint64_t InterfaceChanges() { return s_interfaceChanges; }
+  static void NoteInterfaceChange() { ++s_interfaceChanges; }
 
   // Tree. With worldPositionStays the world position, rotation and scale are kept.
   Transform* parent() const { return parent_; }
@@ -104,7 +101,6 @@ class Transform {
   void DetachFromParent();
   // scaleOrParent: the local scale or the parent changed too.
   void Touch(bool scaleOrParent = false) {
-    ++changes_;
     stamp_ = ++s_latestStamp;
     if (scaleOrParent) scaleStamp_ = stamp_;
     if (scaleOrParent || carriesInterface_) ++s_interfaceChanges;
@@ -122,7 +118,6 @@ class Transform {
   inline static uint64_t s_interfaceChanges = 0;
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  uint32_t changes_ = 0;
   uint64_t stamp_ = 0;
   uint64_t scaleStamp_ = 0;
   bool carriesInterface_ = false;  // an interface component was added to its object

@@ -48,7 +48,7 @@ struct Physics2DBody {
   Vector3 syncedPosition{0.0f};
   Quaternion syncedRotation{1, 0, 0, 0};
   Vector3 syncedScale{1.0f};
-  // The change counts of the object and its parents at the last sync.
+  // When the object and its parents were looked at in the last sync.
   PoseStamp syncedStamp;
   Vector2 bodyPosition{0.0f};  // the Box2D pose at the last sync, to see what the step moved
   float bodyAngle = 0;

@@ -28,5 +28,5 @@ class PolygonCollider2D : public Collider2D {
   mutable Quaternion cachedRotation_{0, 0, 0, 0};
   mutable Vector2 cachedOffset_{0.0f};
   mutable bool cacheValid_ = false;
-  mutable PoseStamp cachedStamp_;  // the transform chain's change counts at the last bounds
+  mutable PoseStamp cachedStamp_;  // when the transform chain was looked at for the last bounds
 };

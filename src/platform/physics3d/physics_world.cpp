@@ -123,11 +123,9 @@ struct PhysicsWorld3D::Impl {
     ContactPoint contact;  // seen from a
     Vector3 relativeVelocity{0.0f};
   };
-  // The identity of a touching pair, for finding it among hundreds: kept in sorted lists.
-  // (Each id packed as index, then generation: the order is the ids' order.)
+  // The identity of a touching pair: both ids, each packed as index, then generation.
   struct PairKey {
     uint64_t a = 0, b = 0;
-    bool operator<(const PairKey& o) const { return a < o.a || (a == o.a && b < o.b); }
     bool operator==(const PairKey& o) const = default;
   };
   static uint64_t Packed(ObjectId id) { return uint64_t{id.index} << 32 | id.generation; }
