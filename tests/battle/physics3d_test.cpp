@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/input.h"
 #include "platform/physics3d/collider.h"
@@ -189,6 +190,59 @@ TEST_F(PhysicsTest, TriggerContactsReachBothSidesAfterTheStep) {
   shot->transform().SetPosition({0, 0, 0});
   Steps(2);
   EXPECT_EQ(wallEar->heard.size(), 2u);
+}
+
+// The world works a shape or a place out again only when something it is made from changed: each
+// such change shows in the next cast, though a cast just before found things as they were.
+TEST_F(PhysicsTest, ACastSeesEveryChangeOfAShapeOrAPlace) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject& unit, BoxCollider& part, BoxCollider& wall)> apply;
+    Vector3 from;  // a cast along +z from here misses before the change and hits after it
+  };
+  const std::vector<Case> cases = {
+      {"a part of a body grown", [](GameObject&, BoxCollider& part, BoxCollider&) { part.size = {1, 6, 1}; }, {0, 7.5f, -5}},
+      {"a part moved on its body", [](GameObject&, BoxCollider& part, BoxCollider&) { part.transform().SetLocalPosition({0, 8, 0}); },
+       {0, 8, -5}},
+      {"a part's centre moved", [](GameObject&, BoxCollider& part, BoxCollider&) { part.center = {0, 3, 0}; }, {0, 8, -5}},
+      {"a body turned", [](GameObject& unit, BoxCollider&, BoxCollider&) { unit.transform().SetRotation(Quat::Euler({0, 0, 90})); },
+       {-5, 0, -5}},
+      {"a body scaled", [](GameObject& unit, BoxCollider&, BoxCollider&) { unit.transform().SetLocalScale({1, 2, 1}); }, {0, 10, -5}},
+      {"a lone collider grown", [](GameObject&, BoxCollider&, BoxCollider& wall) { wall.size = {1, 10, 1}; }, {20, 4, -5}},
+      {"a lone collider's centre moved", [](GameObject&, BoxCollider&, BoxCollider& wall) { wall.center = {0, 4, 0}; }, {20, 4, -5}},
+  };
+  for (const Case& c : cases) {
+    GameObject* unit = GameObject::Create("unit");
+    unit->AddComponent<Rigidbody>()->isKinematic = true;
+    auto* part = Make("part", {0, 5, 0}, 0, &unit->transform());
+    auto* wall = Make("wall", {20, 0, 0});
+    Steps(1);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(c.from, {0, 0, 1}, &hit)) << c.change;
+    c.apply(*unit, *part, *wall);
+    EXPECT_TRUE(Physics::Raycast(c.from, {0, 0, 1}, &hit)) << c.change;
+    Steps(1);
+    EXPECT_TRUE(Physics::Raycast(c.from, {0, 0, 1}, &hit)) << c.change << ", after a step";
+    Objects::Destroy(unit);
+    Objects::Destroy(wall->gameObject());
+    Frames(1);
+  }
+}
+
+// A component that comes to an overlap already going on hears its stays from then on.
+TEST_F(PhysicsTest, AListenerAddedDuringAnOverlapHearsItsStays) {
+  Make("wall", {0, 0, 0});
+  auto* shot = Make<SphereCollider>("shot", {0, 0, 0});
+  shot->isTrigger = true;
+  shot->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+  Steps(3);
+  auto* ear = shot->gameObject()->AddComponent<Ear>();
+  Steps(3);
+  EXPECT_GE(ear->stays, 2);
+  ear->SetEnabled(false);
+  const int heard = ear->stays;
+  Steps(2);
+  EXPECT_EQ(ear->stays, heard);
 }
 
 // A thrown projectile is a kinematic trigger; the units it looks for are kinematic bodies while they
