@@ -28,10 +28,10 @@ void HealthHandler::TakeFullHealth() {
 void HealthHandler::Update() {
   CommonView* unit = playerCommonView.get();
   if (!unit || unit->isDead) return;
-  if (insideAt_ != 0 && transform().UnchangedSince(insideAt_)) return;  // where it was, inside
+  if (insideAt_.Holds(transform())) return;  // where it was, inside
   const Vector3 p = transform().position();
   if (Arena::Contains(p.x, p.z)) {
-    insideAt_ = Transform::LatestStamp();
+    insideAt_.Take();
     return;
   }
   Debug::Log(unit->Describe() + " leaves the arena at " + ToString(p));

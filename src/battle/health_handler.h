@@ -41,7 +41,7 @@ class HealthHandler : public Behaviour {
   void ShowHealth();
 
   float tmpHealth = 0;  // the full health
-  uint64_t insideAt_ = 0;  // the transform stamp when the unit was last seen inside the arena (0: never)
+  TransformStamp insideAt_;  // when the unit was last seen inside the arena
   int32_t coinCal = 0;
   bool isBackMoveDone = true;
   float backForce = 0;

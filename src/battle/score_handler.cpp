@@ -27,9 +27,9 @@ void ScoreHandler::Update() {
   if (lc && lc->startFight && !canvas->activeSelf()) canvas->SetActive(true);
   if (!canvas->activeSelf()) return;
   Transform& t = canvas->transform();
-  if (turnedAt_ != 0 && t.UnchangedSince(turnedAt_)) return;  // nothing above it moved or turned
+  if (turnedAt_.Holds(t)) return;  // nothing above it moved or turned
   const Quaternion q = t.rotation();
-  turnedAt_ = Transform::LatestStamp();
+  turnedAt_.Take();
   if (q == turnedFor_) return;  // the unit has not turned since
   if (q.x == 0 && q.z == 0) {
     t.SetRotation(Quat::identity);  // a yaw alone: no pitch or roll to keep
@@ -38,7 +38,7 @@ void ScoreHandler::Update() {
     if (e.y != 0) t.SetEulerAngles({e.x, 0, e.z});
   }
   turnedFor_ = t.rotation();
-  turnedAt_ = Transform::LatestStamp();
+  turnedAt_.Take();
 }
 
 void ScoreHandler::TogglePlayerCanvas(bool isOn) {

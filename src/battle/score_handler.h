@@ -42,5 +42,5 @@ class ScoreHandler : public Behaviour {
  private:
   Tween fill_;
   Quaternion turnedFor_{0, 0, 0, 0};  // the canvas's rotation when its yaw was last put right
-  uint64_t turnedAt_ = 0;              // the transform stamp then (0: never)
+  TransformStamp turnedAt_;            // and when
 };

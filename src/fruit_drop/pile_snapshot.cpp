@@ -7,7 +7,6 @@
 #include "platform/physics2d/physics2d_world.h"
 
 namespace {
-uint64_t Bits(ObjectId id) { return uint64_t{id.index} << 32 | id.generation; }
 uint64_t Bits(const Vector2& v) { return uint64_t{std::bit_cast<uint32_t>(v.x)} << 32 | std::bit_cast<uint32_t>(v.y); }
 }  // namespace
 
@@ -28,16 +27,16 @@ bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, 
       fruits.size() != entries_.size())
     return false;
   // No transform anywhere changed since the Take: every place stands.
-  const bool placesStand = Transform::LatestStamp() == takenStamp_;
+  const bool placesStand = taken_.HoldsEverywhere();
   // No destruction since the Take: every object it saw is still there, so its pointers are good.
   for (size_t i = 0; i < fruits.size(); ++i) {
     const Entry& e = entries_[i];
-    if (Bits(fruits[i].id()) != e.fruit) return false;
+    if (fruits[i].id().packed() != e.fruit) return false;
     if (!e.raw) continue;  // an empty handle then is an empty handle now
     const Fruit& f = *e.raw;
-    if (Bits(f.rb.id()) != e.body || Bits(f.coll.id()) != e.shape) return false;
+    if (f.rb.id().packed() != e.body || f.coll.id().packed() != e.shape) return false;
     if (!e.measured) continue;
-    if (!placesStand && !e.pose.Matches(f.gameObject()->transform())) return false;
+    if (!placesStand && !e.pose.Holds(f.gameObject()->transform())) return false;
     if (Bits(e.shapeRaw->offset) != e.offset) return false;
   }
   return true;
@@ -45,21 +44,21 @@ bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, 
 
 void PileSnapshot::Take(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY) {
   valid_ = Counters(destroys_, velocities_);
-  takenStamp_ = Transform::LatestStamp();
+  taken_.Take();
   warningY_ = warningY;
   failY_ = failY;
   entries_.clear();
   for (const Ref<Fruit>& r : fruits) {
     Entry e;
-    e.fruit = Bits(r.id());
+    e.fruit = r.id().packed();
     if (const Fruit* f = r.get()) {
       e.raw = f;
-      e.body = Bits(f->rb.id());
-      e.shape = Bits(f->coll.id());
+      e.body = f->rb.id().packed();
+      e.shape = f->coll.id().packed();
       if (const PolygonCollider2D* c = f->coll.get(); c && f->HasLiveBody()) {
         e.shapeRaw = c;
         e.measured = true;
-        e.pose = PoseStamp(f->gameObject()->transform());
+        e.pose.Take();
         e.offset = Bits(c->offset);
       }
     }

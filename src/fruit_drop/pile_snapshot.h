@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/physics2d/pose_stamp.h"
+#include "platform/core/transform.h"
 
 class Fruit;
 class PolygonCollider2D;
@@ -33,14 +33,14 @@ class PileSnapshot {
     // Measured (a dropped fruit with a shape): only then does its place count. Whether it is stays
     // put while the counts stand (a switch to or from kinematic counts as a velocity change).
     bool measured = false;
-    PoseStamp pose;
+    TransformStamp pose;
     uint64_t offset = 0;
   };
   static bool Counters(uint64_t& destroys, uint64_t& velocities);
 
   std::vector<Entry> entries_;
   uint64_t destroys_ = 0, velocities_ = 0;
-  uint64_t takenStamp_ = 0;  // the latest transform stamp at the Take
+  TransformStamp taken_;
   float warningY_ = 0, failY_ = 0;
   bool valid_ = false;
 };

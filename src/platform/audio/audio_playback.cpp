@@ -23,10 +23,7 @@ AudioPlayback::~AudioPlayback() {
 
 AudioPlayback* AudioPlayback::Current() { return Engine::Exists() ? Engine::Get().FindService<AudioPlayback>() : nullptr; }
 
-uint64_t AudioPlayback::Key(const AudioSource& s) {
-  const ObjectId id = s.Id();
-  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
-}
+uint64_t AudioPlayback::Key(const AudioSource& s) { return s.Id().packed(); }
 
 void AudioPlayback::Release(uint64_t key) {
   auto it = voices_.find(key);

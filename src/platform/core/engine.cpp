@@ -64,14 +64,10 @@ Engine::~Engine() {
   persistent_.reset();
   tweens_.Clear();
   // Services stop in the reverse of their start.
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-    for (auto& [type, service] : serviceTypes_)
-      if (service == *it) service = nullptr;  // a stopping service is no longer found, as below
-    for (auto& [type, service] : services_)
-      if (service.get() == *it) service.reset();
-  }
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+    for (ServiceEntry& e : services_)
+      if (e.service.get() == *it) e.service.reset();  // no longer found while it stops
   serviceOrder_.clear();
-  serviceTypes_.clear();
   services_.clear();
   if (prefs_) prefs_->Flush();
   prefs_.reset();

@@ -8,9 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/storage/date_time.h"
@@ -93,10 +91,9 @@ class Engine {
   template <class T>
   T& AddService(std::unique_ptr<T> s) {
     T& ref = *s;
-    const bool fresh = services_.emplace(std::type_index(typeid(T)), std::move(s)).second;
-    if (!fresh) ServiceFault(typeid(T).name(), "installed twice");
+    if (FindService<T>()) ServiceFault(typeid(T).name(), "installed twice");
+    services_.push_back({&typeid(T), std::move(s)});
     serviceOrder_.push_back(&ref);
-    serviceTypes_.push_back({&typeid(T), &ref});
     return ref;
   }
   template <class T>
@@ -106,14 +103,15 @@ class Engine {
     return *s;
   }
   // Asked many times a frame: the type's own record is looked for first (a few pointer comparisons),
-  // the table by name only when the type's record is another copy of it.
+  // its name only when the record at hand is another copy of it.
   template <class T>
   T* FindService() {
     const std::type_info* type = &typeid(T);
-    for (const auto& [t, service] : serviceTypes_)
-      if (t == type) return static_cast<T*>(service);
-    auto it = services_.find(std::type_index(*type));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    for (const ServiceEntry& e : services_)
+      if (e.type == type) return static_cast<T*>(e.service.get());
+    for (const ServiceEntry& e : services_)
+      if (*e.type == *type) return static_cast<T*>(e.service.get());
+    return nullptr;
   }
 
   // Work posted from any thread; run on the main thread at the start of the next frame.
@@ -183,8 +181,11 @@ class Engine {
   RoutineScheduler routines_;
   TweenManager tweens_;
   std::unique_ptr<PreferenceStore> prefs_;
-  std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
-  std::vector<std::pair<const std::type_info*, EngineService*>> serviceTypes_;
+  struct ServiceEntry {
+    const std::type_info* type;
+    std::unique_ptr<EngineService> service;  // empty while it stops
+  };
+  std::vector<ServiceEntry> services_;
   std::vector<EngineService*> serviceOrder_;
 
   // The components of each frame walk (Update, LateUpdate, FixedUpdate) in registration order; a

@@ -14,6 +14,8 @@ struct ObjectId {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 never names a live object
   bool operator==(const ObjectId&) const = default;
+  // Index and generation in one number, as a key (0 for no object).
+  uint64_t packed() const { return uint64_t{index} << 32 | generation; }
 };
 
 class Object {

@@ -9,9 +9,9 @@
 // World values are worked out up the tree once and kept until this transform or an ancestor changes.
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
-  if (!positionAt_.Valid(*this)) {
+  if (!positionAt_.Holds(*this)) {
     position_ = parent_->TransformPoint(localPosition_);
-    positionAt_.Keep();
+    positionAt_.Take();
   }
   return position_;
 }
@@ -23,9 +23,9 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::rotation() const {
   if (!parent_) return localRotation_;
-  if (!rotationAt_.Valid(*this)) {
+  if (!rotationAt_.Holds(*this)) {
     rotation_ = parent_->rotation() * localRotation_;
-    rotationAt_.Keep();
+    rotationAt_.Take();
   }
   return rotation_;
 }
@@ -37,9 +37,9 @@ void Transform::SetRotation(const Quaternion& q) {
 
 Vector3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
-  if (!scaleAt_.ValidForScale(*this)) {
+  if (!scaleAt_.HoldsForScale(*this)) {
     lossyScale_ = parent_->lossyScale() * localScale_;
-    scaleAt_.Keep();
+    scaleAt_.Take();
   }
   return lossyScale_;
 }

@@ -8,6 +8,28 @@
 #include "platform/core/math.h"
 
 class GameObject;
+class Transform;
+
+// When something was worked out from a transform and its parents. Every change of a transform's
+// local values or parent stamps it with a number larger than any before, so what was worked out
+// holds while no transform in the chain carries a newer stamp.
+class TransformStamp {
+ public:
+  void Take();  // now
+  void Clear() { at_ = 0; }
+  // Neither the transform nor any of its parents changed since the Take (false before any Take).
+  bool Holds(const Transform& t) const;
+  // The same for the transform and its parents below `above`, which is left out.
+  bool HoldsBelow(const Transform& t, const Transform* above) const;
+  // No local scale and no parent in the chain changed since (moves and turns do not count): what the
+  // scale in the world and the place in the tree depend on.
+  bool HoldsForScale(const Transform& t) const;
+  // No transform anywhere changed since.
+  bool HoldsEverywhere() const;
+
+ private:
+  uint64_t at_ = 0;  // 0: never taken
+};
 
 class Transform {
  public:
@@ -56,25 +78,6 @@ class Transform {
   void LookAt(const Vector3& worldTarget, const Vector3& up = Vec3::up);
   void LookAt(const Transform& target, const Vector3& up = Vec3::up) { LookAt(target.position(), up); }
 
-  // Change stamps: every change of a transform's local values or parent stamps it with a number
-  // larger than any stamp before. A value worked out from this transform and its ancestors at
-  // stamp S is still right while UnchangedSince(S) holds.
-  static uint64_t LatestStamp() { return s_latestStamp; }
-  bool UnchangedSince(uint64_t stamp) const { return UnchangedSince(stamp, nullptr); }
-  // The same for this transform and its ancestors below `above` (which is left out).
-  bool UnchangedSince(uint64_t stamp, const Transform* above) const {
-    for (const Transform* t = this; t && t != above; t = t->parent_)
-      if (t->stamp_ > stamp) return false;
-    return true;
-  }
-  // The same for what the scale in the world and the place in the tree depend on: the local scales
-  // and the parents of this transform and its ancestors (a move or a turn does not count).
-  bool ScaleUnchangedSince(uint64_t stamp) const {
-    for (const Transform* t = this; t; t = t->parent_)
-      if (t->scaleStamp_ > stamp) return false;
-    return true;
-  }
-
   // Counts the changes that can alter what the pointer hits on the screen's interface: a move of a
   // transform that carries interface components, any change of parent or of sibling order, an
   // activation, a component added or switched, and the interface's own fields (which report here).
@@ -98,6 +101,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class TransformStamp;
   void DetachFromParent();
   // scaleOrParent: the local scale or the parent changed too.
   void Touch(bool scaleOrParent = false) {
@@ -106,14 +110,6 @@ class Transform {
     if (scaleOrParent || carriesInterface_) ++s_interfaceChanges;
   }
 
-  // The world values as last worked out, with the stamp they were worked out at (0: never).
-  struct Cached {
-    mutable uint64_t at = 0;
-    bool Valid(const Transform& t) const { return at != 0 && t.UnchangedSince(at); }
-    bool ValidForScale(const Transform& t) const { return at != 0 && t.ScaleUnchangedSince(at); }
-    void Keep() const { at = s_latestStamp; }
-  };
-
   inline static uint64_t s_latestStamp = 0;
   inline static uint64_t s_interfaceChanges = 0;
   GameObject* owner_;
@@ -121,7 +117,8 @@ class Transform {
   uint64_t stamp_ = 0;
   uint64_t scaleStamp_ = 0;
   bool carriesInterface_ = false;  // an interface component was added to its object
-  Cached positionAt_, rotationAt_, scaleAt_;
+  // The world values as last worked out, and when.
+  mutable TransformStamp positionAt_, rotationAt_, scaleAt_;
   mutable Vector3 position_{0.0f};
   mutable Quaternion rotation_{1, 0, 0, 0};
   mutable Vector3 lossyScale_{1.0f};
@@ -130,3 +127,23 @@ class Transform {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
 };
+
+inline void TransformStamp::Take() { at_ = Transform::s_latestStamp; }
+
+inline bool TransformStamp::HoldsBelow(const Transform& t, const Transform* above) const {
+  if (at_ == 0) return false;
+  for (const Transform* p = &t; p && p != above; p = p->parent_)
+    if (p->stamp_ > at_) return false;
+  return true;
+}
+
+inline bool TransformStamp::Holds(const Transform& t) const { return HoldsBelow(t, nullptr); }
+
+inline bool TransformStamp::HoldsForScale(const Transform& t) const {
+  if (at_ == 0) return false;
+  for (const Transform* p = &t; p; p = p->parent_)
+    if (p->scaleStamp_ > at_) return false;
+  return true;
+}
+
+inline bool TransformStamp::HoldsEverywhere() const { return at_ != 0 && at_ == Transform::s_latestStamp; }

@@ -19,7 +19,6 @@ constexpr float MIN_SHAPE_SCALE = 0.1f;
 // Box2D welds polygon points closer than half its linear slop.
 constexpr float MIN_POINT_DISTANCE = 0.003f;
 
-uint64_t KeyOf(const Object& o) { return (static_cast<uint64_t>(o.Id().index) << 32) | o.Id().generation; }
 
 Vector3 ShapeScale(const Vector3& s) {
   auto clamp = [](float v) { return std::fabs(v) < MIN_SHAPE_SCALE ? (v < 0 ? -MIN_SHAPE_SCALE : MIN_SHAPE_SCALE) : v; };
@@ -134,7 +133,7 @@ int Physics2DWorld::awakeBodyCount() const {
 // Records and reconciliation
 
 Physics2DBody& Physics2DWorld::RecordFor(GameObject& obj) {
-  const uint64_t key = KeyOf(obj);
+  const uint64_t key = obj.Id().packed();
   if (auto it = byObject_.find(key); it != byObject_.end() && !it->second->released) return *it->second;
   auto rec = std::make_unique<Physics2DBody>();
   rec->object = &obj;
@@ -257,7 +256,7 @@ void Physics2DWorld::Reconcile(Physics2DBody& rec) {
     rec.body = nullptr;
     if (!obj || (cols.empty() && !rb)) {
       rec.released = true;
-      if (obj) byObject_.erase(KeyOf(*obj));
+      if (obj) byObject_.erase(obj->Id().packed());
       else
         std::erase_if(byObject_, [&](const auto& kv) { return kv.second == &rec; });
       needsCompact_ = true;
@@ -321,7 +320,7 @@ void Physics2DWorld::SyncFromTransforms() {
   awakeBeforeStep_ = dynamicAwakeBeforeStep_ = false;
   // A pile fast asleep that nothing touched since the last step (no transform anywhere, no body
   // made, woken, pushed or teleported): every record would find itself in sync.
-  if (!scanLiveness && !awakeAfterStep_ && quietStamp_ == Transform::LatestStamp() && quietEpoch_ == poseEpoch_) return;
+  if (!scanLiveness && !awakeAfterStep_ && quiet_.HoldsEverywhere() && quietEpoch_ == poseEpoch_) return;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
     if (rec.released) continue;
@@ -339,7 +338,7 @@ void Physics2DWorld::SyncFromTransforms() {
     }
     Transform& t = *rec.transform;
     // Untouched since the last sync (the common case of a resting pile): no pose to work out.
-    if (rec.syncedStamp.Matches(t)) continue;
+    if (rec.syncedStamp.Holds(t)) continue;
     const Vector3 pos = t.position();
     const Quaternion rot = t.rotation();
     if (pos != rec.syncedPosition || rot != rec.syncedRotation) {
@@ -395,7 +394,7 @@ void Physics2DWorld::SyncFromTransforms() {
         if (Collider2D* c = r.get(); c && c->refreshPending_) rebuild = true;
       if (rebuild) Reconcile(rec);
     }
-    rec.syncedStamp = PoseStamp(t);
+    rec.syncedStamp.Take();
   }
 }
 
@@ -421,14 +420,14 @@ void Physics2DWorld::SyncToTransforms() {
     t.SetRotation(Quat::AngleAxis(angle * Mathf::Rad2Deg, Vec3::forward));
     rec.syncedPosition = t.position();
     rec.syncedRotation = t.rotation();
-    rec.syncedStamp = PoseStamp(t);
+    rec.syncedStamp.Take();
     rec.bodyPosition = {p.x, p.y};
     rec.bodyAngle = angle;
   }
   if (awake) ++poseEpoch_;
   if (dynamicAwake) ++velocityEpoch_;
   awakeAfterStep_ = awakeAfter;
-  quietStamp_ = Transform::LatestStamp();
+  quiet_.Take();
   quietEpoch_ = poseEpoch_;
 }
 

@@ -19,7 +19,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d.h"
-#include "platform/physics2d/pose_stamp.h"
 
 class Collider2D;
 class Rigidbody2D;
@@ -49,7 +48,7 @@ struct Physics2DBody {
   Quaternion syncedRotation{1, 0, 0, 0};
   Vector3 syncedScale{1.0f};
   // When the object and its parents were looked at in the last sync.
-  PoseStamp syncedStamp;
+  TransformStamp syncedStamp;
   Vector2 bodyPosition{0.0f};  // the Box2D pose at the last sync, to see what the step moved
   float bodyAngle = 0;
   bool queued = false;
@@ -151,7 +150,8 @@ class Physics2DWorld : public EngineService {
   bool awakeBeforeStep_ = false, dynamicAwakeBeforeStep_ = false;
   // As the last write-back left things: the transform stamp, the pose count, and whether a body was
   // still awake. While all three stand, every body and transform is where the last sync left it.
-  uint64_t quietStamp_ = 0, quietEpoch_ = ~uint64_t{0};
+  TransformStamp quiet_;
+  uint64_t quietEpoch_ = ~uint64_t{0};
   bool awakeAfterStep_ = true;
   uint64_t nextSerial_ = 1;
   bool stepping_ = false;

@@ -49,13 +49,13 @@ void PolygonCollider2D::Geometry(const Vector3& scale, std::vector<ColliderShape
 Bounds PolygonCollider2D::bounds() const {
   const Transform& t = gameObject()->transform();
   // An object (and parents) that has not moved since: no pose to work out (a resting pile asks every frame).
-  if (cacheValid_ && cachedStamp_.Matches(t) && offset == cachedOffset_) return cachedBounds_;
+  if (cacheValid_ && cachedStamp_.Holds(t) && offset == cachedOffset_) return cachedBounds_;
   const Vector3 scale = t.lossyScale();
   const Quaternion r = t.rotation();
   const Vector3 origin = t.position();
   if (points_.empty()) return {origin, Vector3(0.0f)};
   if (cacheValid_ && origin == cachedPosition_ && r == cachedRotation_ && scale == cachedScale_ && offset == cachedOffset_) {
-    cachedStamp_ = PoseStamp(t);
+    cachedStamp_.Take();
     return cachedBounds_;
   }
   Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -70,6 +70,6 @@ Bounds PolygonCollider2D::bounds() const {
   cachedScale_ = scale;
   cachedOffset_ = offset;
   cacheValid_ = true;
-  cachedStamp_ = PoseStamp(t);
+  cachedStamp_.Take();
   return cachedBounds_;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/physics2d/collider2d.h"
-#include "platform/physics2d/pose_stamp.h"
+#include "platform/core/transform.h"
 
 class PolygonCollider2D : public Collider2D {
  public:
@@ -28,5 +28,5 @@ class PolygonCollider2D : public Collider2D {
   mutable Quaternion cachedRotation_{0, 0, 0, 0};
   mutable Vector2 cachedOffset_{0.0f};
   mutable bool cacheValid_ = false;
-  mutable PoseStamp cachedStamp_;  // when the transform chain was looked at for the last bounds
+  mutable TransformStamp cachedStamp_;  // when the transform chain was looked at for the last bounds
 };

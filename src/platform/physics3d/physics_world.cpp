@@ -8,6 +8,7 @@
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/physics3d/collider.h"
@@ -60,18 +61,18 @@ struct PhysicsWorld3D::Impl {
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
     btTransform local;  // its place in the body's shape
-    // Whether a component of its object or its body's object hears OnTriggerStay, as read off the
+    // The components of its object and its body's object that hear OnTriggerStay, as read off the
     // component lists at these counts.
     std::vector<std::pair<Ref<Behaviour>, TriggerStayListener*>> stayListeners;
     std::tuple<uint32_t, const GameObject*, uint32_t> listenersReadAt{~0u, nullptr, 0};
-    // The transform stamp and centre its pose in Bullet was worked out from (stamp 0: not yet).
-    uint64_t posedAt = 0;
+    // When, and from which centre, its pose in Bullet was worked out.
+    TransformStamp posedAt;
     Vector3 posedCenter{NAN};
     Vector3 posedBodyScale{NAN};
     // The object's parent chain (with its activations) when the body it moves with was looked up.
     size_t chain = 0;
-    // The transform stamp and the fields it was last resolved at (stamp 0: not yet).
-    uint64_t resolvedAt = 0;
+    // When, and from which fields, it was last resolved.
+    TransformStamp resolvedAt;
     Vector3 localDims{NAN};
   };
 
@@ -91,7 +92,7 @@ struct PhysicsWorld3D::Impl {
     int constraints = 0;
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
-    uint64_t posedAt = 0;
+    TransformStamp posedAt;
     btTransform before;  // a dynamic body's pose as the step starts
   };
 
@@ -119,7 +120,6 @@ struct PhysicsWorld3D::Impl {
     Ref<Collider> a, b;
     Col* colA = nullptr;  // valid in the step that found the touch
     Col* colB = nullptr;
-    bool trigger = false;
     ContactPoint contact;  // seen from a
     Vector3 relativeVelocity{0.0f};
   };
@@ -128,8 +128,7 @@ struct PhysicsWorld3D::Impl {
     uint64_t a = 0, b = 0;
     bool operator==(const PairKey& o) const = default;
   };
-  static uint64_t Packed(ObjectId id) { return uint64_t{id.index} << 32 | id.generation; }
-  static PairKey KeyOf(const Touch& t) { return {Packed(t.a.id()), Packed(t.b.id())}; }
+  static PairKey KeyOf(const Touch& t) { return {t.a.id().packed(), t.b.id().packed()}; }
   // The keys of a step's touches (a few hundred): open addressing in one array that keeps its room
   // from step to step. The empty slot is the zero key, which names no pair (no live id is zero).
   class PairSet {
@@ -168,8 +167,7 @@ struct PhysicsWorld3D::Impl {
       return static_cast<size_t>(h ^ (h >> 31)) & (slots_.size() - 1);
     }
     void Grow() {
-      std::vector<PairKey> old(std::max<size_t>(64, slots_.size() * 2));
-      old.swap(slots_);
+      std::vector<PairKey> old = std::exchange(slots_, std::vector<PairKey>(std::max<size_t>(64, slots_.size() * 2)));
       used_.clear();
       for (const PairKey& k : old)
         if (!(k == PairKey{})) Insert(k);
@@ -305,10 +303,10 @@ struct PhysicsWorld3D::Impl {
     // Nothing it is made from changed: the tree above it and the scales in it (moves and turns do
     // not count), its fields, its layer. (An activation that matters enables or disables it or a
     // body, which registers again and marks it fresh.)
-    if (!c.fresh && c.resolvedAt != 0 && comp->transform().ScaleUnchangedSince(c.resolvedAt) &&
+    if (!c.fresh && c.resolvedAt.HoldsForScale(comp->transform()) &&
         comp->isTrigger == c.trigger && comp->gameObject()->layer() == c.layer && comp->LocalDimensions() == c.localDims)
       return;
-    c.resolvedAt = Transform::LatestStamp();
+    c.resolvedAt.Take();
     c.localDims = comp->LocalDimensions();
     Body* body = c.body;
     const size_t chain = ChainOf(comp);
@@ -343,7 +341,7 @@ struct PhysicsWorld3D::Impl {
     c.owner = body;
     c.shape = MakeShape(kind, dims);
     c.lastPos = Vector3(NAN);
-    c.posedAt = 0;
+    c.posedAt.Clear();
     if (child) {
       body->rebuild = true;
       return;
@@ -379,7 +377,7 @@ struct PhysicsWorld3D::Impl {
     for (size_t i = 0; i < b.children.size(); ++i) {
       Col* c = b.children[i];
       c->local = ChildPose(b, *c);
-      c->posedAt = 0;
+      c->posedAt.Clear();
       c->childIndex = static_cast<int>(i);
       compound->addChildShape(c->local, c->shape.get());
     }
@@ -429,7 +427,7 @@ struct PhysicsWorld3D::Impl {
     b.body->setInterpolationWorldTransform(pose);
     b.lastPos = t.position();
     b.lastRot = t.rotation();
-    b.posedAt = 0;
+    b.posedAt.Clear();
     if (b.kinematic) {
       b.body->setLinearVelocity(btVector3(0, 0, 0));
       b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -450,17 +448,17 @@ struct PhysicsWorld3D::Impl {
   // A pose is worked out again only when the transform, an ancestor or the collider's centre changed
   // since it was last handed to Bullet.
   static bool Posed(const Col& c) {
-    return c.posedAt != 0 && c.raw->transform().UnchangedSince(c.posedAt) && c.raw->center == c.posedCenter;
+    return c.posedAt.Holds(c.raw->transform()) && c.raw->center == c.posedCenter;
   }
   static void MarkPosed(Col& c) {
-    c.posedAt = Transform::LatestStamp();
+    c.posedAt.Take();
     c.posedCenter = c.raw->center;
   }
 
   void SyncBodyPose(Body& b) {
     if (!b.inWorld) return;
     const Transform& t = b.raw->transform();
-    if (b.posedAt == 0 || !t.UnchangedSince(b.posedAt)) {
+    if (!b.posedAt.Holds(t)) {
       const Vector3 p = t.position();
       const Quaternion q = t.rotation();
       if (p != b.lastPos || q != b.lastRot) {
@@ -471,14 +469,14 @@ struct PhysicsWorld3D::Impl {
         b.lastRot = q;
         if (refreshAabbs) world.updateSingleAabb(b.body.get());
       }
-      b.posedAt = Transform::LatestStamp();
+      b.posedAt.Take();
     }
     // A part's place in the body's shape changes only with the objects between it and the body, its
     // centre, or the body's scale: a body that moves or turns keeps its parts where they were.
     bool childMoved = false;
     const Vector3 scale = t.lossyScale();
     for (Col* c : b.children) {
-      if (c->posedAt != 0 && c->raw->transform().UnchangedSince(c->posedAt, &t) && c->raw->center == c->posedCenter &&
+      if (c->posedAt.HoldsBelow(c->raw->transform(), &t) && c->raw->center == c->posedCenter &&
           scale == c->posedBodyScale)
         continue;
       const btTransform local = ChildPose(b, *c);
@@ -565,7 +563,7 @@ struct PhysicsWorld3D::Impl {
         if (turned) t.SetRotation(FromBt(pose.getRotation()));
         b->lastPos = t.position();
         b->lastRot = t.rotation();
-        b->posedAt = Transform::LatestStamp();  // Bullet holds what the transform now says
+        b->posedAt.Take();  // Bullet holds what the transform now says
       }
       rb->velocity_ = FromBt(b->body->getLinearVelocity());
       rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
@@ -610,13 +608,12 @@ struct PhysicsWorld3D::Impl {
           pointOnA = FromBt(pt.getPositionWorldOnB());
         }
         const bool trigger = ca->trigger || cb->trigger;
-        if (!(trigger ? now.triggerKeys : now.collisionKeys).Insert({Packed(ca->ref.id()), Packed(cb->ref.id())})) continue;
+        if (!(trigger ? now.triggerKeys : now.collisionKeys).Insert({ca->ref.id().packed(), cb->ref.id().packed()})) continue;
         Touch& t = (trigger ? now.triggers : now.collisions).emplace_back();
         t.a = ca->ref;
         t.b = cb->ref;
         t.colA = ca;
         t.colB = cb;
-        t.trigger = trigger;
         t.contact = {pointOnA, -normalOnA, pt.getDistance()};
         const Vector3 va = ca->body ? FromBt(ca->body->body->getLinearVelocity()) : Vector3(0.0f);
         const Vector3 vb = cb->body ? FromBt(cb->body->body->getLinearVelocity()) : Vector3(0.0f);

@@ -4,10 +4,6 @@
 
 #include "platform/core/game_object.h"
 
-namespace {
-uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
-}  // namespace
-
 glm::mat4 WorldMatrix(const Transform& t) {
   return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) * glm::scale(glm::mat4(1.0f), t.lossyScale());
 }
@@ -19,7 +15,7 @@ void BodyInterpolator::Capture(const std::vector<GameObject*>& bodies, double fi
     const Transform& t = o->transform();
     const Vector3 pos = t.position();
     const Quaternion rot = t.rotation();
-    auto [it, fresh] = poses_.try_emplace(Key(o->Id()));
+    auto [it, fresh] = poses_.try_emplace(o->Id().packed());
     Pose& p = it->second;
     if (fresh) {
       p = {pos, pos, rot, rot, fixedTime};
@@ -45,6 +41,6 @@ void BodyInterpolator::Capture(const std::vector<GameObject*>& bodies, double fi
 glm::mat4 BodyInterpolator::Correction(const Transform& t) const {
   if (poses_.empty()) return glm::mat4(1.0f);
   for (const Transform* p = &t; p; p = p->parent())
-    if (auto it = poses_.find(Key(p->gameObject()->Id())); it != poses_.end()) return it->second.correction;
+    if (auto it = poses_.find(p->gameObject()->Id().packed()); it != poses_.end()) return it->second.correction;
   return glm::mat4(1.0f);
 }
