@@ -62,6 +62,14 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
   SetRotation(Quat::LookRotation(dir, up));
 }
 
+void Transform::ForgetChanges() {
+  // Its entries are at its stamp or before it; those older than the remembered window are gone.
+  const uint64_t latest = s_latestStamp;
+  if (latest - stamp_ >= kRememberedChanges) return;
+  for (uint64_t s = latest >= kRememberedChanges ? latest - kRememberedChanges + 1 : 1; s <= stamp_; ++s)
+    if (s_changes[s % kRememberedChanges] == this) s_changes[s % kRememberedChanges] = nullptr;
+}
+
 void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& sib = parent_->children_;

@@ -26,6 +26,16 @@ class TransformStamp {
   bool HoldsForScale(const Transform& t) const;
   // No transform anywhere changed since.
   bool HoldsEverywhere() const;
+  // Calls f(Transform&) for each transform changed since the Take that still exists (one changed
+  // several times may come several times), so that a caller visits only what changed. False, and no
+  // call, when more changes were made since than the engine remembers (then look at everything).
+  // f must not change a transform.
+  template <class F>
+  bool ForEachChangeSince(F&& f) const;
+  // The same for each transform whose world values may have changed since: the changed ones and
+  // everything under them. False when that takes more than `budget` calls (some may have been made).
+  template <class F>
+  bool ForEachAffectedSince(size_t budget, F&& f) const;
 
  private:
   uint64_t at_ = 0;  // 0: never taken
@@ -34,6 +44,7 @@ class TransformStamp {
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) { Touch(true); }
+  ~Transform() { ForgetChanges(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -106,10 +117,16 @@ class Transform {
   // scaleOrParent: the local scale or the parent changed too.
   void Touch(bool scaleOrParent = false) {
     stamp_ = ++s_latestStamp;
+    s_changes[stamp_ % kRememberedChanges] = this;
     if (scaleOrParent) scaleStamp_ = stamp_;
     if (scaleOrParent || carriesInterface_) ++s_interfaceChanges;
   }
+  void ForgetChanges();
 
+  // The latest changes, each at its stamp modulo the size: every stamp is one change, so the entries
+  // from a stamp on are all there while fewer than this many changes followed it.
+  static constexpr uint64_t kRememberedChanges = 256;
+  inline static Transform* s_changes[kRememberedChanges] = {};
   inline static uint64_t s_latestStamp = 0;
   inline static uint64_t s_interfaceChanges = 0;
   GameObject* owner_;
@@ -147,3 +164,29 @@ inline bool TransformStamp::HoldsForScale(const Transform& t) const {
 }
 
 inline bool TransformStamp::HoldsEverywhere() const { return at_ != 0 && at_ == Transform::s_latestStamp; }
+
+template <class F>
+bool TransformStamp::ForEachChangeSince(F&& f) const {
+  const uint64_t latest = Transform::s_latestStamp;
+  if (at_ == 0 || latest - at_ >= Transform::kRememberedChanges) return false;
+  for (uint64_t s = at_ + 1; s <= latest; ++s)
+    if (Transform* t = Transform::s_changes[s % Transform::kRememberedChanges]) f(*t);
+  return true;
+}
+
+template <class F>
+bool TransformStamp::ForEachAffectedSince(size_t budget, F&& f) const {
+  size_t calls = 0;
+  auto visit = [&](auto& self, Transform& t) -> bool {
+    if (++calls > budget) return false;
+    f(t);
+    for (Transform* c : t.children_)
+      if (!self(self, *c)) return false;
+    return true;
+  };
+  bool within = true;
+  const bool known = ForEachChangeSince([&](Transform& t) {
+    if (within) within = visit(visit, t);
+  });
+  return known && within;
+}

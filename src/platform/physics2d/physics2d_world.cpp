@@ -138,6 +138,7 @@ Physics2DBody& Physics2DWorld::RecordFor(GameObject& obj) {
   auto rec = std::make_unique<Physics2DBody>();
   rec->object = &obj;
   rec->transform = &obj.transform();
+  rec->order = nextOrder_++;
   Physics2DBody* raw = rec.get();
   bodies_.push_back(std::move(rec));
   byObject_[key] = raw;
@@ -317,10 +318,27 @@ void Physics2DWorld::SyncFromTransforms() {
   const uint64_t destroys = Engine::Get().destroyRequests();
   const bool scanLiveness = destroys != scannedDestroyRequests_;
   scannedDestroyRequests_ = destroys;
+  // No body was made, removed, rebuilt, woken or pushed since the last write-back: the bodies awake
+  // now are those the step left awake, and only records at or under a transform changed since the
+  // last sync can be out of it (every other one was in sync then). A resting pile under a moving
+  // cloud costs the few transforms that moved, not a look at every body.
+  if (!scanLiveness && velocityEpoch_ == writtenBackVelocityEpoch_) {
+    affected_.clear();
+    const bool found = synced_.ForEachAffectedSince(bodies_.size() + 16, [this](Transform& t) {
+      if (auto it = byObject_.find(t.gameObject()->Id().packed()); it != byObject_.end()) affected_.push_back(it->second);
+    });
+    if (found) {
+      // In the order of the full pass: the order of the teleports is the order of Box2D's new pairs.
+      std::sort(affected_.begin(), affected_.end(), [](const Physics2DBody* a, const Physics2DBody* b) { return a->order < b->order; });
+      affected_.erase(std::unique(affected_.begin(), affected_.end()), affected_.end());
+      awakeBeforeStep_ = awakeAfterStep_;
+      dynamicAwakeBeforeStep_ = dynamicAwakeAfterStep_;
+      for (Physics2DBody* rec : affected_) SyncRecord(*rec);
+      synced_.Take();
+      return;
+    }
+  }
   awakeBeforeStep_ = dynamicAwakeBeforeStep_ = false;
-  // A pile fast asleep that nothing touched since the last step (no transform anywhere, no body
-  // made, woken, pushed or teleported): every record would find itself in sync.
-  if (!scanLiveness && !awakeAfterStep_ && quiet_.HoldsEverywhere() && quietEpoch_ == poseEpoch_) return;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
     if (rec.released) continue;
@@ -330,15 +348,16 @@ void Physics2DWorld::SyncFromTransforms() {
       for (size_t k = 0; !stale && k < rec.colliders.size(); ++k) stale = !Live(rec.colliders[k].get());
       if (stale) Reconcile(rec);
     }
-    if (rec.released || !rec.body) continue;
-    // A body that falls asleep in the step still moves in it.
-    if (rec.body->IsAwake()) {
-      awakeBeforeStep_ = true;
-      if (rec.body->GetType() == b2_dynamicBody) dynamicAwakeBeforeStep_ = true;
-    }
-    Transform& t = *rec.transform;
-    // Untouched since the last sync (the common case of a resting pile): no pose to work out.
-    if (rec.syncedStamp.Holds(t)) continue;
+    SyncRecord(rec);
+  }
+  synced_.Take();
+}
+
+void Physics2DWorld::SyncRecord(Physics2DBody& rec) {
+  if (rec.released || !rec.body) return;
+  Transform& t = *rec.transform;
+  // Untouched since the last sync (the common case of a resting pile): no pose to work out.
+  if (!rec.syncedStamp.Holds(t)) {
     const Vector3 pos = t.position();
     const Quaternion rot = t.rotation();
     if (pos != rec.syncedPosition || rot != rec.syncedRotation) {
@@ -355,52 +374,59 @@ void Physics2DWorld::SyncFromTransforms() {
       rec.bodyAngle = angle;
     }
     const Vector3 scale = t.lossyScale();
-    if (scale != rec.syncedScale) {
-      // Reshape in place where the pieces match, so contacts held through a grow or shrink go on.
-      for (auto& b : rec.built) {
-        std::vector<ColliderShape> shapes;
-        b.collider->Geometry(ShapeScale(scale), shapes);
-        bool same = shapes.size() == b.fixtures.size();
-        for (size_t k = 0; same && k < shapes.size(); ++k) {
-          b2Shape* s = b.fixtures[k]->GetShape();
-          if (shapes[k].circle != (s->GetType() == b2Shape::e_circle)) same = false;
-          else if (!shapes[k].circle && !CleanPolygon(shapes[k].points)) same = false;
-        }
-        if (!same) {
-          b.collider->refreshPending_ = true;
-          continue;
-        }
-        for (size_t k = 0; k < shapes.size(); ++k) {
-          b2Shape* s = b.fixtures[k]->GetShape();
-          if (shapes[k].circle) {
-            auto* c = static_cast<b2CircleShape*>(s);
-            c->m_p.Set(shapes[k].center.x, shapes[k].center.y);
-            c->m_radius = std::max(shapes[k].radius, MIN_POINT_DISTANCE);
-          } else {
-            b2Vec2 pts[b2_maxPolygonVertices];
-            for (size_t j = 0; j < shapes[k].points.size(); ++j) pts[j].Set(shapes[k].points[j].x, shapes[k].points[j].y);
-            static_cast<b2PolygonShape*>(s)->Set(pts, static_cast<int32>(shapes[k].points.size()));
-          }
-        }
-        b.scale = scale;
-      }
-      rec.syncedScale = scale;
-      NoteVelocityChange();
-      rec.body->ResetMassData();
-      rec.body->SetTransform(rec.body->GetPosition(), rec.body->GetAngle());  // refreshes the broad phase
-      if (rec.body->GetType() == b2_dynamicBody) rec.body->SetAwake(true);
-      bool rebuild = false;
-      for (auto& r : rec.colliders)
-        if (Collider2D* c = r.get(); c && c->refreshPending_) rebuild = true;
-      if (rebuild) Reconcile(rec);
-    }
+    if (scale != rec.syncedScale) Reshape(rec, scale);
     rec.syncedStamp.Take();
   }
+  // Awake after its teleport: a body woken here moves in the step and is written back after it.
+  if (rec.body && rec.body->IsAwake()) {
+    awakeBeforeStep_ = true;
+    if (rec.body->GetType() == b2_dynamicBody) dynamicAwakeBeforeStep_ = true;
+  }
+}
+
+void Physics2DWorld::Reshape(Physics2DBody& rec, const Vector3& scale) {
+  // Reshape in place where the pieces match, so contacts held through a grow or shrink go on.
+  for (auto& b : rec.built) {
+    std::vector<ColliderShape> shapes;
+    b.collider->Geometry(ShapeScale(scale), shapes);
+    bool same = shapes.size() == b.fixtures.size();
+    for (size_t k = 0; same && k < shapes.size(); ++k) {
+      b2Shape* s = b.fixtures[k]->GetShape();
+      if (shapes[k].circle != (s->GetType() == b2Shape::e_circle)) same = false;
+      else if (!shapes[k].circle && !CleanPolygon(shapes[k].points)) same = false;
+    }
+    if (!same) {
+      b.collider->refreshPending_ = true;
+      continue;
+    }
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      b2Shape* s = b.fixtures[k]->GetShape();
+      if (shapes[k].circle) {
+        auto* c = static_cast<b2CircleShape*>(s);
+        c->m_p.Set(shapes[k].center.x, shapes[k].center.y);
+        c->m_radius = std::max(shapes[k].radius, MIN_POINT_DISTANCE);
+      } else {
+        b2Vec2 pts[b2_maxPolygonVertices];
+        for (size_t j = 0; j < shapes[k].points.size(); ++j) pts[j].Set(shapes[k].points[j].x, shapes[k].points[j].y);
+        static_cast<b2PolygonShape*>(s)->Set(pts, static_cast<int32>(shapes[k].points.size()));
+      }
+    }
+    b.scale = scale;
+  }
+  rec.syncedScale = scale;
+  NoteVelocityChange();
+  rec.body->ResetMassData();
+  rec.body->SetTransform(rec.body->GetPosition(), rec.body->GetAngle());  // refreshes the broad phase
+  if (rec.body->GetType() == b2_dynamicBody) rec.body->SetAwake(true);
+  bool rebuild = false;
+  for (auto& r : rec.colliders)
+    if (Collider2D* c = r.get(); c && c->refreshPending_) rebuild = true;
+  if (rebuild) Reconcile(rec);
 }
 
 void Physics2DWorld::SyncToTransforms() {
   bool awake = awakeBeforeStep_, dynamicAwake = dynamicAwakeBeforeStep_;
-  bool awakeAfter = false;
+  bool awakeAfter = false, dynamicAwakeAfter = false;
   // Box2D wakes a sleeping body only through an awake one: with none awake before the step, none is
   // after it.
   for (size_t i = 0; awakeBeforeStep_ && i < bodies_.size(); ++i) {
@@ -409,7 +435,7 @@ void Physics2DWorld::SyncToTransforms() {
     const b2BodyType type = rec.body->GetType();
     if (type == b2_staticBody) continue;
     awake = awakeAfter = true;
-    if (type == b2_dynamicBody) dynamicAwake = true;
+    if (type == b2_dynamicBody) dynamicAwake = dynamicAwakeAfter = true;
     const b2Vec2 p = rec.body->GetPosition();
     const float angle = rec.body->GetAngle();
     if (p.x == rec.bodyPosition.x && p.y == rec.bodyPosition.y && angle == rec.bodyAngle) continue;
@@ -427,8 +453,8 @@ void Physics2DWorld::SyncToTransforms() {
   if (awake) ++poseEpoch_;
   if (dynamicAwake) ++velocityEpoch_;
   awakeAfterStep_ = awakeAfter;
-  quiet_.Take();
-  quietEpoch_ = poseEpoch_;
+  dynamicAwakeAfterStep_ = dynamicAwakeAfter;
+  writtenBackVelocityEpoch_ = velocityEpoch_;
 }
 
 void Physics2DWorld::Deliver(const ContactEvent& e) {

@@ -51,6 +51,7 @@ struct Physics2DBody {
   TransformStamp syncedStamp;
   Vector2 bodyPosition{0.0f};  // the Box2D pose at the last sync, to see what the step moved
   float bodyAngle = 0;
+  uint64_t order = 0;  // when it was made: records are synced in this order
   bool queued = false;
   bool released = false;
 };
@@ -123,6 +124,8 @@ class Physics2DWorld : public EngineService {
   void BuildFixtures(Physics2DBody& rec, Collider2D& c, const Vector3& scale);
   RaycastHit2D CastRay(const Vector2& origin, const Vector2& direction, float distance, int layerMask);
   void SyncFromTransforms();
+  void SyncRecord(Physics2DBody& rec);
+  void Reshape(Physics2DBody& rec, const Vector3& scale);
   void SyncToTransforms();
   void Deliver(const ContactEvent& e);
   void ApplyQueued();
@@ -148,11 +151,13 @@ class Physics2DWorld : public EngineService {
   uint64_t velocityEpoch_ = 0;
   uint64_t scannedDestroyRequests_ = ~uint64_t{0};  // the engine's count at the last liveness scan
   bool awakeBeforeStep_ = false, dynamicAwakeBeforeStep_ = false;
-  // As the last write-back left things: the transform stamp, the pose count, and whether a body was
-  // still awake. While all three stand, every body and transform is where the last sync left it.
-  TransformStamp quiet_;
-  uint64_t quietEpoch_ = ~uint64_t{0};
-  bool awakeAfterStep_ = true;
+  TransformStamp synced_;  // the end of the last sync
+  std::vector<Physics2DBody*> affected_;  // the records a sync found under changed transforms
+  uint64_t nextOrder_ = 0;
+  // As the last write-back left things: the velocity count, and whether a body (a dynamic one) was
+  // still awake.
+  uint64_t writtenBackVelocityEpoch_ = ~uint64_t{0};
+  bool awakeAfterStep_ = true, dynamicAwakeAfterStep_ = true;
   uint64_t nextSerial_ = 1;
   bool stepping_ = false;
   bool needsCompact_ = false;
