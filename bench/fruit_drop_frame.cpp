@@ -13,6 +13,11 @@
 // contact handlers still run, and the fail line is lifted out of reach so that the board keeps
 // checking every one of them instead of ending the game under a full box.
 //
+// Two anchors. BM_Box2DStepAlone steps the world and nothing else. With the pointer held, the frame
+// also asks Box2D for work that changes every frame: the held fruit's body is put where the cloud
+// carried it, and the aiming ray is cast from under it. BM_Box2DSameCalls (aiming cases only) makes
+// those same calls on raw Box2D as well, at the places recorded from the game on an identical board.
+//
 // For instructions instead of time: bench/callgrind.sh (RunFrames and RunRawSteps are the timed parts).
 #include <benchmark/benchmark.h>
 
@@ -22,6 +27,7 @@
 #include "game_engine.h"
 #include "content/scenes.h"
 #include "fruit_drop/fruit.h"
+#include "fruit_drop/input_manager.h"
 #include "fruit_drop/merge_manager.h"
 #include "platform/backends/boot.h"
 #include "platform/core/input.h"
@@ -73,6 +79,33 @@ Board MakeBoard(int n, bool sleeping, bool aiming) {
   return b;
 }
 
+void Discard(Board& b) {
+  b.engine.reset();
+  GameDataManager::ResetInstance();
+}
+
+Rigidbody2D& HeldBody() { return *Objects::FindObjectOfType<InputManager>(false)->currentSpawnedFruit->rb; }
+
+// Where an aiming run puts the held fruit's body before each step, and where it casts the aiming
+// ray from after it: recorded from the game on an identical board.
+struct AimPath {
+  std::vector<Vector2> held, rayFrom;
+};
+
+AimPath RecordAimPath(int n) {
+  Board b = MakeBoard(n, true, true);
+  const InputManager& input = *Objects::FindObjectOfType<InputManager>(false);
+  const Transform& held = HeldBody().gameObject()->transform();
+  AimPath path;
+  for (int i = 0; i < kFramesPerRun; ++i) {
+    path.held.emplace_back(held.position());
+    b.engine->Tick(kStep);
+    path.rayFrom.emplace_back(input.rayOrigin);
+  }
+  Discard(b);
+  return path;
+}
+
 // The timed parts, kept out of line so that callgrind can count them alone.
 [[gnu::noinline]] void RunFrames(Engine& engine, int frames) {
   for (int i = 0; i < frames; ++i) engine.Tick(kStep);
@@ -80,24 +113,38 @@ Board MakeBoard(int n, bool sleeping, bool aiming) {
 [[gnu::noinline]] void RunRawSteps(Physics2DWorld& world, int steps) {
   for (int i = 0; i < steps; ++i) world.StepWorldOnly(static_cast<float>(kStep));
 }
+[[gnu::noinline]] void RunRawStepsAiming(Physics2DWorld& world, const Rigidbody2D& held, const AimPath& path) {
+  for (size_t i = 0; i < path.held.size(); ++i) {
+    world.TeleportWorldOnly(held, path.held[i], 0.0f);  // the held fruit does not turn
+    world.StepWorldOnly(static_cast<float>(kStep));
+    world.RaycastWorldOnly(path.rayFrom[i], path.rayFrom[i] - Vector2(0.0f, Physics2D::MAX_RAY_LENGTH));
+  }
+}
 
-template <bool kWholeFrame>
+enum class Side { WholeFrame, StepAlone, SameCalls };
+
+template <Side kSide>
 void Measure(benchmark::State& state) {
   int fruits = 0, bodies = 0, awake = 0;
+  const int n = static_cast<int>(state.range(0));
+  const bool aiming = state.range(2) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Board b = MakeBoard(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+    AimPath path;
+    if constexpr (kSide == Side::SameCalls) path = RecordAimPath(n);
+    Board b = MakeBoard(n, state.range(1) != 0, aiming);
     fruits = b.fruits;
     bodies = b.world->bodyCount();
     awake = b.world->awakeBodyCount();
     state.ResumeTiming();
-    if constexpr (kWholeFrame)
+    if constexpr (kSide == Side::WholeFrame)
       RunFrames(*b.engine, kFramesPerRun);
-    else
+    else if constexpr (kSide == Side::StepAlone)
       RunRawSteps(*b.world, kFramesPerRun);
+    else
+      RunRawStepsAiming(*b.world, HeldBody(), path);
     state.PauseTiming();
-    b.engine.reset();
-    GameDataManager::ResetInstance();
+    Discard(b);
     state.ResumeTiming();
   }
   state.counters["fruits"] = fruits;
@@ -105,21 +152,24 @@ void Measure(benchmark::State& state) {
   state.counters["awake"] = awake;
 }
 
-void BM_FruitDropFrame(benchmark::State& state) { Measure<true>(state); }
-void BM_Box2DStepAlone(benchmark::State& state) { Measure<false>(state); }
+void BM_FruitDropFrame(benchmark::State& state) { Measure<Side::WholeFrame>(state); }
+void BM_Box2DStepAlone(benchmark::State& state) { Measure<Side::StepAlone>(state); }
+void BM_Box2DSameCalls(benchmark::State& state) { Measure<Side::SameCalls>(state); }
 
+template <bool kAimingOnly>
 void Cases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"fruits", "sleep", "aim"});
   for (int n : {50, 100, 200, 400})
     for (int sleep : {1, 0})
       for (int aim : {0, 1})
-        if (!(aim && sleep == 0)) b->Args({n, sleep, aim});  // aiming over a pile that may sleep
+        if (!(aim && sleep == 0) && (aim || !kAimingOnly)) b->Args({n, sleep, aim});  // aiming over a pile that may sleep
   // Under callgrind one run of each case is enough: instruction counts do not vary.
   const bool once = std::getenv("MG_BENCH_ONCE") != nullptr;
   b->Iterations(once ? 1 : 3)->Repetitions(once ? 1 : 3)->ReportAggregatesOnly(!once)->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_FruitDropFrame)->Apply(Cases);
-BENCHMARK(BM_Box2DStepAlone)->Apply(Cases);
+BENCHMARK(BM_FruitDropFrame)->Apply(Cases<false>);
+BENCHMARK(BM_Box2DStepAlone)->Apply(Cases<false>);
+BENCHMARK(BM_Box2DSameCalls)->Apply(Cases<true>);
 }  // namespace
 
 BENCHMARK_MAIN();

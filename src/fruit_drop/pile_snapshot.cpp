@@ -1,14 +1,15 @@
 #include "fruit_drop/pile_snapshot.h"
 
-#include <bit>
+#include <algorithm>
 
 #include "fruit_drop/fruit.h"
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d_world.h"
 
-namespace {
-uint64_t Bits(const Vector2& v) { return uint64_t{std::bit_cast<uint32_t>(v.x)} << 32 | std::bit_cast<uint32_t>(v.y); }
-}  // namespace
+// Which fruits count, and how high each reaches, rest on: a fruit's body and shape, found once
+// when it wakes and lost only to a destruction; whether its body is kinematic (a switch counts as a
+// velocity change); its speed; its place, turn and scale. A shape's offset moves it without making
+// it taller, so it does not count.
 
 bool PileSnapshot::Counters(uint64_t& destroys, uint64_t& velocities) {
   if (!Engine::Exists()) return false;
@@ -20,25 +21,22 @@ bool PileSnapshot::Counters(uint64_t& destroys, uint64_t& velocities) {
   return true;
 }
 
-bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY) const {
+bool PileSnapshot::Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY) {
   uint64_t destroys = 0, velocities = 0;
   if (!valid_ || !Counters(destroys, velocities)) return false;
   if (destroys != destroys_ || velocities != velocities_ || warningY != warningY_ || failY != failY_ ||
-      fruits.size() != entries_.size())
+      fruits.size() != fruits_.size())
     return false;
-  // No transform anywhere changed since the Take: every place stands.
-  const bool placesStand = taken_.HoldsEverywhere();
-  // No destruction since the Take: every object it saw is still there, so its pointers are good.
-  for (size_t i = 0; i < fruits.size(); ++i) {
-    const Entry& e = entries_[i];
-    if (fruits[i].id().packed() != e.fruit) return false;
-    if (!e.raw) continue;  // an empty handle then is an empty handle now
-    const Fruit& f = *e.raw;
-    if (f.rb.id().packed() != e.body || f.coll.id().packed() != e.shape) return false;
-    if (!e.measured) continue;
-    if (!placesStand && !e.pose.Holds(f.gameObject()->transform())) return false;
-    if (Bits(e.shapeRaw->offset) != e.offset) return false;
-  }
+  for (size_t i = 0; i < fruits.size(); ++i)
+    if (fruits[i].id().packed() != fruits_[i]) return false;
+  if (measured_.empty()) return true;
+  // Only the transforms changed since, and those under them, can have carried a measured fruit away.
+  bool moved = false;
+  const bool looked = taken_.ForEachAffectedSince(fruits_.size() + 16, [&](const Transform& t) {
+    moved = moved || std::binary_search(measured_.begin(), measured_.end(), &t);
+  });
+  if (!looked || moved) return false;
+  taken_.Take();  // it holds now as well: the next look starts from here
   return true;
 }
 
@@ -47,21 +45,11 @@ void PileSnapshot::Take(const std::vector<Ref<Fruit>>& fruits, float warningY, f
   taken_.Take();
   warningY_ = warningY;
   failY_ = failY;
-  entries_.clear();
+  fruits_.clear();
+  measured_.clear();
   for (const Ref<Fruit>& r : fruits) {
-    Entry e;
-    e.fruit = r.id().packed();
-    if (const Fruit* f = r.get()) {
-      e.raw = f;
-      e.body = f->rb.id().packed();
-      e.shape = f->coll.id().packed();
-      if (const PolygonCollider2D* c = f->coll.get(); c && f->HasLiveBody()) {
-        e.shapeRaw = c;
-        e.measured = true;
-        e.pose.Take();
-        e.offset = Bits(c->offset);
-      }
-    }
-    entries_.push_back(e);
+    fruits_.push_back(r.id().packed());
+    if (const Fruit* f = r.get(); f && f->coll && f->HasLiveBody()) measured_.push_back(&f->gameObject()->transform());
   }
+  std::sort(measured_.begin(), measured_.end());
 }

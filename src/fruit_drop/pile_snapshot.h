@@ -1,7 +1,7 @@
-// What the board's last look at its fruits rested on: which fruits, their bodies and shapes, where
-// each measured one stood, and the physics world's velocity count. While none of it changed and no destruction
-// was asked for, a new look would find the same fruits resting at the same heights, so a settled
-// (sleeping) pile is not measured again every frame.
+// What the board's last look at its fruits rested on: which fruits, where the measured ones stood,
+// and the physics world's velocity count. While none of it changed and no destruction was asked
+// for, a new look would find the same fruits resting at the same heights, so a settled (sleeping)
+// pile is not measured again every frame, even while the cloud carries the held fruit around.
 #pragma once
 
 #include <cstdint>
@@ -11,34 +11,22 @@
 #include "platform/core/transform.h"
 
 class Fruit;
-class PolygonCollider2D;
-class Rigidbody2D;
 
 class PileSnapshot {
  public:
-  // True when the fruits, their bodies and shapes, their places, the velocities and the heights
-  // are all as they were at the last Take.
-  bool Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY) const;
+  // True when the fruits, the velocities, the heights and the places of the measured fruits are all
+  // as they were at the last Take (or the last time it held).
+  bool Holds(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY);
   void Take(const std::vector<Ref<Fruit>>& fruits, float warningY, float failY);
   void Clear() { valid_ = false; }
 
  private:
-  // Ids and the offset are kept as their bits, so that each check is one comparison.
-  struct Entry {
-    uint64_t fruit = 0;
-    // Valid while the engine's destruction count stands (nothing can have been freed): read only then.
-    const Fruit* raw = nullptr;
-    uint64_t body = 0, shape = 0;
-    const PolygonCollider2D* shapeRaw = nullptr;
-    // Measured (a dropped fruit with a shape): only then does its place count. Whether it is stays
-    // put while the counts stand (a switch to or from kinematic counts as a velocity change).
-    bool measured = false;
-    TransformStamp pose;
-    uint64_t offset = 0;
-  };
   static bool Counters(uint64_t& destroys, uint64_t& velocities);
 
-  std::vector<Entry> entries_;
+  std::vector<uint64_t> fruits_;  // their ids, in the list's order
+  // The transforms of the fruits that were measured (dropped ones with a shape), in address order.
+  // Valid while the engine's destruction count stands: nothing can have been freed.
+  std::vector<const Transform*> measured_;
   uint64_t destroys_ = 0, velocities_ = 0;
   TransformStamp taken_;
   float warningY_ = 0, failY_ = 0;

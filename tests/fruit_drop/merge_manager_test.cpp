@@ -355,6 +355,7 @@ TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
     float startTop;  // the resting fruit's top
     std::function<void(Fruit&)> change;
     bool aboveWarning;  // what the board finds after the change
+    std::function<void(Fruit&)> before = nullptr;  // done before the pile settles
   };
   const float below = kWarningY - 0.1f, above = kWarningY + 0.1f;
   const Case cases[] = {
@@ -370,12 +371,23 @@ TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
       {"made kinematic", above, [](Fruit& f) { f.rb->SetKinematic(true); }, false},
       {"its body removed", above, [](Fruit& f) { Objects::Destroy(f.rb.get()); }, false},
       {"taken off the board", above, [this](Fruit& f) { board().Remove(&f); }, false},
+      {"carried over the line by its parent", below,
+       [](Fruit& f) { f.transform().parent()->SetPosition({0, 0.2f, 0}); }, true,
+       [](Fruit& f) { f.transform().SetParent(&GameObject::Create("Holder")->transform(), true); }},
+      {"lifted over the line after more changes than the engine remembers", below,
+       [x, above](Fruit& f) {
+         GameObject* busy = GameObject::Create("Busy");
+         for (int i = 0; i < 300; ++i) busy->transform().SetPosition({20, static_cast<float>(i), 0});
+         f.transform().SetPosition({x, above - Radius(3), 0});
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Restart();
     LoadBoard();
     Fruit* f = Floating(3, c.startTop, x);
+    if (c.before) c.before(*f);
     ASSERT_TRUE(Settle()) << "the pile fell asleep";
     ASSERT_EQ(board().canShowFailLine, c.startTop > kWarningY);
     c.change(*f);

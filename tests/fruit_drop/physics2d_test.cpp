@@ -261,6 +261,44 @@ TEST_F(Physics2DTest, AGrowingShapePushesItsNeighbourAndManyCornersWork) {
       << "each contact begins once through the growth";
 }
 
+// A body the game puts somewhere while the whole world sleeps goes there at the next step and falls
+// from there, written back to its transform, however it was moved.
+TEST_F(Physics2DTest, ABodyMovedOverASleepingWorldFallsFromThere) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* top, GameObject* holder)> lift;
+  };
+  const Case cases[] = {
+      {"moved itself", [](GameObject* top, GameObject*) { top->transform().SetPosition({0, 5, 0}); }},
+      {"carried by its parent", [](GameObject*, GameObject* holder) { holder->transform().SetPosition({0, 4, 0}); }},
+      {"after more changes than the engine remembers",
+       [](GameObject* top, GameObject*) {
+         GameObject* busy = GameObject::Create("Busy");
+         for (int i = 0; i < 300; ++i) busy->transform().SetPosition({20, static_cast<float>(i), 0});
+         top->transform().SetPosition({0, 5, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeEngine();
+    Box("Floor", {0, 0}, {10, 1}, false);
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* top = Box("Top", {0, 1.0f}, {1, 1}, true);
+    top->transform().SetParent(&holder->transform(), true);
+    for (int i = 0; i < 300 && Physics2D::World().awakeBodyCount() > 0; ++i) Frames(1);
+    ASSERT_EQ(Physics2D::World().awakeBodyCount(), 0) << "the box fell asleep";
+    c.lift(top, holder);
+    const float lifted = Y(top);
+    ASSERT_GT(lifted, 4.5f);
+    Frames(1);
+    EXPECT_EQ(Physics2D::Raycast({0, 10}, {0, -1}).gameObject(), top) << "the body went where it was put";
+    Frames(10);
+    EXPECT_LT(Y(top), lifted - 0.05f) << "and its fall reaches the transform";
+    RunFor(2.0);
+    EXPECT_NEAR(Y(top), 1.0f, 0.05f) << "it rests on the floor again";
+  }
+}
+
 // A query asked again over a sleeping world gives its remembered answer only while nothing it could
 // see has changed: each case changes one thing after a first cast and casts again.
 TEST_F(Physics2DTest, ARepeatedRayCastOverASleepingWorldSeesEveryChange) {

@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,4 +194,36 @@ TEST_F(LifecycleTest, AChildMovedUnderAPersistentObjectSurvivesWithIt) {
   engine->LoadSceneNow("Two");
   ASSERT_TRUE(ref);
   EXPECT_EQ(keeper->transform().Find("child")->gameObject(), child);
+}
+
+// What was worked out from the transforms can be checked against only those that changed since:
+// the log names each changed transform, and the walk adds everything under it.
+TEST_F(LifecycleTest, TheChangeLogNamesWhatChangedAndWhatItCarries) {
+  GameObject* cloud = GameObject::Create("cloud");
+  GameObject* held = GameObject::Create("held", &cloud->transform());
+  GameObject* other = GameObject::Create("other");
+  GameObject* still = GameObject::Create("still");
+  auto names = [](const TransformStamp& since, bool affected, size_t budget = 100) {
+    std::set<std::string> seen;
+    auto add = [&](Transform& t) { seen.insert(t.gameObject()->name()); };
+    const bool known = affected ? since.ForEachAffectedSince(budget, add) : since.ForEachChangeSince(add);
+    return known ? seen : std::set<std::string>{"(not known)"};
+  };
+  TransformStamp since;
+  since.Take();
+  cloud->transform().SetPosition({1, 0, 0});
+  other->transform().SetLocalScale(Vector3(2.0f));
+  other->transform().SetLocalScale(Vector3(3.0f));
+  EXPECT_EQ(names(since, false), (std::set<std::string>{"cloud", "other"}));
+  EXPECT_EQ(names(since, true), (std::set<std::string>{"cloud", "held", "other"}));
+  EXPECT_EQ(names(since, true, 2), std::set<std::string>{"(not known)"}) << "over the budget";
+
+  Objects::Destroy(other);
+  Frames(1);
+  EXPECT_EQ(names(since, false), std::set<std::string>{"cloud"}) << "a destroyed transform is not named";
+
+  for (int i = 0; i < 300; ++i) still->transform().SetPosition({0, static_cast<float>(i), 0});
+  EXPECT_EQ(names(since, false), std::set<std::string>{"(not known)"}) << "more changes than remembered";
+  TransformStamp fresh;
+  EXPECT_EQ(names(fresh, false), std::set<std::string>{"(not known)"}) << "never taken";
 }

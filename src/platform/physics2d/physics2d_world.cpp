@@ -534,6 +534,19 @@ void Physics2DWorld::StepWorldOnly(float dt) {
   world_->SetContactListener(listener_.get());
 }
 
+void Physics2DWorld::TeleportWorldOnly(const Rigidbody2D& rb, const Vector2& position, float angleRadians) {
+  if (b2Body* b = BodyOf(rb.body_)) b->SetTransform(b2Vec2(position.x, position.y), angleRadians);
+}
+
+float Physics2DWorld::RaycastWorldOnly(const Vector2& from, const Vector2& to) const {
+  struct Nearest : b2RayCastCallback {
+    float fraction = 1;
+    float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float f) override { return fraction = f; }
+  } nearest;
+  world_->RayCast(&nearest, b2Vec2(from.x, from.y), b2Vec2(to.x, to.y));
+  return nearest.fraction;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Queries
 

@@ -96,8 +96,11 @@ class Physics2DWorld : public EngineService {
     ++poseEpoch_;
     ++velocityEpoch_;
   }
-  // Steps the Box2D world alone: no transform sync, no contact delivery (the benchmark's baseline).
+  // Box2D alone, for the benchmark's baseline: a step with no transform sync and no contact
+  // delivery, a body put somewhere, and a ray's nearest hit (its fraction of the way; 1 for none).
   void StepWorldOnly(float dt);
+  void TeleportWorldOnly(const Rigidbody2D& rb, const Vector2& position, float angleRadians);
+  float RaycastWorldOnly(const Vector2& from, const Vector2& to) const;
 
   // Called by the components.
   void Attach(Rigidbody2D& rb);
