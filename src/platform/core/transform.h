@@ -24,8 +24,6 @@ class TransformStamp {
   // No local scale and no parent in the chain changed since (moves and turns do not count): what the
   // scale in the world and the place in the tree depend on.
   bool HoldsForScale(const Transform& t) const;
-  // No transform anywhere changed since.
-  bool HoldsEverywhere() const;
   // Calls f(Transform&) for each transform changed since the Take that still exists (one changed
   // several times may come several times), so that a caller visits only what changed. False, and no
   // call, when more changes were made since than the engine remembers (then look at everything).
@@ -162,8 +160,6 @@ inline bool TransformStamp::HoldsForScale(const Transform& t) const {
     if (p->scaleStamp_ > at_) return false;
   return true;
 }
-
-inline bool TransformStamp::HoldsEverywhere() const { return at_ != 0 && at_ == Transform::s_latestStamp; }
 
 template <class F>
 bool TransformStamp::ForEachChangeSince(F&& f) const {
