@@ -16,7 +16,8 @@
 // Two anchors. BM_Box2DStepAlone steps the world and nothing else. With the pointer held, the frame
 // also asks Box2D for work that changes every frame: the held fruit's body is put where the cloud
 // carried it, and the aiming ray is cast from under it. BM_Box2DSameCalls (aiming cases only) makes
-// those same calls on raw Box2D as well, at the places recorded from the game on an identical board.
+// those same calls on raw Box2D as well, at the places recorded from the game on an identical board,
+// and only where the game's own calls could have had a different answer than the frame before.
 //
 // For instructions instead of time: bench/callgrind.sh (RunFrames and RunRawSteps are the timed parts).
 #include <benchmark/benchmark.h>
@@ -87,9 +88,11 @@ void Discard(Board& b) {
 Rigidbody2D& HeldBody() { return *Objects::FindObjectOfType<InputManager>(false)->currentSpawnedFruit->rb; }
 
 // Where an aiming run puts the held fruit's body before each step, and where it casts the aiming
-// ray from after it: recorded from the game on an identical board.
+// ray from after it, recorded from the game on an identical board. A ray whose answer cannot have
+// changed (the same ray over a world where nothing moved) is not cast again, by the game or here.
 struct AimPath {
   std::vector<Vector2> held, rayFrom;
+  std::vector<bool> cast;
 };
 
 AimPath RecordAimPath(int n) {
@@ -98,9 +101,12 @@ AimPath RecordAimPath(int n) {
   const Transform& held = HeldBody().gameObject()->transform();
   AimPath path;
   for (int i = 0; i < kFramesPerRun; ++i) {
+    const uint64_t poses = b.world->poseEpoch();
     path.held.emplace_back(held.position());
     b.engine->Tick(kStep);
-    path.rayFrom.emplace_back(input.rayOrigin);
+    const Vector2 from(input.rayOrigin);
+    path.cast.push_back(i == 0 || b.world->poseEpoch() != poses || from != path.rayFrom.back());
+    path.rayFrom.push_back(from);
   }
   Discard(b);
   return path;
@@ -114,10 +120,12 @@ AimPath RecordAimPath(int n) {
   for (int i = 0; i < steps; ++i) world.StepWorldOnly(static_cast<float>(kStep));
 }
 [[gnu::noinline]] void RunRawStepsAiming(Physics2DWorld& world, const Rigidbody2D& held, const AimPath& path) {
+  Vector2 at = held.position();
   for (size_t i = 0; i < path.held.size(); ++i) {
-    world.TeleportWorldOnly(held, path.held[i], 0.0f);  // the held fruit does not turn
+    // Moved, as the game moves it, only when the cloud carried it somewhere new (it does not turn).
+    if (path.held[i] != at) world.TeleportWorldOnly(held, at = path.held[i], 0.0f);
     world.StepWorldOnly(static_cast<float>(kStep));
-    world.RaycastWorldOnly(path.rayFrom[i], path.rayFrom[i] - Vector2(0.0f, Physics2D::MAX_RAY_LENGTH));
+    if (path.cast[i]) world.RaycastWorldOnly(path.rayFrom[i], path.rayFrom[i] - Vector2(0.0f, Physics2D::MAX_RAY_LENGTH));
   }
 }
 

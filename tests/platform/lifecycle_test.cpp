@@ -200,7 +200,7 @@ TEST_F(LifecycleTest, AChildMovedUnderAPersistentObjectSurvivesWithIt) {
 // the log names each changed transform, and the walk adds everything under it.
 TEST_F(LifecycleTest, TheChangeLogNamesWhatChangedAndWhatItCarries) {
   GameObject* cloud = GameObject::Create("cloud");
-  GameObject* held = GameObject::Create("held", &cloud->transform());
+  GameObject::Create("held", &cloud->transform());
   GameObject* other = GameObject::Create("other");
   GameObject* still = GameObject::Create("still");
   auto names = [](const TransformStamp& since, bool affected, size_t budget = 100) {

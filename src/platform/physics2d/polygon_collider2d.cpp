@@ -54,22 +54,25 @@ Bounds PolygonCollider2D::bounds() const {
   const Quaternion r = t.rotation();
   const Vector3 origin = t.position();
   if (points_.empty()) return {origin, Vector3(0.0f)};
-  if (cacheValid_ && origin == cachedPosition_ && r == cachedRotation_ && scale == cachedScale_ && offset == cachedOffset_) {
-    cachedStamp_.Take();
-    return cachedBounds_;
+  // The outline turned and scaled around the origin, as the box of its corners: the same while only
+  // the place changes (a held fruit carried around). Rounding of a sum grows with the sum, so the
+  // lowest corner placed is the lowest offset placed, and the box comes out as if each were placed.
+  if (!cacheValid_ || r != cachedRotation_ || scale != cachedScale_ || offset != cachedOffset_) {
+    Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const Vector2& p : points_) {
+      const Vector3 w = r * Vector3((p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y, 0.0f);
+      lo = glm::min(lo, Vector2(w.x, w.y));
+      hi = glm::max(hi, Vector2(w.x, w.y));
+    }
+    cachedLow_ = lo;
+    cachedHigh_ = hi;
+    cachedRotation_ = r;
+    cachedScale_ = scale;
+    cachedOffset_ = offset;
+    cacheValid_ = true;
   }
-  Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  for (const Vector2& p : points_) {
-    const Vector3 w = origin + r * Vector3((p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y, 0.0f);
-    lo = glm::min(lo, Vector2(w.x, w.y));
-    hi = glm::max(hi, Vector2(w.x, w.y));
-  }
+  const Vector2 lo(origin.x + cachedLow_.x, origin.y + cachedLow_.y), hi(origin.x + cachedHigh_.x, origin.y + cachedHigh_.y);
   cachedBounds_ = {Vector3((lo + hi) * 0.5f, origin.z), Vector3(hi - lo, 0.0f)};
-  cachedPosition_ = origin;
-  cachedRotation_ = r;
-  cachedScale_ = scale;
-  cachedOffset_ = offset;
-  cacheValid_ = true;
   cachedStamp_.Take();
   return cachedBounds_;
 }

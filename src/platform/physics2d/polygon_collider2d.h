@@ -22,9 +22,11 @@ class PolygonCollider2D : public Collider2D {
 
  private:
   std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-  // The last bounds and the placement they were made for: resting shapes are asked every frame.
+  // The last bounds, and the box of the outline turned and scaled for them around the origin: resting
+  // shapes are asked every frame.
   mutable Bounds cachedBounds_;
-  mutable Vector3 cachedPosition_{0.0f}, cachedScale_{0.0f};
+  mutable Vector2 cachedLow_{0.0f}, cachedHigh_{0.0f};
+  mutable Vector3 cachedScale_{0.0f};
   mutable Quaternion cachedRotation_{0, 0, 0, 0};
   mutable Vector2 cachedOffset_{0.0f};
   mutable bool cacheValid_ = false;
