@@ -599,28 +599,6 @@ class RayQuery : public b2RayCastCallback {
   int mask_;
   bool triggers_;
 };
-
-// Box2D's walk of a ray over the broad phase, as b2World::RayCast makes it, noting on the way whether
-// the ray starts in the box of a shape it passes: only then can it start inside one.
-class RayWalk {
- public:
-  RayWalk(const b2BroadPhase& broadPhase, RayQuery& query) : broadPhase_(broadPhase), query_(query) {}
-  float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
-    const b2AABB& box = broadPhase_.GetFatAABB(proxyId);
-    startsInABox = startsInABox || (box.lowerBound.x <= in.p1.x && in.p1.x <= box.upperBound.x &&
-                                    box.lowerBound.y <= in.p1.y && in.p1.y <= box.upperBound.y);
-    const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
-    b2RayCastOutput out;
-    if (!proxy->fixture->RayCast(&out, in, proxy->childIndex)) return in.maxFraction;
-    const float f = out.fraction;
-    return query_.ReportFixture(proxy->fixture, (1.0f - f) * in.p1 + f * in.p2, out.normal, f);
-  }
-  bool startsInABox = false;
-
- private:
-  const b2BroadPhase& broadPhase_;
-  RayQuery& query_;
-};
 }  // namespace
 
 Collider2D* Physics2DWorld::OverlapPoint(const Vector2& point, int layerMask) {
@@ -654,28 +632,18 @@ RaycastHit2D Physics2DWorld::CastRay(const Vector2& origin, const Vector2& direc
   if (len < 1e-6f || !(distance >= 0)) return hit;
   const Vector2 dir = direction / len;
   const float reach = std::isinf(distance) ? Physics2D::MAX_RAY_LENGTH : std::min(distance, Physics2D::MAX_RAY_LENGTH);
-  auto startInside = [&](Collider2D* inside) {
-    hit.collider = inside;
-    hit.point = origin;
-    hit.normal = -dir;
-    return hit;
-  };
-  if (reach <= 0) {
-    if (queriesStartInColliders)
-      if (Collider2D* inside = OverlapPoint(origin, layerMask)) return startInside(inside);
-    return hit;
-  }
+  if (queriesStartInColliders)
+    if (Collider2D* inside = OverlapPoint(origin, layerMask)) {
+      hit.collider = inside;
+      hit.point = origin;
+      hit.normal = -dir;
+      return hit;
+    }
+  if (reach <= 0) return hit;
   RayQuery q(layerMask, queriesHitTriggers);
-  RayWalk walk(world_->GetContactManager().m_broadPhase, q);
-  b2RayCastInput in;
-  in.p1.Set(origin.x, origin.y);
-  in.p2.Set(origin.x + dir.x * reach, origin.y + dir.y * reach);
-  in.maxFraction = 1.0f;
-  world_->GetContactManager().m_broadPhase.RayCast(&walk, in);
-  // A ray that starts inside a shape hits that shape first; the exact test is asked only when the
-  // start lies in a box the walk passed (every shape around the start has its box there).
-  if (queriesStartInColliders && walk.startsInABox)
-    if (Collider2D* inside = OverlapPoint(origin, layerMask)) return startInside(inside);
+  const b2Vec2 p1(origin.x, origin.y);
+  const b2Vec2 p2(origin.x + dir.x * reach, origin.y + dir.y * reach);
+  world_->RayCast(&q, p1, p2);
   if (!q.hit) return hit;
   hit.collider = q.hit;
   hit.point = {q.point.x, q.point.y};
