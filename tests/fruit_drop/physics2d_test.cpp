@@ -232,6 +232,14 @@ TEST_F(Physics2DTest, BoundsFollowScaleAndRotation) {
   b = box->GetComponent<Collider2D>()->bounds();
   EXPECT_NEAR(b.size.x, 3.0f, 1e-4f) << "the box's 1 x 3 side now lies along x";
   EXPECT_NEAR(b.size.y, 4.0f, 1e-4f);
+  box->transform().SetPosition({5, 2, 0});
+  b = box->GetComponent<Collider2D>()->bounds();
+  EXPECT_NEAR(b.center.x, 5.0f, 1e-4f) << "moved only: the same box, somewhere else";
+  EXPECT_NEAR(b.size.x, 3.0f, 1e-4f);
+  box->GetComponent<Collider2D>()->offset = {1, 0};  // scaled to 2 along the box, turned onto y
+  b = box->GetComponent<Collider2D>()->bounds();
+  EXPECT_NEAR(b.center.y, 4.0f, 1e-4f);
+  EXPECT_NEAR(b.center.x, 5.0f, 1e-4f);
   GameObject* ball = Ball("Ball", {0, 0}, 0.5f);
   ball->transform().SetLocalScale({3, 1, 1});
   EXPECT_NEAR(ball->GetComponent<Collider2D>()->bounds().size.y, 3.0f, 1e-5f);
