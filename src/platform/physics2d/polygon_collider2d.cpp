@@ -55,8 +55,9 @@ Bounds PolygonCollider2D::bounds() const {
   const Vector3 origin = t.position();
   if (points_.empty()) return {origin, Vector3(0.0f)};
   // The outline turned and scaled around the origin, as the box of its corners: the same while only
-  // the place changes (a held fruit carried around). Rounding of a sum grows with the sum, so the
-  // lowest corner placed is the lowest offset placed, and the box comes out as if each were placed.
+  // the place changes (a held fruit carried around). Rounding keeps the order of sums, so the lowest
+  // corner once placed is the lowest turned corner placed: the box comes out bit for bit as if every
+  // corner were placed.
   if (!cacheValid_ || r != cachedRotation_ || scale != cachedScale_ || offset != cachedOffset_) {
     Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const Vector2& p : points_) {
