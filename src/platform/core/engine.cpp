@@ -64,11 +64,11 @@ Engine::~Engine() {
   persistent_.reset();
   tweens_.Clear();
   // Services stop in the reverse of their start.
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
-    for (ServiceEntry& e : services_)
-      if (e.service.get() == *it) e.service.reset();  // no longer found while it stops
-  serviceOrder_.clear();
-  services_.clear();
+  while (!services_.empty()) {
+    std::unique_ptr<EngineService> last = std::move(services_.back().service);
+    services_.pop_back();  // no longer found while it stops
+    last.reset();
+  }
   if (prefs_) prefs_->Flush();
   prefs_.reset();
   if (ownsTempDir_) {
@@ -80,7 +80,7 @@ Engine::~Engine() {
 }
 
 bool Engine::ScreenCovered() const {
-  return std::any_of(serviceOrder_.begin(), serviceOrder_.end(), [](const EngineService* s) { return s->CoversScreen(); });
+  return AnyService([](EngineService& s) { return s.CoversScreen(); });
 }
 
 double Engine::FixedStepFraction() const {
@@ -89,7 +89,7 @@ double Engine::FixedStepFraction() const {
 }
 
 bool Engine::ScreenCoveredAt(const Vector2& p) const {
-  return std::any_of(serviceOrder_.begin(), serviceOrder_.end(), [&](const EngineService* s) { return s->CoversPoint(p); });
+  return AnyService([&](EngineService& s) { return s.CoversPoint(p); });
 }
 
 void Engine::ServiceFault(const char* type, const char* what) {
@@ -289,7 +289,7 @@ void Engine::RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> op
 
 void Engine::UnloadActive() {
   FlushDestroyed();
-  for (EngineService* s : serviceOrder_) s->SceneUnloading();
+  EachService([](EngineService& s) { s.SceneUnloading(); });
   std::vector<GameObject*> roots = active_->GetRootGameObjects();
   for (GameObject* r : roots) ReleaseObject(r);
   active_->objects_.clear();
@@ -410,7 +410,7 @@ void Engine::RunFixedSteps() {
     Time::s_.fixedTime += fixed;
     Time::s_.inFixedStep = true;
     WalkHooks(FIXED_UPDATE_WALK, &Behaviour::FixedUpdate, "FixedUpdate");
-    for (EngineService* s : serviceOrder_) s->FixedStep(static_cast<float>(fixed));
+    EachService([&](EngineService& s) { s.FixedStep(static_cast<float>(fixed)); });
     Time::s_.inFixedStep = false;
     RunStarts();
   }
@@ -429,10 +429,8 @@ void Engine::DispatchPointer() {
     const Vector2 p(Input::mousePosition().x, Input::mousePosition().y);
     GameObject* hit = nullptr;
     // What is drawn over the scene (the interface, a full-screen ad) takes the press first.
-    const bool covered = ScreenCoveredAt(p) || std::any_of(serviceOrder_.begin(), serviceOrder_.end(),
-                                                        [&](EngineService* s) { return s->BlocksPointer(p); });
-    for (EngineService* s : serviceOrder_)
-      if (!covered && (hit = s->PickPointerTarget(p))) break;
+    const bool covered = ScreenCoveredAt(p) || AnyService([&](EngineService& s) { return s.BlocksPointer(p); });
+    if (!covered) AnyService([&](EngineService& s) { return (hit = s.PickPointerTarget(p)) != nullptr; });
     pointerTarget_ = hit;
     if (hit) each(hit, &Behaviour::OnMouseDown, "OnMouseDown");
   } else if (Input::GetMouseButton(0)) {
@@ -442,7 +440,7 @@ void Engine::DispatchPointer() {
     if (GameObject* t = pointerTarget_.get()) each(t, &Behaviour::OnMouseUp, "OnMouseUp");
     pointerTarget_.reset();
   }
-  for (EngineService* s : serviceOrder_) s->ProcessPointer();
+  EachService([](EngineService& s) { s.ProcessPointer(); });
 }
 
 void Engine::Tick(double unscaledDt) {
@@ -455,7 +453,7 @@ void Engine::Tick(double unscaledDt) {
   ++t.frameCount;
 
   // Services first: the ad stand-ins deliver what fell due, so the frame sees it like any other event.
-  for (EngineService* s : serviceOrder_) s->FrameStart();
+  EachService([](EngineService& s) { s.FrameStart(); });
   // Completions posted by worker threads (HTTP, the ad networks) run on this thread, before input.
   DrainMainThreadQueue();
   // The backend's queued pointer and key events become this frame's input state.
@@ -553,7 +551,7 @@ void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& fn, bool in
 
 void Engine::SetFocus(bool hasFocus) {
   ForEachBehaviour([&](Behaviour& b) { RunHook(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(hasFocus); }); });
-  for (EngineService* s : serviceOrder_) s->FocusChanged(hasFocus);
+  EachService([&](EngineService& s) { s.FocusChanged(hasFocus); });
 }
 
 void Engine::SetPause(bool paused) {
@@ -562,5 +560,5 @@ void Engine::SetPause(bool paused) {
 
 void Engine::BroadcastQuit() {
   ForEachBehaviour([&](Behaviour& b) { RunHook(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
-  for (EngineService* s : serviceOrder_) s->Quitting();
+  EachService([](EngineService& s) { s.Quitting(); });
 }

@@ -93,7 +93,6 @@ class Engine {
     T& ref = *s;
     if (FindService<T>()) ServiceFault(typeid(T).name(), "installed twice");
     services_.push_back({&typeid(T), std::move(s)});
-    serviceOrder_.push_back(&ref);
     return ref;
   }
   template <class T>
@@ -183,10 +182,20 @@ class Engine {
   std::unique_ptr<PreferenceStore> prefs_;
   struct ServiceEntry {
     const std::type_info* type;
-    std::unique_ptr<EngineService> service;  // empty while it stops
+    std::unique_ptr<EngineService> service;
   };
-  std::vector<ServiceEntry> services_;
-  std::vector<EngineService*> serviceOrder_;
+  std::vector<ServiceEntry> services_;  // in the order they were installed, which is the order they run in
+  // Each service in order, and whether any of them answers yes.
+  template <class F>
+  void EachService(F&& f) const {
+    for (const ServiceEntry& e : services_) f(*e.service);
+  }
+  template <class F>
+  bool AnyService(F&& pred) const {
+    for (const ServiceEntry& e : services_)
+      if (pred(*e.service)) return true;
+    return false;
+  }
 
   // The components of each frame walk (Update, LateUpdate, FixedUpdate) in registration order; a
   // component leaves a walk when it is destroyed or its hook turns out idle. Null slots are compacted

@@ -336,14 +336,12 @@ void Physics2DWorld::SyncFromTransforms() {
       // In the order of the full pass: the order of the teleports is the order of Box2D's new pairs.
       std::sort(affected_.begin(), affected_.end(), [](const Physics2DBody* a, const Physics2DBody* b) { return a->order < b->order; });
       affected_.erase(std::unique(affected_.begin(), affected_.end()), affected_.end());
-      awakeBeforeStep_ = awakeAfterStep_;
-      dynamicAwakeBeforeStep_ = dynamicAwakeAfterStep_;
       for (Physics2DBody* rec : affected_) SyncRecord(*rec);
       synced_.Take();
       return;
     }
   }
-  awakeBeforeStep_ = dynamicAwakeBeforeStep_ = false;
+  anyAwake_ = dynamicAwake_ = false;
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
     if (rec.released) continue;
@@ -384,8 +382,8 @@ void Physics2DWorld::SyncRecord(Physics2DBody& rec) {
   }
   // Awake after its teleport: a body woken here moves in the step and is written back after it.
   if (rec.body && rec.body->IsAwake()) {
-    awakeBeforeStep_ = true;
-    if (rec.body->GetType() == b2_dynamicBody) dynamicAwakeBeforeStep_ = true;
+    anyAwake_ = true;
+    if (rec.body->GetType() == b2_dynamicBody) dynamicAwake_ = true;
   }
 }
 
@@ -430,17 +428,18 @@ void Physics2DWorld::Reshape(Physics2DBody& rec, const Vector3& scale) {
 }
 
 void Physics2DWorld::SyncToTransforms() {
-  bool awake = awakeBeforeStep_, dynamicAwake = dynamicAwakeBeforeStep_;
+  // Bodies awake before the step moved in it (a body that falls asleep in the step still moves in it).
+  const bool movedAny = anyAwake_, movedDynamic = dynamicAwake_;
   bool awakeAfter = false, dynamicAwakeAfter = false;
   // Box2D wakes a sleeping body only through an awake one: with none awake before the step, none is
   // after it.
-  for (size_t i = 0; awakeBeforeStep_ && i < bodies_.size(); ++i) {
+  for (size_t i = 0; movedAny && i < bodies_.size(); ++i) {
     Physics2DBody& rec = *bodies_[i];
     if (rec.released || !rec.body || !rec.body->IsAwake()) continue;
     const b2BodyType type = rec.body->GetType();
     if (type == b2_staticBody) continue;
-    awake = awakeAfter = true;
-    if (type == b2_dynamicBody) dynamicAwake = dynamicAwakeAfter = true;
+    awakeAfter = true;
+    if (type == b2_dynamicBody) dynamicAwakeAfter = true;
     const b2Vec2 p = rec.body->GetPosition();
     const float angle = rec.body->GetAngle();
     if (p.x == rec.bodyPosition.x && p.y == rec.bodyPosition.y && angle == rec.bodyAngle) continue;
@@ -455,10 +454,10 @@ void Physics2DWorld::SyncToTransforms() {
     rec.bodyPosition = {p.x, p.y};
     rec.bodyAngle = angle;
   }
-  if (awake) ++poseEpoch_;
-  if (dynamicAwake) ++velocityEpoch_;
-  awakeAfterStep_ = awakeAfter;
-  dynamicAwakeAfterStep_ = dynamicAwakeAfter;
+  if (movedAny) ++poseEpoch_;
+  if (movedDynamic) ++velocityEpoch_;
+  anyAwake_ = awakeAfter;
+  dynamicAwake_ = dynamicAwakeAfter;
   writtenBackVelocityEpoch_ = velocityEpoch_;
 }
 

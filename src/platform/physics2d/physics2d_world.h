@@ -153,14 +153,13 @@ class Physics2DWorld : public EngineService {
   uint64_t poseEpoch_ = 0;
   uint64_t velocityEpoch_ = 0;
   uint64_t scannedDestroyRequests_ = ~uint64_t{0};  // the engine's count at the last liveness scan
-  bool awakeBeforeStep_ = false, dynamicAwakeBeforeStep_ = false;
+  // Whether a body (a dynamic one) is awake: as the last write-back found them, and from the sync on
+  // also those it woke.
+  bool anyAwake_ = true, dynamicAwake_ = true;
   TransformStamp synced_;  // the end of the last sync
   std::vector<Physics2DBody*> affected_;  // the records a sync found under changed transforms
   uint64_t nextOrder_ = 0;
-  // As the last write-back left things: the velocity count, and whether a body (a dynamic one) was
-  // still awake.
-  uint64_t writtenBackVelocityEpoch_ = ~uint64_t{0};
-  bool awakeAfterStep_ = true, dynamicAwakeAfterStep_ = true;
+  uint64_t writtenBackVelocityEpoch_ = ~uint64_t{0};  // the velocity count the last write-back left
   uint64_t nextSerial_ = 1;
   bool stepping_ = false;
   bool needsCompact_ = false;
