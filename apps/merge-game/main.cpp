@@ -13,6 +13,8 @@
 #include "platform/core/engine.h"
 #include "platform/storage/files.h"
 #include "platform/backends/headless.h"
+#include "platform/backends/system_browser.h"
+#include "platform/core/application.h"
 #include "platform/storage/settings.h"
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
@@ -176,6 +178,8 @@ int main(int argc, char** argv) {
     runner.Trace("start: seed " + std::to_string(seed) + ", data folder " + engine.dataDir());
     engine.LoadSceneNow(content::FIRST_SCENE);
     if (game.backend().RealTime() && steps.empty()) {
+      // A person plays: links open in the desktop's browser (a scripted run only records them).
+      Application::SetUrlOpener(SystemBrowser::Open);
       runner.RunLive(seconds);  // until the window closes, or the time given
     } else {
       if (!seconds && steps.empty()) seconds = kDefaultSeconds;

@@ -92,3 +92,8 @@ void Toaster::CloseDialog() {
   else if (dialog)
     dialog->SetActive(false);
 }
+
+bool Toaster::IsDialogShown() const {
+  if (const ShowHideAnimation* anim = dialogTweenAnim.get()) return anim->isShowing() && anim->gameObject()->activeSelf();
+  return dialog && dialog->activeSelf();
+}

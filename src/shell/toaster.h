@@ -34,6 +34,8 @@ class Toaster : public Behaviour {
                   bool disableDialogOnNegativeBtn, std::function<void()> onPositiveBtnClick = {},
                   std::function<void()> onNegativeBtnClick = {});
   void CloseDialog();
+  // True from ShowDialog until the dialog is closed (once its closing animation starts, it counts as closed).
+  bool IsDialogShown() const;
 
   // Shows a toast through the registered toaster; with none, logs and skips it.
   static void Show(ToastType toastType, const std::string& text, float stayDuration);

@@ -9,7 +9,10 @@ void Application::Quit() {
   if (Engine::Exists()) Engine::Get().BroadcastQuit();
 }
 
-void Application::OpenURL(const std::string& url) { s_.openedUrls.push_back(url); }
+bool Application::OpenURL(const std::string& url) {
+  s_.openedUrls.push_back(url);
+  return !s_.urlOpener || s_.urlOpener(url);
+}
 
 std::string Application::identifier() { return Engine::Get().options().bundleIdentifier; }
 std::string Application::version() { return Engine::Get().options().version; }
