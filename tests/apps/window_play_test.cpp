@@ -118,7 +118,8 @@ TEST(WindowPlay, TheFruitDropShowsItsBoxFruitAndButtonsAndTracesAsHeadless) {
 TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   TempDir dir;
   const std::string script = dir.Write("battle.script",
-      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress Canvas/ModeSelection/Play3D\n"
+      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress ToasterCanvas/Dialog/PositiveButton\n"
+      "press Canvas/ModeSelection/Play3D\n"
       "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
       "drag 315 620 92 610 0.6\nwait 3\npress Canvas/MergePanel/GotIt\nwait 0.5\nscreenshot " + dir.path() + "/army.png\n");
   const ModeRun r = PlayBoth(dir, script, [](const std::string& folder) {
