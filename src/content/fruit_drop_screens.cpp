@@ -187,9 +187,9 @@ void BuildPlayControls(Transform* canvas, UIMangerFM& ui) {
   ui.gamePlayPanel = panel;
   // Where the power-up row was: the row hides while a tap power-up waits for its fruit. Dark text on a
   // light ground of its own, whatever lies around it.
-  Image* prompt = MakeImage("InstructionImg", canvas, {40, 155, 1000, 120}, "instruction_banner");
+  Image* prompt = MakeImage("InstructionImg", canvas, {40, 150, 1000, 120}, "instruction_banner");
   prompt->color = PROMPT_GROUND;
-  Text* instruction = MakeLabel("Text", &prompt->transform(), {40, 155, 1000, 120}, "");
+  Text* instruction = MakeLabel("Text", &prompt->transform(), {40, 150, 1000, 120}, "");
   instruction->fontSize = 50;
   instruction->color = Palette::INK;
   GameObject* banner = prompt->gameObject();
