@@ -189,19 +189,20 @@ GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
 }
 }  // namespace
 
-// The announcement of the interstitial every couple of minutes: a small panel at the top with a
-// radial sweep and "0:03" counting down. It lets the pointer through to the board.
+// The announcement of the interstitial every couple of minutes: a small panel in the top of the box,
+// under the fail line and clear of the cloud, with a radial sweep and "0:03" counting down. It lets
+// the pointer through to the board.
 GameObject* BuildTimelyInterstitial(Transform* canvas) {
-  GameObject* holder = MakeWidget("TimelyInterstitial", canvas, {340, 1500, 400, 170});
+  GameObject* holder = MakeWidget("TimelyInterstitial", canvas, {340, 1250, 400, 170});
   auto* timely = holder->AddComponent<TimelyInterstitial>();
-  GameObject* panel = MakeWidget("InterstitialPanel", &holder->transform(), {340, 1500, 400, 170});
-  MakeImage("Background", &panel->transform(), {340, 1500, 400, 170}, "panel_small")->color = Color(0.2f, 0.24f, 0.42f, 0.95f);
-  Image* fill = MakeImage("Radial", &panel->transform(), {360, 1535, 100, 100}, "radial_fill", 0.0f);
+  GameObject* panel = MakeWidget("InterstitialPanel", &holder->transform(), {340, 1250, 400, 170});
+  MakeImage("Background", &panel->transform(), {340, 1250, 400, 170}, "panel_small")->color = Color(0.2f, 0.24f, 0.42f, 0.95f);
+  Image* fill = MakeImage("Radial", &panel->transform(), {360, 1285, 100, 100}, "radial_fill", 0.0f);
   fill->color = Color(1, 0.82f, 0.25f, 1);
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Radial360;
-  Text* label = MakeLabel("Timer", &panel->transform(), {470, 1565, 250, 90}, "0:03");
-  MakeLabel("Caption", &panel->transform(), {470, 1510, 250, 50}, "Ad coming up");
+  Text* label = MakeLabel("Timer", &panel->transform(), {470, 1315, 250, 90}, "0:03");
+  MakeLabel("Caption", &panel->transform(), {470, 1260, 250, 50}, "Ad coming up");
   panel->SetActive(false);
   timely->interstitialPanel = panel;
   timely->radialFill = fill;

@@ -186,6 +186,8 @@ TEST_F(FruitScreenTest, TheLabelsOfTheScoreRowKeepClearOfTheWallsAndTheCloud) {
     labels.emplace_back(path, ScreenRect(*GameObject::Find(path)->GetComponent<RectTransform>()));
   auto* ui = UIMangerFM::instance.get();
   labels.emplace_back("the power-up prompt", ScreenRect(*ui->instructionImg->GetComponent<RectTransform>()));
+  Transform* countdown = board().timelyInterstitial->transform().Find("InterstitialPanel");
+  labels.emplace_back("the interstitial's countdown", ScreenRect(*countdown->gameObject()->GetComponent<RectTransform>()));
 
   std::vector<std::pair<std::string, Rect2>> pieces;
   for (const char* path : {"Box/LeftWall/Look", "Box/RightWall/Look", "Box/Floor/Look"})
