@@ -87,15 +87,16 @@ void BuildGuide(UIMenu& menu, Transform* page) {
   auto* guide = page->gameObject()->AddComponent<UIGuide>();
   Image* hint = MakePanel("GuidePanel", page, {190, 1100, 700, 120}, "guide_panel", Color(0.1f, 0.14f, 0.32f, 0.92f));
   hint->SetRaycastTarget(false);
-  guide->hintText = MakeLabel("Text", &hint->transform(), {205, 1105, 670, 110}, "");
+  // Labels one line high: a long hint shrinks rather than wraps.
+  guide->hintText = MakeLabel("Text", &hint->transform(), {210, 1126, 660, 68}, "");
   guide->hintText->fontSize = 44;
   hint->gameObject()->SetActive(false);
   guide->hintPanel = hint->gameObject();
   menu.guidePanel = hint->gameObject();
 
-  Image* toast = MakePanel("Toast", page, {200, 1245, 680, 100}, "toast_panel", Color(0.08f, 0.08f, 0.14f, 0.9f));
+  Image* toast = MakePanel("Toast", page, {200, 1245, 680, 100}, "toast_panel", Color(0.55f, 0.16f, 0.18f, 0.94f));
   toast->SetRaycastTarget(false);
-  guide->toastText = MakeLabel("Text", &toast->transform(), {215, 1250, 650, 90}, "");
+  guide->toastText = MakeLabel("Text", &toast->transform(), {220, 1264, 640, 62}, "");
   guide->toastText->fontSize = 40;
   toast->gameObject()->SetActive(false);
   guide->toast = toast->gameObject();
