@@ -81,25 +81,26 @@ UnitInfo* BuildCard(const UnitKindData& kind, int slot, Transform* row, UIButton
   return info;
 }
 
+// A line of text on a panel that lets the pointer through, hidden until shown. The label is one line
+// high, so that a long text shrinks rather than wraps. Answers the label.
+Text* NoticeLine(const char* name, Transform* page, Rect r, Color color, float fontSize) {
+  Image* panel = MakePanel(name, page, r, "notice_panel", color);
+  panel->SetRaycastTarget(false);
+  Text* text = MakeLabel("Text", &panel->transform(), {r.x + 20, r.y + (r.h - 64) * 0.5f, r.w - 40, 64}, "");
+  text->fontSize = fontSize;
+  panel->gameObject()->SetActive(false);
+  return text;
+}
+
 // The tutorial's guidance over the page: the hint line (the menu's guide panel), the notice of a
 // refused drag, and the hand, whose pivot is the tip of its finger.
 void BuildGuide(UIMenu& menu, Transform* page) {
   auto* guide = page->gameObject()->AddComponent<UIGuide>();
-  Image* hint = MakePanel("GuidePanel", page, {190, 1100, 700, 120}, "guide_panel", Color(0.1f, 0.14f, 0.32f, 0.92f));
-  hint->SetRaycastTarget(false);
-  // Labels one line high: a long hint shrinks rather than wraps.
-  guide->hintText = MakeLabel("Text", &hint->transform(), {210, 1126, 660, 68}, "");
-  guide->hintText->fontSize = 44;
-  hint->gameObject()->SetActive(false);
-  guide->hintPanel = hint->gameObject();
-  menu.guidePanel = hint->gameObject();
-
-  Image* toast = MakePanel("Toast", page, {200, 1245, 680, 100}, "toast_panel", Color(0.55f, 0.16f, 0.18f, 0.94f));
-  toast->SetRaycastTarget(false);
-  guide->toastText = MakeLabel("Text", &toast->transform(), {220, 1264, 640, 62}, "");
-  guide->toastText->fontSize = 40;
-  toast->gameObject()->SetActive(false);
-  guide->toast = toast->gameObject();
+  guide->hintText = NoticeLine("GuidePanel", page, {190, 1100, 700, 120}, Color(0.1f, 0.14f, 0.32f, 0.92f), 44);
+  guide->hintPanel = guide->hintText->transform().parent()->gameObject();
+  menu.guidePanel = guide->hintPanel;
+  guide->toastText = NoticeLine("Toast", page, {200, 1245, 680, 100}, Color(0.55f, 0.16f, 0.18f, 0.94f), 40);
+  guide->toast = guide->toastText->transform().parent()->gameObject();
   guide->message = page->gameObject()->AddComponent<UIMessage>();
 
   Image* hand = MakeImage("TutorialHand", page, {0, 0, 110, 150}, "pointer_hand");
@@ -121,7 +122,6 @@ void BuildMenu(GameObject& root, const BattleData& d) {
   menu->currentLevel = MakeLabel("Level", page, {390, 1790, 300, 100}, "");
   menu->currentLevel->fontSize = 56;
   CoinLabel(page, {780, 1790, 280, 100});
-
 
   GameObject* indicators = MakeWidget("LevelIndicators", page, {45, 1680, 990, 70});
   for (int k = 0; k <= UIMenu::LEVELS_PER_BLOCK; ++k)

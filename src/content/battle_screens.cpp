@@ -112,7 +112,6 @@ void BuildMergePanel(Transform* canvas, UI& ui, UIButton* buttons, const BattleD
   Image* blocker = MakeImage("CardBlocker", &panel->transform(), card, "soft_dot");
   blocker->gameObject()->SetActive(false);
   ui.cardBlocker = blocker;
-  ui.cardBlockerColor = Color(1, 0.98f, 0.9f, 1);
   Image* banner = MakeImage("NewCard", &panel->transform(), {290, 1300, 500, 120}, "new_card_banner");
   banner->color = Color(1, 0.82f, 0.25f, 1);
   MakeLabel("Caption", &banner->transform(), {290, 1300, 500, 120}, "NEW CARD!")->color = Palette::INK;

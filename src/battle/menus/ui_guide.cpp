@@ -36,7 +36,7 @@ void UIGuide::Point(const std::string& hint, GameObject* widget) {
   unit_.reset();
   widget_ = widget;
   since_ = Time::time();
-  Update();
+  Follow();
 }
 
 void UIGuide::ShowDrag(const std::string& hint, CommonView* unit, GridView* target) {
@@ -45,7 +45,7 @@ void UIGuide::ShowDrag(const std::string& hint, CommonView* unit, GridView* targ
   unit_ = unit;
   SetTarget(target);
   since_ = Time::time();
-  Update();
+  Follow();
 }
 
 void UIGuide::Clear() {
@@ -101,7 +101,7 @@ std::optional<Vector2> UIGuide::HandTip() const {
   return h->CanvasPivot();
 }
 
-void UIGuide::Update() {
+void UIGuide::Follow() {
   RectTransform* h = hand.get();
   if (!h) return;
   const float t = Time::time() - since_;

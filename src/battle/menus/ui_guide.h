@@ -46,8 +46,7 @@ class UIGuide : public Behaviour {
   std::optional<Vector2> HandTip() const;
   GridView* target() const { return target_.get(); }
 
-  // Keeps the hand on its target as the target moves.
-  void Update() override;
+  void Update() override { Follow(); }
   void OnDestroy() override { Clear(); }
 
  private:
@@ -56,6 +55,8 @@ class UIGuide : public Behaviour {
   // A world point in the canvas pixels of the hand's canvas.
   std::optional<Vector2> CanvasPointOf(const Vector3& world) const;
   void PlaceHand(const Vector2& tip, float scale);
+  // Puts the hand where its motion is now, on its target as the target moves.
+  void Follow();
 
   Ref<GameObject> widget_;
   Ref<CommonView> unit_;
