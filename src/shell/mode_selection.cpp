@@ -30,7 +30,8 @@ void ModeSelection::Update() {
 }
 
 void ModeSelection::Back() {
-  if (isLoading_) return;  // a mode is on its way
+  // A scene is on its way (a mode, or the menu's Play): nothing to ask.
+  if (GameObject* loading = overlay.loadingScreen.get(); loading && loading->activeSelf()) return;
   Toaster* toaster = Toaster::Instance.get();
   if (!toaster) {
     Debug::LogWarning("No toaster to ask whether to leave");
@@ -48,7 +49,6 @@ void ModeSelection::Play2DMergeGame() { StartCoroutine(LoadMode(FRUIT_DROP_SCENE
 void ModeSelection::Play3DMergeGame() { StartCoroutine(LoadMode(BATTLE_SCENE)); }
 
 Routine ModeSelection::LoadMode(std::string sceneName) {
-  isLoading_ = true;
   overlay.Begin();
   co_await WaitForSeconds(3.0f);
   FennockAds::Instance()->ShowInterstitial(PlacementName::LevelSelection);

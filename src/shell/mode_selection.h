@@ -39,7 +39,6 @@ class ModeSelection : public Behaviour {
 
  private:
   Routine LoadMode(std::string sceneName);
-  bool isLoading_ = false;
 };
 
 class MainMenu : public Behaviour {

@@ -9,7 +9,15 @@ void Toaster::Awake() {
   }
   Instance = this;
   if (isPersistant) Objects::DontDestroyOnLoad(gameObject());
+  Ref<Toaster> self(this);
+  sceneToken_ = SceneManager::sceneLoaded.Subscribe(
+      [self](const Scene&) {
+        if (Toaster* t = self.get(); t && t->dialog) t->dialog->SetActive(false);
+      },
+      Id());
 }
+
+void Toaster::OnDestroy() { SceneManager::sceneLoaded.Unsubscribe(sceneToken_); }
 
 void Toaster::Start() {
   if (toastObj) toastTweenAnim = toastObj->GetComponent<ShowHideAnimation>();
