@@ -63,10 +63,10 @@ struct FruitShopData {
 FruitBoardData LoadFruitBoard();
 std::vector<FruitSkinData> LoadFruitSkins();
 FruitShopData LoadFruitShop();
-FruitShopData ParseFruitShop(const std::string& text);
 // The same from a file's text; throw JsonError naming the member that is wrong or out of range.
 FruitBoardData ParseFruitBoard(const std::string& text);
 std::vector<FruitSkinData> ParseFruitSkins(const std::string& text);
+FruitShopData ParseFruitShop(const std::string& text);
 // The built-in skin: eleven fruits of growing size.
 FruitSkinData DefaultFruitSkin();
 

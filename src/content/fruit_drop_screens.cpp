@@ -1,6 +1,7 @@
-// Layout (canvas pixels of the 1080 x 1920 portrait screen, origin bottom left): the power-up row
-// lies below the box's floor (py 20 to 140), the coin label beside the score; every panel and page
-// covers the whole screen and blocks what lies under it.
+// Layout (canvas pixels of the 1080 x 1920 portrait screen, origin bottom left): the power-up row lies
+// below the box's floor (py 160 to 270), and an armed power-up's prompt takes its place; the coin
+// balance sits in the score row; every panel and page covers the whole screen and blocks what lies
+// under it.
 #include "content/fruit_drop_screens.h"
 
 #include "ad_mediation/fennock_ads.h"
