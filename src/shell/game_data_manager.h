@@ -37,6 +37,9 @@ class GameDataManager {
   // moved, it stays untouched: the session plays on the new record and saves nothing.
   void LoadProgress();
   void SaveProgress();
+  // Saves and waits until the record is on disk: a purchase, whose effects must outlast a kill that
+  // comes right after it, and whose other half (a preference) may only follow once they do.
+  void SaveProgressDurably();
 
  private:
   static std::unique_ptr<GameDataManager>& Holder();
