@@ -16,7 +16,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "toolkit/screen_helpers.h"
-#include "meta/analytics_service.h"
 #include "meta/score_manager.h"
 
 using FennockStudio::FennockAds;
@@ -77,7 +76,6 @@ void UIGameOver::ShowGameOverMenu() {
   if (level) level->text = "LEVEL " + std::to_string(L);
   StoreManager::GiveProduct(COINS, A);
   ScoreManager::SetBestScore({});
-  AnalyticsService::Report(AnalyticsService::GAME_OVER_SCENE);
   Debug::Log("Level " + std::to_string(L) + (success ? " won" : " lost") + ": +" + std::to_string(A) + " coins");
 
   if (success) {
