@@ -27,9 +27,8 @@ std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable)
     return std::nullopt;
   }
   try {
-    const JsonDoc j = JsonText::ParseDocument(Files::ReadAllText(path, JsonText::MAX_RECORD_BYTES));
-    if (j.is_null()) return std::nullopt;
-    return GameData::FromJson(j);
+    // null, as any other text that is no record, is kept aside: it may be what a broken save left.
+    return GameData::FromJson(JsonText::ParseDocument(Files::ReadAllText(path, JsonText::MAX_RECORD_BYTES)));
   } catch (const std::exception& e) {
     LogFailure(e.what(), "GameDataFileHandler.LocalReadGameData()");
     if (unreadable) *unreadable = true;
