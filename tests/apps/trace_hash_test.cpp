@@ -12,8 +12,8 @@
 namespace {
 
 // Update here (the failure message gives the new value).
-constexpr uint64_t kFruitDropTraceHash = 0xe4525701de9dac5f;
-constexpr uint64_t kBattleTraceHash = 0x0054478fe6435e29;
+constexpr uint64_t kFruitDropTraceHash = 0xd29362ad37982b33;
+constexpr uint64_t kBattleTraceHash = 0xc58e7da7f8cfcb3d;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t h = 1469598103934665603ull;
