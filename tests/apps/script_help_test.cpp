@@ -9,7 +9,6 @@
 
 #include "content/scenes.h"
 #include "game_process.h"
-#include "platform/storage/prefs.h"
 
 namespace {
 const std::string kFruitDrop =
@@ -35,14 +34,7 @@ struct Reach {
   std::function<void(const std::string& dataDir)> seed = [](const std::string&) {};
 };
 
-void ReturningBattlePlayer(const std::string& dir) {
-  PreferenceStore p(dir);
-  p.SetInt("VIRTUAL_CURRENCY", 1000);
-  p.SetInt("LEVEL_TUTORIAL_KEY", 6);
-  p.SetInt("LEVELS_KEY", 0);
-  p.SetInt("LEVEL_NO_KEY", 1);
-  p.Flush();
-}
+void ReturningBattlePlayer(const std::string& dir) { SeedReturningBattlePlayer(dir, 1000); }
 
 std::map<std::string, Reach> Ways() {
   return {

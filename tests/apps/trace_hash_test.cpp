@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "game_process.h"
-#include "platform/storage/prefs.h"
 
 namespace {
 
@@ -57,14 +56,7 @@ TEST(TraceHash, BuyingAndMergingInTheBattle) {
   TempDir dir;
   const std::string folder = dir.path() + "/data";
   std::filesystem::create_directories(folder);
-  {
-    PreferenceStore p(folder);
-    p.SetInt("VIRTUAL_CURRENCY", 1000);
-    p.SetInt("LEVELS_KEY", 0);
-    p.SetInt("LEVEL_NO_KEY", 1);
-    p.SetInt("LEVEL_TUTORIAL_KEY", 6);
-    p.Flush();
-  }
+  SeedReturningBattlePlayer(folder, 1000);
   ExpectPinned("kBattleTraceHash", kBattleTraceHash, Session(folder, "battle_merge.script"));
 }
 
