@@ -496,7 +496,10 @@ void FennockAds::HideAllAds(AdRemoval removal) {
       DestroyMREC(static_cast<int>(i));
       break;
     }
-  if (removal == AdRemoval::For24Hrs) return Store24HrsRemoval(true);
+  if (removal == AdRemoval::For24Hrs) {
+    Store24HrsRemoval(true);
+    return;
+  }
   PlayerPrefs::SetInt(REMOVE_ADS_KEY, 1);
   PlayerPrefs::Save();
 }

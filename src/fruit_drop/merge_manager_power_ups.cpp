@@ -42,12 +42,11 @@ std::vector<Fruit*> MergeManager::SmallGroup(int32_t max) const {
 void MergeManager::ArmWithCoins(Operation op, int32_t coins) {
   GameData& gd = Data();
   UIMangerFM* ui = Ui();
-  const std::string noTarget = WhyNoTarget(op);
-  if (FruitsInPlay() < 2 || gd.coins < coins || !noTarget.empty()) {
-    Debug::Log(Named(op) + " refused: " +
-               (FruitsInPlay() >= 2 && gd.coins >= coins
-                    ? noTarget
-                    : std::to_string(gd.coins) + " coins, " + std::to_string(FruitsInPlay()) + " fruits"));
+  std::string refused = WhyNoTarget(op);
+  if (FruitsInPlay() < 2 || gd.coins < coins)
+    refused = std::to_string(gd.coins) + " coins, " + std::to_string(FruitsInPlay()) + " fruits";
+  if (!refused.empty()) {
+    Debug::Log(Named(op) + " refused: " + refused);
     if (ui) ui->ShowHideMiniShop(true);
     return;
   }
