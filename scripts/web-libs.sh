@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the C and C++ libraries the browser build links, from Debian's own source packages, with
-# Debian's Emscripten, into $WEB_DIR/libs/prefix (default build-web/). Each library is rebuilt only
-# when its Debian source version changes: build-web/libs/stamps/<package> holds the version built.
+# Debian's Emscripten, into $WEB_LIBS/prefix (default build-web/libs; CI keeps them outside its fresh
+# clone). Each library is rebuilt only when its Debian source version changes: $WEB_LIBS/stamps/
+# <package> holds the version built.
 # The source lists are read into an apt state of this folder's own (deb-src beside the system's deb
 # entries), so the system's apt configuration is never changed.
 #   scripts/web-libs.sh
@@ -9,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 WEB_DIR=${WEB_DIR:-build-web}
-LIBS=$ROOT/$WEB_DIR/libs
+LIBS=${WEB_LIBS:-$ROOT/$WEB_DIR/libs}
 PREFIX=$LIBS/prefix
 JOBS=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs

@@ -17,9 +17,10 @@ done
 scripts/setup.sh emscripten node-acorn chromium tcl
 WEB_DIR=${WEB_DIR:-build-web}
 export NODE_PATH=/usr/share/nodejs
+export WEB_LIBS=${WEB_LIBS:-$PWD/$WEB_DIR/libs}
 WEB_DIR=$WEB_DIR scripts/web-libs.sh
 GENERATOR=(); [ -f "$WEB_DIR/CMakeCache.txt" ] || GENERATOR=(-G Ninja)
-emcmake cmake -S . -B "$WEB_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMG_WEB_PREFIX="$PWD/$WEB_DIR/libs/prefix" > /dev/null
+emcmake cmake -S . -B "$WEB_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMG_WEB_PREFIX="$WEB_LIBS/prefix" > /dev/null
 cmake --build "$WEB_DIR" -j "${JOBS:-$(nproc)}" --target merge-game
 echo "web: the page is in $WEB_DIR/page"
 if [ "$SERVE" = 1 ]; then exec python3 scripts/web-serve.py --port "$PORT" "$WEB_DIR/page"; fi

@@ -15,6 +15,8 @@
     ended: false,        // the run ended (a script's end, or quit)
     storage: 'loading',  // 'indexeddb' once the saved data is read, 'memory' when the browser refuses
     startedAt: performance.now(),
+    // The state of the sound's audio context: 'suspended' until the first touch, then 'running'.
+    sound: function () { return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'; },
     describe: function (path) { return Module.ccall('mg_describe', 'string', ['string'], [path]); },
     // The widget's box in screen pixels (1080 x 1920, origin bottom left), or null when not shown.
     where: function (path) {
