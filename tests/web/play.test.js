@@ -93,7 +93,7 @@ test('fruit drop and the merge battle, played with touch and mouse, then found a
     await h.clickObject(page, 'Canvas/ModeSelection/Play3D');
     await h.waitForTrace(page, /scene GamePlay \(build \d+\) loaded/);
     await page.waitForTimeout(2000);
-    await h.click(page, 540, 490);  // play: the starting archer fights alone
+    await h.clickObject(page, 'Canvas/Pages/MenuPage/Play');  // the starting archer fights alone
     await h.waitForObject(page, 'Canvas/Pages/GameOverPage/Next', 120000);
     await page.waitForTimeout(600);
     await h.click(page, 190, 305);  // the level is lost: retry
@@ -103,7 +103,7 @@ test('fruit drop and the merge battle, played with touch and mouse, then found a
     await page.waitForTimeout(1000);
     await h.mouseDrag(page, [354, 918], [540, 990]);  // the starting archer onto the next quad
     await page.waitForTimeout(1000);
-    await h.click(page, 540, 490);
+    await h.clickObject(page, 'Canvas/Pages/MenuPage/Play');
     await h.waitForObject(page, 'Canvas/Pages/GameOverPage/Next', 120000);
     await page.waitForTimeout(600);
     await h.click(page, 540, 305);  // won: the next level
@@ -118,7 +118,7 @@ test('fruit drop and the merge battle, played with touch and mouse, then found a
     assert.match(merged, /[Mm]erge/, 'the drag onto an equal unit merges them');
     await h.click(page, 540, 465);  // the new card's reveal
     await page.waitForTimeout(600);
-    await h.click(page, 540, 490);  // play
+    await h.clickObject(page, 'Canvas/Pages/MenuPage/Play');
     await h.waitForObject(page, 'Canvas/Pages/GameOverPage/Next', 120000);
     const menuLine = (await h.trace(page)).filter((l) => /Main menu: LEVEL \d+, \d+ coins/.test(l)).pop();
     assert.ok(menuLine, 'the battle menu said its balance');
