@@ -183,6 +183,7 @@ FruitShopData ParseFruitShop(const std::string& text) {
   price(store, "deluxeBundle", d.deluxeBundlePrice);
   price(store, "superBundle", d.superBundlePrice);
   price(store, "removeAds24Hrs", d.removeAds24HrsPrice);
+  price(store, "unlockAllSkins", d.unlockAllSkinsPrice);
   return d;
 }
 

@@ -57,7 +57,7 @@ struct FruitShopData {
   int destroyPrice = 50, destroyGroupPrice = 40, upgradePrice = 60;
   std::vector<CoinBundle> coinBundles{{500, "$0.99"}, {1500, "$2.49"}, {5000, "$5.99"}};
   std::string valueBundlePrice = "$1.99", deluxeBundlePrice = "$4.99", superBundlePrice = "$9.99";
-  std::string removeAds24HrsPrice = "$0.99";
+  std::string removeAds24HrsPrice = "$0.99", unlockAllSkinsPrice = "$3.99";
 };
 
 FruitBoardData LoadFruitBoard();

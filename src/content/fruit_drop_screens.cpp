@@ -4,6 +4,8 @@
 // under it.
 #include "content/fruit_drop_screens.h"
 
+#include <algorithm>
+
 #include "ad_mediation/fennock_ads.h"
 #include "content/ui_factory.h"
 #include "fruit_drop/merge_manager.h"
@@ -56,17 +58,17 @@ GameObject* BuildRefillPanel(const std::string& name, Transform* canvas, const s
   return panel;
 }
 
-// A row of a shop that sells for money: what it gives, its price on a tag at the right end, and the
-// purchase confirmation before anything is given.
-Button* PricedButton(const std::string& name, Transform* parent, int row, const std::string& gives, const std::string& product,
+// A button that sells for money: what it gives, its price on a tag at the right end, and the purchase
+// confirmation before anything is given.
+Button* PricedButton(const std::string& name, Transform* parent, Rect r, const std::string& gives, const std::string& product,
                      const std::string& price, std::function<void()> buy) {
-  const Rect r = Row(row);
   Button* b = MakeButton(name, parent, r, gives, PurchaseConfirmation::Asking(product, price, std::move(buy)));
+  const float tagWidth = std::min(kTagWidth, r.w * 0.4f);
   // The label keeps the part left of the tag.
   auto* label = b->GetComponentInChildren<Text>()->GetComponent<RectTransform>();
-  label->SetSizeDelta({r.w - kTagWidth - 50, r.h});
-  label->SetAnchoredPosition({(r.w - kTagWidth - 50) * 0.5f + 20, r.h * 0.5f});
-  const Rect tag{r.x + r.w - kTagWidth - 20, r.y + 30, kTagWidth, r.h - 60};
+  label->SetSizeDelta({r.w - tagWidth - 50, r.h});
+  label->SetAnchoredPosition({(r.w - tagWidth - 50) * 0.5f + 20, r.h * 0.5f});
+  const Rect tag{r.x + r.w - tagWidth - 20, r.y + 30, tagWidth, r.h - 60};
   MakeImage("PriceTag", &b->transform(), tag, "bar_price")->color = Color::White();
   Text* cost = MakeLabel("Price", &b->transform(), tag, price);
   cost->color = Palette::INK;
@@ -78,7 +80,7 @@ void CoinBundleButtons(Transform* panel, Store& store, const FruitShopData& shop
   int row = firstRow;
   for (const FruitShopData::CoinBundle& bundle : shop.coinBundles) {
     const std::string coins = std::to_string(bundle.coins);
-    PricedButton("Coins" + coins, panel, row++, "+" + coins + " coins", coins + " coins", bundle.price,
+    PricedButton("Coins" + coins, panel, Row(row++), "+" + coins + " coins", coins + " coins", bundle.price,
                  Call(&store, &Store::GiveCoins, bundle.coins));
   }
 }
@@ -103,14 +105,14 @@ void BuildTutorialPanel(Transform* canvas, UIMangerFM& ui) {
   ui.tutorialPanel = tutorial;
 }
 
-SkinsShop* BuildSkinsShop(Transform* canvas, UIMangerFM& ui, const std::vector<FruitSkinData>& skins) {
+SkinsShop* BuildSkinsShop(Transform* canvas, UIMangerFM& ui, const std::vector<FruitSkinData>& skins, const FruitShopData& offers) {
   GameObject* page = MakePanel("SkinsShop", canvas, "Skins");
   auto* shop = page->AddComponent<SkinsShop>();
   shop->useFace = Palette::BUTTON;
   shop->inUseFace = Palette::GO;
   BalanceLabel(&page->transform(), &ui);
   for (size_t i = 0; i < skins.size(); ++i) {
-    const float y = 1200 - 230 * static_cast<float>(i);
+    const float y = 1250 - 215 * static_cast<float>(i);
     const int index = static_cast<int>(i);
     GameObject* btn = MakeWidget("Pack" + std::to_string(i), &page->transform(), {140, y, 800, 200});
     MakeButton("Unlocked", &btn->transform(), {560, y + 20, 360, 160}, SkinsShop::USE_TEXT,
@@ -132,6 +134,15 @@ SkinsShop* BuildSkinsShop(Transform* canvas, UIMangerFM& ui, const std::vector<F
     }
     shop->skinPacks.push_back({skins[i].name, btn, skins[i].skinPackId, skins[i].isLocked, skins[i].coinPrice});
   }
+  // The page's own purchases, below the packs: every pack at once, and coins for a pack too dear.
+  PricedButton("UnlockAll", &page->transform(), {140, 430, 390, 140}, "Unlock all", "Every skin pack",
+               offers.unlockAllSkinsPrice, Call(shop, &SkinsShop::UnlockAllSkins));
+  if (!offers.coinBundles.empty()) {
+    const FruitShopData::CoinBundle& bundle = offers.coinBundles.front();
+    const std::string coins = std::to_string(bundle.coins);
+    PricedButton("Coins" + coins, &page->transform(), {550, 430, 390, 140}, "+" + coins + " coins", coins + " coins",
+                 bundle.price, Call(shop, &SkinsShop::GiveCoins, bundle.coins));
+  }
   MakeButton("Close", &page->transform(), {190, 200, 700, 140}, "Close", SetShown(page, false));
   page->SetActive(false);
   return shop;
@@ -143,14 +154,14 @@ Store* BuildStore(Transform* canvas, const FruitShopData& shop) {
   store->coinsUi = BalanceLabel(&page->transform(), nullptr);
   CoinBundleButtons(&page->transform(), *store, shop, 0);
   const int next = static_cast<int>(shop.coinBundles.size());
-  PricedButton("ValueBundle", &page->transform(), next, "5 of each power-up\n+500 coins", "The value bundle",
+  PricedButton("ValueBundle", &page->transform(), Row(next), "5 of each power-up\n+500 coins", "The value bundle",
                shop.valueBundlePrice, Call(store, &Store::BuyValueBundle));
-  PricedButton("DeluxeBundle", &page->transform(), next + 1, "10 of each power-up\n+2000 coins", "The deluxe bundle",
+  PricedButton("DeluxeBundle", &page->transform(), Row(next + 1), "10 of each power-up\n+2000 coins", "The deluxe bundle",
                shop.deluxeBundlePrice, Call(store, &Store::BuyDeluxeBundle));
-  PricedButton("SuperBundle", &page->transform(), next + 2, "10 of each power-up\n+5000 coins", "The super bundle",
+  PricedButton("SuperBundle", &page->transform(), Row(next + 2), "10 of each power-up\n+5000 coins", "The super bundle",
                shop.superBundlePrice, Call(store, &Store::BuySuperBundle));
   // The offer records the day in the game data and switches the ads off until the splash ends it.
-  PricedButton("RemoveAds24Hrs", &page->transform(), next + 3, "No ads for 24 hours", "A day without ads",
+  PricedButton("RemoveAds24Hrs", &page->transform(), Row(next + 3), "No ads for 24 hours", "A day without ads",
                shop.removeAds24HrsPrice, [record = Call(store, &Store::RemoveAdsFor24Hrs)] {
                  record();
                  if (FennockStudio::FennockAds* ads = FennockStudio::FennockAds::Instance())
@@ -217,7 +228,7 @@ void BuildFruitDropPages(Transform* canvas, UIMangerFM& ui, MergeManager& board,
 
   // Made in the order they stack: the store opens over the mini shop and the skin shop.
   GameObject* mini = MakePanel("MiniShop", canvas, "Get more coins");
-  SkinsShop* skinsShop = BuildSkinsShop(canvas, ui, skins);
+  SkinsShop* skinsShop = BuildSkinsShop(canvas, ui, skins, shop);
   Store* store = BuildStore(canvas, shop);
   skinsShop->store = store->gameObject();
   FillMiniShop(mini, ui, *store, shop);

@@ -51,9 +51,6 @@ bool Open(const std::string& url) {
     Debug::LogWarning("Not a web address, not opened: " + url.substr(0, 200));
     return false;
   }
-#if defined(__EMSCRIPTEN__)
-  return false;  // a page opens links through the browser it runs in, not through a program
-#endif
   const char* path = std::getenv("PATH");
   const std::string opener = FindOpener(path ? path : "");
   if (opener.empty()) {
