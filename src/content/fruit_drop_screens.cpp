@@ -63,9 +63,11 @@ GameObject* BuildRefillPanel(const std::string& name, Transform* canvas, const s
 Button* PricedButton(const std::string& name, Transform* parent, Rect r, const std::string& gives, const std::string& product,
                      const std::string& price, std::function<void()> buy) {
   Button* b = MakeButton(name, parent, r, gives, PurchaseConfirmation::Asking(product, price, std::move(buy)));
-  const float tagWidth = std::min(kTagWidth, r.w * 0.4f);
-  // The label keeps the part left of the tag.
-  auto* label = b->GetComponentInChildren<Text>()->GetComponent<RectTransform>();
+  const float tagWidth = std::min(kTagWidth, r.w * 0.32f);
+  // The label keeps the part left of the tag, on one line where the button is narrow.
+  Text* caption = b->GetComponentInChildren<Text>();
+  if (r.w < 600) caption->fontSize = 40;
+  auto* label = caption->GetComponent<RectTransform>();
   label->SetSizeDelta({r.w - tagWidth - 50, r.h});
   label->SetAnchoredPosition({(r.w - tagWidth - 50) * 0.5f + 20, r.h * 0.5f});
   const Rect tag{r.x + r.w - tagWidth - 20, r.y + 30, tagWidth, r.h - 60};
@@ -135,12 +137,12 @@ SkinsShop* BuildSkinsShop(Transform* canvas, UIMangerFM& ui, const std::vector<F
     shop->skinPacks.push_back({skins[i].name, btn, skins[i].skinPackId, skins[i].isLocked, skins[i].coinPrice});
   }
   // The page's own purchases, below the packs: every pack at once, and coins for a pack too dear.
-  PricedButton("UnlockAll", &page->transform(), {140, 430, 390, 140}, "Unlock all", "Every skin pack",
+  PricedButton("UnlockAll", &page->transform(), {60, 430, 470, 140}, "Unlock all", "Every skin pack",
                offers.unlockAllSkinsPrice, Call(shop, &SkinsShop::UnlockAllSkins));
   if (!offers.coinBundles.empty()) {
     const FruitShopData::CoinBundle& bundle = offers.coinBundles.front();
     const std::string coins = std::to_string(bundle.coins);
-    PricedButton("Coins" + coins, &page->transform(), {550, 430, 390, 140}, "+" + coins + " coins", coins + " coins",
+    PricedButton("Coins" + coins, &page->transform(), {550, 430, 470, 140}, "+" + coins + " coins", coins + " coins",
                  bundle.price, Call(shop, &SkinsShop::GiveCoins, bundle.coins));
   }
   MakeButton("Close", &page->transform(), {190, 200, 700, 140}, "Close", SetShown(page, false));
