@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The browser tests: builds the page (scripts/web.sh --build-only; the libraries come from their cache)
-# and the native game (the trace comparison runs it headless), installs playwright-core as its lock
-# file pins it (no browser is downloaded: Debian's Chromium is used), and plays the page in headless
-# Chromium with node's test runner.
-#   scripts/test-web.sh
+# The browser tests: builds the page (scripts/web.sh --build-only; the libraries come from their
+# cache) and the native game in build/ or $BUILD_DIR (the trace comparison runs it headless; already
+# built, it is not built again), installs playwright-core as its lock file pins it (no browser is
+# downloaded: Debian's Chromium is used), and plays the page in headless Chromium with node's test
+# runner, two test files at a time (each holds a browser of its own; the long game first).
+#   scripts/test-web.sh [TEST_FILE...]      (default: every tests/web/*.test.js)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh --build-only
 scripts/build.sh --target merge-game
 cd tests/web
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
-node --test --test-concurrency=1
+if [ $# -eq 0 ]; then set -- play.test.js $(ls ./*.test.js | grep -v '/play\.test\.js$'); fi
+node --test --test-concurrency="${WEB_TEST_CONCURRENCY:-2}" "$@"

@@ -49,12 +49,13 @@
     if (syncing) { again = true; return; }
     syncing = hook.saving = true;
     FS.syncfs(false, function (err) {
-      syncing = hook.saving = again;
+      syncing = false;
       if (err && !refused) {
         refused = true;
         say('storage: the browser stopped keeping the game\'s data (' + err + '); playing on without saving');
       }
       if (again) { again = false; syncOut(); }
+      hook.saving = syncing;
     });
   }
   document.addEventListener('visibilitychange', function () { if (document.hidden) syncOut(); });

@@ -12,7 +12,7 @@ const h = require('./harness');
 
 test('a script gives the same trace in the page as headless', async () => {
   const script = path.join(__dirname, 'compare.script');
-  const game = path.join(h.ROOT, 'build/apps/merge-game/merge-game');
+  const game = path.resolve(h.ROOT, process.env.BUILD_DIR || 'build', 'apps/merge-game/merge-game');
   assert.ok(fs.existsSync(game), `${game} is missing: scripts/build.sh builds it`);
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'mg-web-compare-'));
   const headless = execFileSync(game, ['--headless', '--seed', '5', '--data-dir', dataDir, '--script', script,
