@@ -1,7 +1,7 @@
 // Draws a draw list with OpenGL 3.3 core, or OpenGL ES 3.0 on phones (the shaders are written for
 // both; the version line is chosen when the context is known). Lit solids are drawn instanced, one
-// call per solid and pass; the flat pass is one call from the atlas's texture array. Needs a current
-// GL context for its whole life.
+// call per solid and pass; the flat pass is one call from the atlas's texture array. At most
+// FRAMES_IN_FLIGHT frames are queued in the driver at once. Needs a current GL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,11 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
   bool ok() const { return ok_; }
 
+  // Frames the driver may hold queued: one it draws while the next is built. A driver that does not
+  // throttle on its own (Mesa's software renderer queues every frame it is given, each holding its
+  // buffers and bins) makes Draw wait for the frame this many draws ago.
+  static constexpr int FRAMES_IN_FLIGHT = 2;
+
   // Clears the framebuffer of drawable size, letterboxes, and draws the list in the viewport.
   // Returns the number of draw calls made.
   int Draw(const DrawList& list, const Viewport& vp, int drawableWidth, int drawableHeight);
@@ -40,6 +45,9 @@ class GlRenderer {
   unsigned Compile(const char* vertex, const char* fragment);
   void BuildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
   void UploadAtlas();
+  // Waits until the frame that last used this frame's fence slot is drawn; then fences this frame.
+  void WaitForFrameSlot();
+  void FenceFrame();
   int DrawMeshes(const DrawList& list);
   int DrawQuads(const DrawList& list);
 
@@ -53,4 +61,6 @@ class GlRenderer {
   size_t quadCapacity_ = 0;  // quads the index buffer covers
   uint32_t texture_ = 0;
   uint64_t uploaded_[TextureAtlas::LAYERS] = {};
+  void* fences_[FRAMES_IN_FLIGHT] = {};  // GLsync of the frames in flight, or null
+  unsigned frame_ = 0;
 };
