@@ -663,7 +663,9 @@ struct PhysicsWorld3D::Impl {
   static void TellStay(Col& self, Collider& other) {
     for (const auto& [ref, listener] : StayListeners(self)) {
       Behaviour* b = ref.get();
-      if (b && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, "OnTriggerStay", [&] { listener->OnTriggerStay(other); });
+      // Captured by copy: clang 14 cannot capture a structured binding.
+      if (b && b->isActiveAndEnabled() && !b->IsDestroying())
+        RunHook(*b, "OnTriggerStay", [l = listener, &other] { l->OnTriggerStay(other); });
     }
   }
 
