@@ -4,6 +4,7 @@
 
 #include "fruit_drop/destroy_par.h"
 #include "fruit_drop/fruit.h"
+#include "platform/render/fruit_art.h"
 #include "platform/render/particle_system.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json.h"
@@ -181,6 +182,12 @@ Template MakeMergeEffectTemplate() {
   });
 }
 
+std::vector<Vector2> FruitOutline(const FruitKindData& kind, int corners) {
+  std::vector<Vector2> outline = FruitArt::Outline(kind.sprite, corners);
+  for (Vector2& p : outline) p *= kind.radius;
+  return outline;
+}
+
 Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const Template& vfx) {
   return Template(kind.name, [kind, id, corners, vfx](GameObject& root) {
     root.SetTag(Fruit::TAG);
@@ -190,7 +197,7 @@ Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const
     sprite->sortingOrder = 2;
     root.AddComponent<Rigidbody2D>()->SetKinematic(true);
     auto* coll = root.AddComponent<PolygonCollider2D>();
-    coll->SetPath(PolygonCollider2D::RegularPolygon(corners, kind.radius));
+    coll->SetPath(FruitOutline(kind, corners));
     coll->SetTrigger(true);
     auto* fruit = root.AddComponent<Fruit>(id);
     fruit->vfx = vfx;

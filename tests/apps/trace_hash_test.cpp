@@ -12,7 +12,7 @@
 namespace {
 
 // Update here (the failure message gives the new value).
-constexpr uint64_t kFruitDropTraceHash = 0xe4525701de9dac5f;
+constexpr uint64_t kFruitDropTraceHash = 0x68b10e756f20d586;
 constexpr uint64_t kBattleTraceHash = 0x0054478fe6435e29;
 
 uint64_t Fnv1a(const std::string& text) {

@@ -14,7 +14,7 @@ TEST_F(FruitBoardTest, TwoFruitsOfId1MakeOneOfId2WhereTheSecondStood) {
   LoadBoard();
   Ref<Fruit> first = OnFloor(1, -1.0f);
   RunFor(0.5);
-  Ref<Fruit> second = OnFloor(1, -0.69f);
+  Ref<Fruit> second = OnFloor(1, Beside(1, -1.0f, 1));
   const Vector3 secondAt = second->transform().position();
   ASSERT_EQ(board().spawnId, 1);
 
@@ -90,8 +90,8 @@ TEST_F(FruitBoardTest, TheLargestKindDoesNotMergeAndNothingReadsPastTheTemplates
 TEST_F(FruitBoardTest, ThreeEqualFruitsTouchingAtOnceMakeOneLargerFruitAndLeaveOne) {
   LoadBoard();
   OnFloor(1, -1.0f);
-  OnFloor(1, -0.69f);
-  OnFloor(1, -0.38f);
+  OnFloor(1, Beside(1, -1.0f, 1));
+  OnFloor(1, Beside(1, Beside(1, -1.0f, 1), 1));
   RunFor(1.0);
   EXPECT_EQ(CountOf(2), 1);
   EXPECT_EQ(CountOf(1), 1) << "a fruit already merging is never taken a second time";
@@ -102,7 +102,7 @@ TEST_F(FruitBoardTest, OneFrameBelowTheFailLineRestartsTheFailTimer) {
   LoadBoard();
   const float x = 0.8f;
   Fruit* f = Floating(3, kFailY + 0.01f, x);
-  auto setTop = [&](float top) { f->transform().SetPosition({x, top - Radius(3), 0}); };
+  auto setTop = [&](float top) { f->transform().SetPosition({x, top - ExtentOf(3).halfHeight(), 0}); };
   RunFor(1.9);
   EXPECT_FALSE(board().hasFailed);
   EXPECT_GT(board().failCounter, 1.8f);
@@ -133,7 +133,7 @@ TEST_F(FruitBoardTest, OneFrameBelowTheFailLineRestartsTheFailTimer) {
   Fruit* g = Floating(3, kWarningY + 0.1f, x);
   RunFor(1.2);
   EXPECT_TRUE(board().failLine->activeSelf());
-  g->transform().SetPosition({x, kWarningY - 0.1f - Radius(3), 0});
+  g->transform().SetPosition({x, kWarningY - 0.1f - ExtentOf(3).halfHeight(), 0});
   Frames(1);
   EXPECT_FALSE(board().failLine->activeSelf());
   EXPECT_EQ(board().warningCounter, 0.0f);
@@ -362,7 +362,7 @@ TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
       {"nothing, below", below, [](Fruit&) {}, false},
       {"nothing, above", above, [](Fruit&) {}, true},
       {"lifted over the line", below,
-       [x, above](Fruit& f) { f.transform().SetPosition({x, above - Radius(3), 0}); }, true},
+       [x, above](Fruit& f) { f.transform().SetPosition({x, above - ExtentOf(3).halfHeight(), 0}); }, true},
       {"grown over the line", below, [](Fruit& f) { f.transform().SetLocalScale(Vector3(3.0f)); }, true},
       {"a new fruit resting over the line", below, [this](Fruit&) { Floating(2, kWarningY + 0.3f, -0.8f); },
        true},
@@ -378,7 +378,7 @@ TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
        [x, above](Fruit& f) {
          GameObject* busy = GameObject::Create("Busy");
          for (int i = 0; i < 300; ++i) busy->transform().SetPosition({20, static_cast<float>(i), 0});
-         f.transform().SetPosition({x, above - Radius(3), 0});
+         f.transform().SetPosition({x, above - ExtentOf(3).halfHeight(), 0});
        },
        true},
   };
