@@ -12,6 +12,7 @@
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/rendering.h"
+#include "toolkit/feedback/squash.h"
 
 namespace content {
 namespace {
@@ -199,6 +200,7 @@ Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const
     auto* coll = root.AddComponent<PolygonCollider2D>();
     coll->SetPath(FruitOutline(kind, corners));
     coll->SetTrigger(true);
+    root.AddComponent<Squash>();
     auto* fruit = root.AddComponent<Fruit>(id);
     fruit->vfx = vfx;
     fruit->fruitColor = kind.color;

@@ -11,6 +11,7 @@
 #include "fruit_drop/tutorial_panel.h"
 #include "fruit_drop/ui_manger_fm.h"
 #include "platform/render/rendering.h"
+#include "toolkit/feedback/coin_counter.h"
 
 namespace content {
 namespace {
@@ -21,7 +22,7 @@ Rect Row(int i) { return {190, kRowTop - kRowStep * static_cast<float>(i), 700, 
 
 // A hidden full-screen panel with its picture and title.
 GameObject* MakePanel(const std::string& name, Transform* parent, const std::string& title) {
-  GameObject* panel = MakeWidget(name, parent, kFull, true);
+  GameObject* panel = WithTransition(MakeWidget(name, parent, kFull, true));
   // A dark ground, so that the white labels and titles read on it.
   MakeImage("Background", &panel->transform(), kFull, "panel_background")->color = Color(0.2f, 0.24f, 0.42f, 1);
   MakeLabel("Title", &panel->transform(), {140, 1560, 800, 140}, title)->fontSize = 72;
@@ -100,9 +101,10 @@ SkinsShop* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& s
 Store* BuildStore(Transform* canvas, const FruitShopData& shop) {
   GameObject* page = MakePanel("Store", canvas, "Store");
   auto* store = page->AddComponent<Store>();
-  MakeImage("CoinIcon", &page->transform(), {390, 1455, 70, 70}, "icon_coin");
+  Image* coinIcon = MakeImage("CoinIcon", &page->transform(), {390, 1455, 70, 70}, "icon_coin");
   store->coinsUi = MakeLabel("Coins", &page->transform(), {460, 1450, 240, 80}, "0");
   store->coinsUi->fontSize = 48;
+  store->coinsUi->gameObject()->AddComponent<CoinCounter>()->target = coinIcon->rectTransform();
   CoinBundleButtons(&page->transform(), *store, shop, 0);
   const int next = static_cast<int>(shop.coinBundles.size());
   MakeButton("ValueBundle", &page->transform(), Row(next), "5 of each power-up, 500 coins",
@@ -144,6 +146,7 @@ void BuildPlayControls(Transform* canvas, UIMangerFM& ui) {
     label->fontSize = 44;
   }
   ui.coinsTxt.push_back(coins);
+  coins->gameObject()->AddComponent<CoinCounter>();
   ui.removeCountTxt = PowerUpButton("RemoveFruit", &panel->transform(), 30, "Bomb", Call(&ui, &UIMangerFM::RemoveFruit));
   ui.removeSmallItemCountTxt = PowerUpButton("RemoveSmallerFruit", &panel->transform(), 235, "Small ones",
                                              Call(&ui, &UIMangerFM::RemoveSmallerFruit));

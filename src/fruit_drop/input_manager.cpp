@@ -1,5 +1,7 @@
 #include "fruit_drop/input_manager.h"
 
+#include "toolkit/feedback/panel_transition.h"
+
 #include "ad_mediation/fennock_ads.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
@@ -137,7 +139,7 @@ void InputManager::SpawnInGroupOnAd() {
 }
 
 Routine InputManager::SpawnInGroup() {
-  if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel) ui->spawnInGroupPanel->SetActive(false);
+  if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel) PanelTransition::SetShown(ui->spawnInGroupPanel.get(), false);
   for (int i = 0; i < BULK_SPAWN_COUNT; ++i) {
     SpawnRandomFruit();
     co_await WaitForSeconds(BULK_SPAWN_INTERVAL);

@@ -14,6 +14,7 @@
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/rendering.h"
 #include "shell/game_data_manager.h"
+#include "toolkit/feedback/camera_shake.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
@@ -91,6 +92,7 @@ void MergeManager::SendBomb(Fruit& target) {
       return;
     }
     board->DestroyFruit(fruit);
+    if (const Camera* cam = Camera::main()) CameraShake::Shake(BOMB_SHAKE * cam->orthographicSize * 2);
     Data().removeItemTutorial = true;
     Save();
     if (UIMangerFM* ui = Ui()) ui->HideInstruction();

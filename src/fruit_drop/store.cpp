@@ -1,5 +1,7 @@
 #include "fruit_drop/store.h"
 
+#include "toolkit/feedback/coin_counter.h"
+
 #include "fruit_drop/ui_manger_fm.h"
 #include "platform/core/local_time.h"
 #include "platform/core/log.h"
@@ -42,5 +44,5 @@ void Store::GrantBundle(const char* name, int32_t charges, int32_t coins) {
 }
 
 void Store::UpdateCoinsUi() {
-  if (Text* t = coinsUi.get()) t->text = std::to_string(Data().coins);
+  CoinCounter::Show(coinsUi.get(), Data().coins);
 }

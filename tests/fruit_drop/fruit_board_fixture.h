@@ -19,6 +19,7 @@
 #include "platform/storage/settings.h"
 #include "shell/game_data_manager.h"
 #include "support/engine_fixture.h"
+#include "toolkit/feedback/panel_transition.h"
 
 class FruitBoardTest : public EngineTest {
  protected:
@@ -134,7 +135,11 @@ class FruitBoardTest : public EngineTest {
     Button* b = go ? go->GetComponent<Button>() : nullptr;
     return b && b->Press();
   }
-  bool Shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
+  // Shown as a player sees it: a panel on its way out is gone already.
+  bool Shown(const std::string& path) {
+    const GameObject* go = GameObject::Find(path);
+    return go && PanelTransition::IsShown(*go);
+  }
   // Touches the screen over a fruit and lets go.
   void Tap(const Fruit* f) {
     const Vector3 at = Camera::main()->WorldToScreenPoint(f->transform().position());

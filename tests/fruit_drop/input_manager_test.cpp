@@ -194,7 +194,7 @@ TEST_F(FruitBoardTest, TheBulkSpawnDropsFortyFruitsOfIdsOneToThreeThenClearsTheF
   GameObject::Find("Canvas/SpawnInGroupPanel/Watch")->GetComponent<Button>()->Press();
   for (double t = 0; t < 8 && input().count == 0; t += kFrame) Frames(1);
   ASSERT_EQ(input().count, 1) << "the reward starts the spawn";
-  EXPECT_FALSE(offer->activeSelf());
+  EXPECT_FALSE(PanelTransition::IsShown(*offer));
 
   // Each frame that adds to the count made one fruit: the first new entry of the board's list
   // (merges finished in the same frame come after it).

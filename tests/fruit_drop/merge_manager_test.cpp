@@ -193,7 +193,7 @@ TEST_F(ReviveTest, CoinsReviveRemovesEveryFruitOfIdOneAndTwoButTheHeldAndMerging
   EXPECT_EQ(Data().coins, 0);
   EXPECT_EQ(GameDataFileHandler::LocalReadGameData()->coins, 0);
   EXPECT_FALSE(board().hasFailed);
-  EXPECT_FALSE(board().failPanel->activeSelf());
+  EXPECT_FALSE(PanelTransition::IsShown(*board().failPanel));
   EXPECT_EQ(CountOf(1), 0);
   EXPECT_EQ(CountOf(2), 0);
   EXPECT_TRUE(b.merging) << "a merging fruit is left to its merge";
@@ -267,7 +267,7 @@ TEST_F(ReviveTest, AWatchedVideoRevives) {
   ASSERT_TRUE(ButtonAt("Canvas/FailPanel/ReviveVideo")->Press());
   for (double t = 0; t < 8 && board().hasFailed; t += kFrame) Frames(1);
   EXPECT_FALSE(board().hasFailed);
-  EXPECT_FALSE(board().failPanel->activeSelf());
+  EXPECT_FALSE(PanelTransition::IsShown(*board().failPanel));
   EXPECT_TRUE(log.Contains("Revived with a video; 4 small fruits removed"));
   EXPECT_EQ(CountOf(2), 0);
 }

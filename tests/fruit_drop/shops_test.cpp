@@ -6,6 +6,7 @@
 #include "fruit_drop/store.h"
 #include "platform/core/local_time.h"
 #include "shell/toaster.h"
+#include "toolkit/feedback/coin_counter.h"
 
 class ShopTest : public FruitBoardTest {
  protected:
@@ -123,7 +124,8 @@ TEST_F(ShopTest, BundlesGrantTheirChargesAndCoins) {
     EXPECT_EQ(saved.destroySmallFruit, c.charges) << c.button;
     EXPECT_EQ(saved.upgradeFruit, c.charges) << c.button;
     EXPECT_EQ(GameObject::Find("Canvas/Store/Coins")->GetComponent<Text>()->text, std::to_string(c.coins)) << c.button;
-    Frames(1);
+    // The board's counter counts the coins up as they fly in, and ends on the balance.
+    RunFor(CoinCounter::FLIGHT_TIME + CoinCounter::COUNT_TIME + 0.1);
     EXPECT_EQ(GameObject::Find("Canvas/GamePlayPanel/Coins")->GetComponent<Text>()->text, std::to_string(c.coins));
     EXPECT_EQ(GameObject::Find("Canvas/GamePlayPanel/UpdateFruit/Count")->GetComponent<Text>()->text,
               std::to_string(c.charges));

@@ -86,7 +86,13 @@ class RectTransform : public Behaviour {
   RectTransform* parentRect() const;
   Canvas* canvas() const;
 
-  bool WantsUpdates() const override { return false; } 
+  // Scales how the widget and everything below it are drawn, about the widget's centre, and nothing
+  // else: what the pointer hits stays where the transform puts it. For the feedback of a press (a
+  // button that shrinks under the finger must still take the release at its edge); panels that
+  // move or zoom use the transform.
+  float drawScale = 1.0f;
+
+  bool WantsUpdates() const override { return false; }
 
  private:
   static void Set(Vector2& field, const Vector2& v) {
