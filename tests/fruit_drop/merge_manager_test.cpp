@@ -41,8 +41,54 @@ TEST_F(FruitBoardTest, TwoFruitsOfId1MakeOneOfId2WhereTheSecondStood) {
   EXPECT_FALSE(made->rb->isKinematic());
   EXPECT_FALSE(made->coll->isTrigger());
   EXPECT_LT(made->transform().localScale().x, 0.5f) << "a merged fruit grows in";
-  RunFor(0.35);
-  EXPECT_FLOAT_EQ(made->transform().localScale().x, 1.0f);
+  float largest = 0;
+  for (double t = 0; t < 0.35; t += kFrame) {
+    Frames(1);
+    largest = std::max(largest, made->transform().localScale().x);
+  }
+  EXPECT_GT(largest, 1.05f) << "it pops past its size";
+  EXPECT_FLOAT_EQ(made->transform().localScale().x, 1.0f) << "and settles on it";
+}
+
+TEST_F(FruitBoardTest, TheMergeSoundClimbsWithTheSizeMadeAndOnlyTheLargestMergesShakeTheView) {
+  LoadBoard();
+  Camera* cam = Camera::main();
+  std::vector<int> shook;
+  for (int prevId = 1; prevId <= 10; ++prevId) {
+    Fruit* f = board().SpawnFruit(prevId, {0, 0, 0});
+    ASSERT_NE(f, nullptr);
+    float moved = 0;
+    for (int i = 0; i < 6; ++i) {
+      Frames(1);
+      moved = std::max(moved, glm::length(cam->viewShift));
+    }
+    if (moved > 0) shook.push_back(prevId + 1);
+    RunFor(0.5);
+    EXPECT_EQ(cam->viewShift, Vector2(0.0f));
+    f->Explode();
+  }
+  board().DestroyFruit(Place(3, {0, 0}));
+  const std::vector<float>& pitches = board().audioSource->oneShotPitches();
+  ASSERT_EQ(pitches.size(), 11u);
+  for (size_t i = 1; i < 10; ++i) EXPECT_GT(pitches[i], pitches[i - 1]) << "the merge making kind " << i + 2;
+  EXPECT_EQ(pitches.back(), 1.0f) << "a removal sounds as recorded";
+  EXPECT_EQ(shook, (std::vector<int>{8, 9, 10, 11}));
+}
+
+TEST_F(FruitBoardTest, AFruitSquashesInItsPictureOnlyAsItLands) {
+  LoadBoard();
+  Fruit* f = Place(4, {0.5f, 0.0f});
+  const Vector2 rest = f->fruitSprite->sprite.size;
+  const std::vector<Vector2> outline = f->coll->points();
+  float widest = 0;
+  for (double t = 0; t < 1.5; t += kFrame) {
+    Frames(1);
+    widest = std::max(widest, f->fruitSprite->sprite.size.x / rest.x);
+    EXPECT_EQ(f->coll->points(), outline);
+    EXPECT_FLOAT_EQ(f->transform().localScale().x, 1.0f);
+  }
+  EXPECT_GT(widest, 1.05f) << "it landed from 2.5 units up";
+  EXPECT_EQ(f->fruitSprite->sprite.size, rest);
 }
 
 TEST_F(FruitBoardTest, TheDropRangeGrowsByOneKindAtMostAndStopsAtItsLimit) {

@@ -123,9 +123,9 @@ TEST_F(ShopTest, BundlesGrantTheirChargesAndCoins) {
     EXPECT_EQ(saved.destroyFruit, c.charges) << c.button;
     EXPECT_EQ(saved.destroySmallFruit, c.charges) << c.button;
     EXPECT_EQ(saved.upgradeFruit, c.charges) << c.button;
-    EXPECT_EQ(GameObject::Find("Canvas/Store/Coins")->GetComponent<Text>()->text, std::to_string(c.coins)) << c.button;
-    // The board's counter counts the coins up as they fly in, and ends on the balance.
+    // The counters count the coins up as they fly in, and end on the balance.
     RunFor(CoinCounter::FLIGHT_TIME + CoinCounter::COUNT_TIME + 0.1);
+    EXPECT_EQ(GameObject::Find("Canvas/Store/Coins")->GetComponent<Text>()->text, std::to_string(c.coins)) << c.button;
     EXPECT_EQ(GameObject::Find("Canvas/GamePlayPanel/Coins")->GetComponent<Text>()->text, std::to_string(c.coins));
     EXPECT_EQ(GameObject::Find("Canvas/GamePlayPanel/UpdateFruit/Count")->GetComponent<Text>()->text,
               std::to_string(c.charges));

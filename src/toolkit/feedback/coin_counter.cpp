@@ -7,11 +7,9 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 
-void CoinCounter::Awake() {
-  if (!label) label = GetComponent<Text>();
-}
-
-Text* CoinCounter::Label() const { return label.get(); }
+// Read when needed, not at waking: a page built hidden wakes its counter only when first shown, after
+// the page's own start may have given it a balance.
+Text* CoinCounter::Label() const { return label ? label.get() : GetComponent<Text>(); }
 
 void CoinCounter::Write(int32_t value) {
   shown_ = value;
@@ -20,7 +18,7 @@ void CoinCounter::Write(int32_t value) {
 
 void CoinCounter::Show(Text* label, int32_t balance) {
   if (!label) return;
-  if (CoinCounter* c = label->GetComponent<CoinCounter>(); c && c->isActiveAndEnabled()) {
+  if (CoinCounter* c = label->GetComponent<CoinCounter>()) {
     c->SetBalance(balance);
     return;
   }
@@ -69,14 +67,20 @@ void CoinCounter::SendCoins(int count) {
   Text* t = Label();
   RectTransform* labelRect = t ? t->rectTransform() : nullptr;
   Canvas* canvas = labelRect ? labelRect->canvas() : nullptr;
-  if (!canvas) return;
-  Transform& root = canvas->transform();
+  RectTransform* layer = labelRect ? labelRect->parentRect() : nullptr;
+  Affine2 toLayer;
+  if (!canvas || !layer || !layer->LocalToCanvas().Inverse(toLayer)) return;
+  // The coins fly beside the label, drawn where it is drawn: over what the label lies on, and
+  // hidden with it under a page that covers it.
+  Transform& parent = layer->transform();
   const Vector2 size = canvas->size();
-  const Vector2 from = CanvasPoint(source.get(), size * 0.5f);
-  const Vector2 to = CanvasPoint(target ? target.get() : labelRect, size * 0.5f);
+  const Vector2 layerMin = layer->rect().min();
+  auto local = [&](const Vector2& canvasPoint) { return toLayer.Apply(canvasPoint) - layerMin; };
+  const Vector2 from = local(CanvasPoint(source.get(), size * 0.5f));
+  const Vector2 to = local(CanvasPoint(target ? target.get() : labelRect, size * 0.5f));
   std::erase_if(flyers_, [](const Ref<GameObject>& g) { return !g; });
   for (int i = 0; i < count; ++i) {
-    GameObject* coin = GameObject::Create("FlyingCoin", &root);
+    GameObject* coin = GameObject::Create("FlyingCoin", &parent);
     coin->SetLayer(gameObject()->layer());
     auto* rt = coin->AddComponent<RectTransform>();
     rt->SetAnchorMin({0, 0});

@@ -33,7 +33,6 @@ class CoinCounter : public Behaviour {
   // Coins on their way to the counter.
   size_t flyingCoins() const;
 
-  void Awake() override;
   void OnDisable() override;
   bool WantsUpdates() const override { return false; }
 
