@@ -16,6 +16,13 @@
 #include "toolkit/feedback/press_feedback.h"
 
 namespace {
+// A full-screen ad that a test opens and closes.
+class Cover : public EngineService {
+ public:
+  bool on = false;
+  bool CoversScreen() const override { return on; }
+};
+
 class FeedbackTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -137,6 +144,7 @@ TEST_F(FeedbackTest, ACoinCounterCountsEarningsUpAndEndsOnTheLastBalanceItWasGiv
   CoinCounter::Show(label, 100);
   EXPECT_EQ(label->text, "100") << "the first balance shows at once";
   CoinCounter::Show(label, 350);
+  Frames(1);
   EXPECT_EQ(label->text, "100") << "earned coins count once they land";
   EXPECT_GT(counter->flyingCoins(), 0u);
   std::vector<int> seen;
@@ -167,6 +175,19 @@ TEST_F(FeedbackTest, ACoinCounterCountsEarningsUpAndEndsOnTheLastBalanceItWasGiv
     EXPECT_EQ(label->text, std::to_string(c.ends)) << c.what;
     EXPECT_EQ(counter->shown(), c.ends) << c.what;
   }
+
+  // An earning under a full-screen ad opened with it waits for the ad to go.
+  Cover& ad = engine->AddService(std::make_unique<Cover>());
+  CoinCounter::Show(label, 2100);
+  ad.on = true;
+  RunFor(whole);
+  EXPECT_EQ(label->text, "2000");
+  EXPECT_EQ(counter->flyingCoins(), 0u);
+  ad.on = false;
+  Frames(2);
+  EXPECT_GT(counter->flyingCoins(), 0u);
+  RunFor(whole);
+  EXPECT_EQ(label->text, "2100");
 
   // Hidden mid-count, it shows the balance when seen again.
   CoinCounter::Show(label, 2500);

@@ -26,20 +26,49 @@ void CoinCounter::Show(Text* label, int32_t balance) {
 }
 
 void CoinCounter::SetBalance(int32_t balance) {
-  const int32_t from = shown_;
   balance_ = balance;
   // The first balance, and every spending, shows at once.
-  if (!known_ || balance <= from || !isActiveAndEnabled()) {
+  if (!known_ || balance <= shown_ || !isActiveAndEnabled()) {
     known_ = true;
     count_.Kill();
+    if (waiting_) StopAllCoroutines();
+    waiting_ = false;
     Write(balance);
     return;
   }
+  if (waiting_) return;  // the waiting show takes the latest balance
+  if (count_.IsActive()) {
+    CountUp(false);  // coins are landing already: count on to the new balance
+    return;
+  }
+  waiting_ = true;
+  StartCoroutine(WhenSeen());
+}
+
+bool CoinCounter::Covered() const {
+  const Text* t = Label();
+  const RectTransform* rt = t ? t->rectTransform() : nullptr;
+  const Canvas* canvas = rt ? rt->canvas() : nullptr;
+  return canvas && Engine::Exists() && Engine::Get().ScreenCoveredAt(canvas->CanvasToScreen(rt->CanvasBounds().center()));
+}
+
+Routine CoinCounter::WhenSeen() {
+  // A frame's wait lets an ad that opens with the earning (a game-over page's interstitial) show
+  // first; the coins then wait for it to go.
+  co_await NextFrame();
+  co_await WaitUntil([this] { return !Covered(); });
+  waiting_ = false;
+  if (balance_ > shown_) CountUp(true);
+  else Write(balance_);
+}
+
+void CoinCounter::CountUp(bool withCoins) {
+  const int32_t from = shown_, balance = balance_;
   const int64_t earned = static_cast<int64_t>(balance) - from;
   const int coins = static_cast<int>(std::clamp<int64_t>(earned / COINS_PER_FLYER + 1, 1, MAX_COINS));
-  const bool wasCounting = count_.IsActive();
+  const bool wasCounting = !withCoins;
   count_.Kill();
-  if (!wasCounting) SendCoins(coins);
+  if (withCoins) SendCoins(coins);
   // The count starts as the first coin lands (at once when coins are already landing).
   Ref<CoinCounter> self(this);
   count_ = DOTween::Value(static_cast<float>(from), static_cast<float>(balance), COUNT_TIME,
@@ -133,6 +162,7 @@ void CoinCounter::Arrived() {
 void CoinCounter::OnDisable() {
   // A hidden counter shows its balance when it is next seen.
   count_.Kill();
+  waiting_ = false;
   for (const Ref<GameObject>& g : flyers_)
     if (GameObject* coin = g.get()) Objects::Destroy(coin);
   flyers_.clear();

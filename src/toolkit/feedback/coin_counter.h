@@ -1,7 +1,8 @@
 // A coin counter that answers earnings: a few coins fly from where they were earned to the counter,
 // and its number counts up to the new balance as they land, with a little bump of the number each
 // time one arrives. Spending shows at once. Whatever the animation does meanwhile, the label ends on
-// the balance it was last given. The coins are drawn over the counter's canvas and take no taps.
+// the balance it was last given. The coins fly beside the label and take no taps; while something
+// covers the whole screen (a full-screen ad) the show waits for it to go.
 #pragma once
 
 #include <cstdint>
@@ -39,12 +40,17 @@ class CoinCounter : public Behaviour {
  private:
   Text* Label() const;
   void Write(int32_t value);
+  // Flies the coins of an earning and counts from what is shown to the balance.
+  void CountUp(bool withCoins);
+  bool Covered() const;
+  Routine WhenSeen();
   void SendCoins(int count);
   void Arrived();
   Vector2 CanvasPoint(const RectTransform* at, const Vector2& fallback) const;
 
   int32_t shown_ = 0, balance_ = 0;
-  bool known_ = false;  // a first balance was given
+  bool known_ = false;    // a first balance was given
+  bool waiting_ = false;  // an earning waits for the screen to be seen
   Tween count_;
   std::vector<Ref<GameObject>> flyers_;
 };
