@@ -177,7 +177,8 @@ FruitShopData LoadFruitShop() {
 Template MakeMergeEffectTemplate() {
   return Template("MergeEffect", [](GameObject& root) {
     auto* ps = root.AddComponent<ParticleSystem>();
-    ps->duration = 0.5f;
+    ps->duration = 0.6f;
+    ps->sortingOrder = 5;  // over the fruits, the cloud and the bomb
     root.AddComponent<DestroyPar>();
     ps->Play();
   });

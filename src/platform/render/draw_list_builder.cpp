@@ -105,7 +105,9 @@ void DrawListBuilder::Gather(Engine& engine) {
           if (s->isVisible) flat_.push_back({s->sortingOrder, s});
         } else if (auto* r = dynamic_cast<const Renderer*>(b)) {
           if (r->isVisible) meshes_.push_back(r);
-        } else if (dynamic_cast<const LineRenderer*>(b) || dynamic_cast<const ParticleSystem*>(b)) {
+        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(b)) {
+          flat_.push_back({ps->sortingOrder, b});
+        } else if (dynamic_cast<const LineRenderer*>(b)) {
           flat_.push_back({0, b});
         } else if (auto* rb2 = dynamic_cast<const Rigidbody2D*>(b)) {
           moving = moving || !rb2->isKinematic();
