@@ -18,8 +18,12 @@ class Application {
  public:
   static void Quit();
   static bool isQuitting() { return s_.quitRequested; }
-  // Opens a web address in the platform's browser; the headless backend records it.
+  // Opens a web address in the platform's browser (in the browser build: a new tab); every backend
+  // records it.
   static void OpenURL(const std::string& url);
+  // Hands a file the game wrote (a shared screenshot) to the person: the browser build downloads
+  // it; elsewhere it stays where it was written.
+  static void OfferFile(const std::string& path);
   static const std::vector<std::string>& openedUrls() { return s_.openedUrls; }
   static std::string identifier();
   static std::string version();
