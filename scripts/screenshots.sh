@@ -77,6 +77,7 @@ mkdir -p "$WORK/battle"
 cat > "$WORK/battle.script" <<SCRIPT
 wait-scene MainMenu 20
 press Canvas/ModeSelection/RemoveAds
+press ToasterCanvas/Dialog/PositiveButton
 press Canvas/ModeSelection/Play3D
 wait-scene GamePlay 10
 wait-object Canvas/Pages/MenuPage/Play 10
@@ -165,6 +166,24 @@ wait 0.6
 $(shot tutorial-6-play)
 SCRIPT
 game --window --data-dir "$WORK/tutorial" --script "$WORK/tutorial.script"
+
+# The fruit drop's pause panel over a few fruits, then the skin shop with a pack bought and in use.
+mkdir -p "$WORK/pause"
+echo '{ "coins": 1200 }' > "$WORK/pause/GameData.json"
+{
+  echo "wait-scene MainMenu 20"; echo "wait 2.5"
+  echo "press Canvas/ModeSelection/Play2D"; echo "wait-scene MergeGameplay 10"
+  # the loading screen's interstitial closes 1.5 s into the board
+  echo "wait 2"
+  for x in 300 760 420 640 250 540 820 360; do printf 'down %s 960\nwait 0.4\nup %s 960\nwait 0.8\n' "$x" "$x"; done
+  echo "wait 1.5"; echo "back"; echo "wait 0.5"; shot fruit-drop-pause
+  echo "back"; echo "wait 0.5"
+  echo "press Canvas/GamePlayPanel/Skins"; echo "wait 0.5"
+  echo "press Canvas/SkinsShop/Pack2/Locked"; echo "wait 0.5"
+  echo "press Canvas/SkinsShop/Pack2/Unlocked"; echo "wait 0.5"; shot fruit-drop-skins
+} > "$WORK/pause.script"
+game --window --data-dir "$WORK/pause" --script "$WORK/pause.script"
+
 # Each skin pack on the board, from the example game's first drops: the pieces' shapes and looks.
 for skin in 0 1 2 3; do
   name=$(python3 -c "import json; print(json.load(open('data/fruit_drop/skins.json'))['skins'][$skin]['name'].lower())")

@@ -65,14 +65,19 @@ void InputManager::DrawNextFruit() {
 }
 
 void InputManager::Update() {
+  // The line belongs to the held fruit, which hangs from the cloud: hidden with it (an armed power-up
+  // hides the cloud).
+  if (LineRenderer* line = lineRenderer.get()) line->SetEnabled(cloud && cloud->activeInHierarchy());
   MergeManager* board = MergeManager::Instance.get();
   if (board && board->operation != Operation::Cenceled) {
     UpdateLine();
     canDrop = false;
     return;
   }
-  // Asked once a frame: the test walks every widget, and nothing below changes the interface.
-  if (EventSystem::IsPointerOverGameObject()) return;
+  // Asked once a frame: the test walks every widget, and nothing below changes the interface. A press
+  // that began on a widget is the interface's to its release, even where its widget has gone by then
+  // (a Close button hides its panel in the frame of the release).
+  if (EventSystem::IsPointerOverGameObject() || EventSystem::IsPressOverGameObject()) return;
   inputTimer += Time::deltaTime();
   Transform* cloudT = cloud ? &cloud->transform() : nullptr;
   if (cloudT && Vec3::Distance(cloudT->position(), mousePos) < ARRIVED_DISTANCE) canSpawn = true;

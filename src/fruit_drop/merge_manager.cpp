@@ -6,7 +6,9 @@
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/input_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
 #include "platform/core/time.h"
+#include "platform/storage/file_writer.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
 #include "platform/render/rendering.h"
@@ -222,5 +224,9 @@ void MergeManager::PlayAgain() {
 
 void MergeManager::MainMenu() {
   Debug::Log("Back to the menu");
+  // Leaving keeps what quitting keeps: the record and the preferences are on disk before the scene goes.
+  Save();
+  PlayerPrefs::Save();
+  if (FileWriter* writer = Engine::Get().FindService<FileWriter>()) writer->Flush();
   SceneManager::LoadScene(MAIN_MENU_SCENE);
 }

@@ -13,6 +13,7 @@
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/rendering.h"
+#include "platform/ui/event_system.h"
 #include "shell/game_data_manager.h"
 #include "toolkit/feedback/camera_shake.h"
 
@@ -83,7 +84,8 @@ void MergeManager::PowerUpStep() {
 
 Fruit* MergeManager::TappedFruit() const {
   Camera* cam = Camera::main();
-  if (!Input::GetMouseButtonDown(0) || !cam) return nullptr;
+  // A press on a widget (a button over the box) aims at the widget, not at a fruit under it.
+  if (!Input::GetMouseButtonDown(0) || !cam || EventSystem::IsPressOverGameObject()) return nullptr;
   const Vector3 world = cam->ScreenToWorldPoint(Input::mousePosition());
   Collider2D* hit = Physics2D::OverlapPoint({world.x, world.y});
   Fruit* fruit = hit ? hit->gameObject()->GetComponent<Fruit>() : nullptr;

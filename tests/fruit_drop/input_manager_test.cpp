@@ -248,3 +248,19 @@ TEST_F(FruitBoardTest, TheAimingLineOverASleepingBoxSeesAFruitArriveAndLeave) {
   Frames(1);
   EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor, 0.02f) << "the fruit was moved away";
 }
+
+TEST_F(FruitBoardTest, TheAimingLineHidesWithTheHeldFruitWhileAPowerUpWaitsForItsTarget) {
+  Data().removeItemTutorial = true;  // straight to arming
+  LoadBoard();
+  Fruit* target = OnFloor(3, 1.0f);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(input().lineRenderer->isActiveAndEnabled());
+  ASSERT_TRUE(Press("Canvas/GamePlayPanel/RemoveFruit"));
+  Frames(1);
+  EXPECT_FALSE(input().cloud->activeInHierarchy()) << "the charge hides the cloud and the fruit it holds";
+  EXPECT_FALSE(input().lineRenderer->isActiveAndEnabled());
+  Tap(target);
+  RunFor(1.2);  // the bomb's flight
+  EXPECT_TRUE(input().cloud->activeInHierarchy());
+  EXPECT_TRUE(input().lineRenderer->isActiveAndEnabled());
+}

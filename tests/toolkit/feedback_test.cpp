@@ -32,6 +32,8 @@ class FeedbackTest : public EngineTest {
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<CanvasScaler>();
   }
+  // Past the event system's guard on widgets that have just come on screen.
+  void Settle() { RunFor(0.5); }
   // A widget centred at (x, y) of its parent's bottom left.
   GameObject* Widget(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
     GameObject* go = GameObject::Create(name, &parent->transform());
@@ -64,6 +66,7 @@ TEST_F(FeedbackTest, APressedButtonShrinksInItsDrawingSpringsBackPastItsSizeAndS
   GameObject* go = Widget("Button", canvas, 540, 960, 400, 200);
   CountingButton(go);
   auto* press = go->AddComponent<PressFeedback>();
+  Settle();
   // 3 pixels inside the right edge: outside the button as it is drawn while pressed.
   const float edge = 540 + 200 - 3;
   Pointer(PointerEvent::Down, edge, 960);
@@ -97,6 +100,8 @@ TEST_F(FeedbackTest, APanelFadesAndZoomsInWithItsHitAreaThenGoesOutLettingThePoi
   CountingButton(Widget("Button", panel, 540 + 300, 960, 100, 100));
   auto* fade = panel->AddComponent<PanelTransition>();
   panel->SetActive(false);
+  // A panel that has just opened takes no tap for a moment; here it does, to see where it is hit.
+  EventSystem::current()->newWidgetGuard = 0;
 
   PanelTransition::SetShown(panel, true);
   const auto* group = panel->GetComponent<CanvasGroup>();

@@ -121,6 +121,10 @@ Picture Icon(const std::string& kind) {
     cv.Fill([](float x, float y) { return std::min(Circle(x, y, 32, 41, 4.5f), Segment(x, y, 32, 42, 32, 51, 2.5f)); }, metal);
     return cv.Done();
   }
+  if (kind == "pause") {  // two bars alone: the button under them gives the ground
+    cv.Fill([](float x, float y) { return std::min(RoundBox(x, y, 22, 32, 7, 21, 3), RoundBox(x, y, 42, 32, 7, 21, 3)); }, white);
+    return cv.Done();
+  }
   if (kind == "ad") {
     cv.Fill([](float x, float y) { return RoundBox(x, y, 32, 32, 28, 22, 8); }, Color(0.95f, 0.45f, 0.15f, 1));
     cv.Fill([](float x, float y) { return Triangle(x, y, 25, 20, 25, 44, 45, 32); }, white);

@@ -92,6 +92,11 @@ class RectTransform : public Behaviour {
   // move or zoom use the transform.
   float drawScale = 1.0f;
 
+  // When the widget last came on screen (unscaled seconds): a widget that has just appeared takes no
+  // tap meant for what was there before it (see EventSystem::newWidgetGuard).
+  double shownAt() const { return shownAt_; }
+  void OnEnable() override;
+
   bool WantsUpdates() const override { return false; }
 
  private:
@@ -104,4 +109,5 @@ class RectTransform : public Behaviour {
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100.0f, 100.0f};
+  double shownAt_ = -1e9;
 };
