@@ -1,7 +1,5 @@
 #include "fruit_drop/input_manager.h"
 
-#include "toolkit/feedback/panel_transition.h"
-
 #include "ad_mediation/fennock_ads.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
@@ -12,6 +10,7 @@
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
+#include "toolkit/feedback/panel_transition.h"
 
 namespace {
 std::string Fixed(float v) { return ToString(v, 2); }

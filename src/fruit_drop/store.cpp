@@ -1,11 +1,10 @@
 #include "fruit_drop/store.h"
 
-#include "toolkit/feedback/coin_counter.h"
-
 #include "fruit_drop/ui_manger_fm.h"
 #include "platform/core/local_time.h"
 #include "platform/core/log.h"
 #include "shell/game_data_manager.h"
+#include "toolkit/feedback/coin_counter.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }

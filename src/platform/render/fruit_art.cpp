@@ -197,7 +197,7 @@ class Piece {
     Inside(sdf, [c](float, float) { return c; });
   }
   // The outline filled with a rim of `edge` colour around the paint.
-  void Body(const Color& edge, float stroke, const Paint& paint) {
+  void Outlined(const Color& edge, float stroke, const Paint& paint) {
     Fill([this](float u, float v) { return Body(u, v); }, edge);
     Fill([this, stroke](float u, float v) { return Body(u, v) + stroke; }, paint);
   }
@@ -285,7 +285,7 @@ float Noise(float u, float v, float z = 0) { return Mathf::PerlinNoise({u, v, z}
 void Cherry(Piece& p) {
   const Color t = p.tint;
   Stem(p, {0.02f, 0.45f}, {0.24f, 0.95f}, 0.06f, Color(0.35f, 0.45f, 0.15f));
-  p.Body(Scale(t, 0.42f), p.Stroke(), [&](float u, float v) { return Matte(t, p, u, v, -0.3f, 0.15f); });
+  p.Outlined(Scale(t, 0.42f), p.Stroke(), [&](float u, float v) { return Matte(t, p, u, v, -0.3f, 0.15f); });
   // The dimple where the stem goes in.
   p.Inside([](float u, float v) { return Sdf::Ellipse(u, v, 0.03f, 0.54f, 0.18f, 0.08f); }, WithAlpha(Scale(t, 0.45f), 0.6f));
   Gleam(p, -0.38f, 0.1f, 0.22f, 0.12f, 0.75f);
@@ -294,7 +294,7 @@ void Cherry(Piece& p) {
 
 void Strawberry(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.45f), p.Stroke(), [&](float u, float v) { return Matte(t, p, u, v, -0.3f, 0.3f); });
+  p.Outlined(Scale(t, 0.45f), p.Stroke(), [&](float u, float v) { return Matte(t, p, u, v, -0.3f, 0.3f); });
   // Seeds in rows, each a small yellow tear in a darker dent.
   const float step = 0.24f;
   auto seed = [&](float u, float v, float grow) {
@@ -313,7 +313,7 @@ void Strawberry(Piece& p) {
 void Grape(Piece& p) {
   const Color t = p.tint;
   // Berries of the bunch in rows narrowing downwards, over a dark shadow that fills the outline.
-  p.Body(Scale(t, 0.35f), p.Stroke(), [t](float, float) { return Scale(t, 0.45f); });
+  p.Outlined(Scale(t, 0.35f), p.Stroke(), [t](float, float) { return Scale(t, 0.45f); });
   struct Berry {
     float u, v, r;
   };
@@ -340,7 +340,7 @@ void Grape(Piece& p) {
 
 void Tangerine(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.5f), p.Stroke(), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.5f), p.Stroke(), [&](float u, float v) {
     // A pitted peel: tiny pores in a staggered grid.
     const Cell c = Grid(u, v, 0.13f);
     const float pore = std::clamp(1.0f - std::hypot(c.du, c.dv) / 0.03f, 0.0f, 1.0f);
@@ -355,7 +355,7 @@ void Tangerine(Piece& p) {
 void Orange(Piece& p) {
   // Cut in half: peel, white pith, juicy segments with white walls.
   const Color t = p.tint;
-  p.Body(Scale(t, 0.5f), p.Stroke(), [&](float u, float v) { return Matte(t, p, u, v); });
+  p.Outlined(Scale(t, 0.5f), p.Stroke(), [&](float u, float v) { return Matte(t, p, u, v); });
   p.Fill([&](float u, float v) { return p.Body(u, v) + 0.13f; }, Color(1.0f, 0.96f, 0.86f));
   const int segments = 10;
   p.Fill([&](float u, float v) { return p.Body(u, v) + 0.18f; },
@@ -376,7 +376,7 @@ void Orange(Piece& p) {
 
 void Apple(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.42f), p.Stroke(), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.42f), p.Stroke(), [&](float u, float v) {
     Color c = Matte(t, p, u, v);
     // Faint lighter streaks from the top.
     const float streak = 0.5f + 0.5f * std::sin(std::atan2(u, v - 0.9f) * 38.0f + Noise(u * 3, v * 3) * 4);
@@ -392,7 +392,7 @@ void Apple(Piece& p) {
 
 void Pear(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.5f), p.Stroke(), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.5f), p.Stroke(), [&](float u, float v) {
     Color c = Matte(t, p, u, v, -0.3f, 0.0f);
     // A rosy cheek and brown freckles.
     c = Mix(c, Color(0.95f, 0.55f, 0.3f), 0.3f * std::clamp(1.0f - std::hypot(u - 0.35f, v + 0.3f) / 0.5f, 0.0f, 1.0f));
@@ -407,7 +407,7 @@ void Pear(Piece& p) {
 
 void Peach(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.55f), p.Stroke(), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.55f), p.Stroke(), [&](float u, float v) {
     Color c = Matte(t, p, u, v);
     // A red blush over one side, soft as the fuzz.
     const float blush = std::clamp(1.0f - std::hypot(u - 0.35f, v + 0.05f) / 0.85f, 0.0f, 1.0f);
@@ -449,7 +449,7 @@ void Pineapple(Piece& p) {
 
 void Melon(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.5f), p.Stroke(), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.5f), p.Stroke(), [&](float u, float v) {
     Color c = Matte(t, p, u, v);
     // A raised net over the skin, and ribs from top to bottom.
     const float n1 = std::fabs(std::sin((u * 7.0f + Noise(u * 2.5f, v * 2.5f) * 3.0f)));
@@ -465,7 +465,7 @@ void Melon(Piece& p) {
 
 void Watermelon(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.4f), p.Stroke(), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.4f), p.Stroke(), [&](float u, float v) {
     Color c = Matte(Mix(t, Color(0.55f, 0.82f, 0.4f), 0.35f), p, u, v);
     // Dark jagged stripes that follow the round of the rind.
     const float lon = std::asin(std::clamp(u / std::sqrt(std::max(0.04f, 1 - v * v * 0.8f)), -1.0f, 1.0f));
@@ -491,7 +491,7 @@ Color Gloss(const Color& base, const Piece& p, float u, float v) {
 }
 
 void CandyBody(Piece& p, const Color& base) {
-  p.Body(Scale(base, 0.35f), p.Stroke(0.055f), [&](float u, float v) { return Gloss(base, p, u, v); });
+  p.Outlined(Scale(base, 0.35f), p.Stroke(0.055f), [&](float u, float v) { return Gloss(base, p, u, v); });
 }
 
 void Shine(Piece& p) {
@@ -541,7 +541,7 @@ void Jellybean(Piece& p) {
 
 void Lollipop(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.35f), p.Stroke(0.055f), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.35f), p.Stroke(0.055f), [&](float u, float v) {
     // A spiral of the sweet's colour and white.
     const float r = std::hypot(u, v), a = std::atan2(v, u);
     const float arm = std::fmod(a / (2 * PI) * 4 + r * 3.2f + 8, 1.0f);
@@ -554,7 +554,7 @@ void Lollipop(Piece& p) {
 void Toffee(Piece& p) {
   // A block of caramel: a lighter top face and a darker front, the edges rounded.
   const Color t = p.tint;
-  p.Body(Scale(t, 0.35f), p.Stroke(0.055f), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.35f), p.Stroke(0.055f), [&](float u, float v) {
     const float top = std::clamp((v - 0.25f + u * 0.25f) * 6.0f, 0.0f, 1.0f);
     const float side = std::clamp((u - 0.55f + v * 0.2f) * 6.0f, 0.0f, 1.0f);
     Color c = Mix(Scale(t, 0.95f), Scale(t, 1.3f), top);
@@ -580,7 +580,7 @@ void Bonbon(Piece& p) {
 
 void Cupcake(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.32f), p.Stroke(0.055f), [](float, float) { return Color(0, 0, 0, 1); });
+  p.Outlined(Scale(t, 0.32f), p.Stroke(0.055f), [](float, float) { return Color(0, 0, 0, 1); });
   const float rimV = -0.05f;
   // The pleated paper cup below, the frosting swirl above with sprinkles and a cherry.
   const float stroke = p.Stroke(0.055f);
@@ -636,7 +636,7 @@ void Macaron(Piece& p) {
 void Marshmallow(Piece& p) {
   // Soft and powdery: a pale cylinder seen a little from above, no gloss.
   const Color t = p.tint;
-  p.Body(Scale(t, 0.5f), p.Stroke(0.05f), [&](float u, float v) { return Matte(t, p, u, v); });
+  p.Outlined(Scale(t, 0.5f), p.Stroke(0.05f), [&](float u, float v) { return Matte(t, p, u, v); });
   p.Inside([](float u, float v) { return Sdf::Ellipse(u, v, 0, 0.58f, 0.76f, 0.3f); },
            [&](float u, float v) { return Mix(Scale(t, 1.12f), WHITE, 0.35f * std::clamp(1 - std::hypot(u + 0.2f, v - 0.65f), 0.0f, 1.0f)); });
   p.Inside([](float u, float v) { return std::fabs(Sdf::Ellipse(u, v, 0, 0.58f, 0.76f, 0.3f)) - 0.012f; }, WithAlpha(Scale(t, 0.75f), 0.7f));
@@ -651,7 +651,7 @@ void Cake(Piece& p) {
   // A layered cake from the side: sponge and cream in bands, frosting dripping from the top,
   // strawberries on it.
   const Color t = p.tint;
-  p.Body(Scale(t, 0.35f), p.Stroke(0.055f), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.35f), p.Stroke(0.055f), [&](float u, float v) {
     const float band = std::fmod(v + 10.0f, 0.36f);
     const Color sponge = Mix(Scale(t, 0.95f), Scale(t, 1.2f), 0.5f + 0.5f * std::sin(u * 3));
     return Mix(band < 0.09f ? Color(1.0f, 0.95f, 0.88f) : sponge, Scale(t, 0.7f), std::clamp(1.0f + p.Body(u, v) / 0.12f, 0.0f, 1.0f) * 0.4f);
@@ -897,7 +897,7 @@ void Faceted(Piece& p, float table, bool steps) {
   std::vector<Vector2> tab;
   for (const Vector2& c : o) tab.push_back(centre + (c - centre) * table);
   const Vector2 light = glm::normalize(Vector2(-0.6f, 0.8f));
-  p.Body(Scale(t, 0.32f), p.Stroke(0.035f), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.32f), p.Stroke(0.035f), [&](float u, float v) {
     if (Sdf::Polygon(u, v, tab) < 0) {
       const float sheen = std::clamp(0.5f + (v - u) * 0.5f, 0.0f, 1.0f);
       return Mix(Scale(t, 1.05f), Mix(t, WHITE, 0.55f), sheen);
@@ -949,7 +949,7 @@ void StepCut(Piece& p) { Faceted(p, 0.55f, true); }
 void Opal(Piece& p) {
   // A smooth dome that flashes with colours.
   const Color t = p.tint;
-  p.Body(Scale(t, 0.4f), p.Stroke(0.035f), [&](float u, float v) {
+  p.Outlined(Scale(t, 0.4f), p.Stroke(0.035f), [&](float u, float v) {
     Color c = Matte(t, p, u, v);
     const float n = Noise(u * 3.5f, v * 3.5f, 2);
     const Color flash[] = {{0.4f, 0.9f, 0.7f}, {0.4f, 0.6f, 1.0f}, {1.0f, 0.5f, 0.7f}, {1.0f, 0.85f, 0.4f}};
@@ -1054,7 +1054,7 @@ const Kind* Find(const std::string& name) {
 // A piece the packs do not know: a plain disc in its colour, as every piece once was.
 void Plain(Piece& p) {
   const Color t = p.tint;
-  p.Body(Scale(t, 0.45f), p.Stroke(0.05f), [&](float u, float v) { return Matte(t, p, u, v); });
+  p.Outlined(Scale(t, 0.45f), p.Stroke(0.05f), [&](float u, float v) { return Matte(t, p, u, v); });
   Gleam(p, -0.38f, 0.4f, 0.24f, 0.12f, 0.6f);
 }
 }  // namespace
