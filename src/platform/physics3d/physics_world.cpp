@@ -661,11 +661,10 @@ struct PhysicsWorld3D::Impl {
   }
 
   static void TellStay(Col& self, Collider& other) {
-    for (const auto& [ref, listener] : StayListeners(self)) {
-      Behaviour* b = ref.get();
-      // Captured by copy: clang 14 cannot capture a structured binding.
-      if (b && b->isActiveAndEnabled() && !b->IsDestroying())
-        RunHook(*b, "OnTriggerStay", [l = listener, &other] { l->OnTriggerStay(other); });
+    for (const auto& entry : StayListeners(self)) {
+      Behaviour* b = entry.first.get();
+      TriggerStayListener* listener = entry.second;
+      if (b && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, "OnTriggerStay", [&] { listener->OnTriggerStay(other); });
     }
   }
 
