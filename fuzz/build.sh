@@ -14,7 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT=fuzz/out
 CXX=${CXX_FUZZ:-clang++}
-ALL=(game_data_fuzzer script_fuzzer battle_data_fuzzer fruit_drop_data_fuzzer apply_fetched_config_fuzzer push_form_fuzzer)
+# Every target is one mg_fuzzer line of fuzz/CMakeLists.txt: one added there is built and run here.
+mapfile -t ALL < <(sed -n 's/^mg_fuzzer(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 
 MODE=${1:-build}
 SECONDS_TO_RUN=${2:-600}
