@@ -212,8 +212,8 @@ TEST(WindowPlay, WithoutADisplayTheGameSaysSoOnceAndRunsHeadlessUnlessAWindowIsD
 // back (a script) or paced by the clock (a played window). Two drawing threads, as on a two-core
 // machine, whatever this one has.
 TEST(WindowPlay, MemoryStaysBoundedWhenFramesComeFasterThanTheDriverDraws) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "the address sanitizer's shadow memory is not the game's";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory is not the game's";
 #endif
   ASSERT_TRUE(std::filesystem::exists("/usr/bin/time")) << "GNU time is missing (scripts/setup.sh installs it)";
   TempDir dir;
