@@ -82,9 +82,10 @@ if [ "${1:-}" != "--no-test" ]; then
   #   arm64 build and the arm64 maths library differ from x86-64 in the last bits, which over a whole
   #   game change its trace (the scripted fruit-drop game's own checks and the battle's hash pass).
   #   The same seed and script give the same trace on one architecture, not across them.
-  # - three window tests that play whole scripted sessions: they draw with Mesa's software renderer,
-  #   whose compiled shaders run through qemu's instruction translation, and need far more than their
-  #   300 s limit on two cores. The window itself is still tested here by the OpenGL ES menu test.
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" \
-    -E '^(TraceHash\.AWholeFruitDropGame|WindowPlay\.(TheFruitDropShows|TheBattleShows|MemoryStaysBounded).*)$'
+  # - the window tests that play a session: they draw with Mesa's software renderer, whose compiled
+  #   shaders run through qemu's instruction translation, and take longer than their 300 s limit on
+  #   two cores (run alone without it, each passes in 5 to 10 minutes). The two that only open the
+  #   window and draw the menu run afterwards.
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -E '^(TraceHash\.AWholeFruitDropGame|WindowPlay\..*)$'
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -R '^WindowPlay\.(OpenGlEsDrawsTheSameMenu|WithoutADisplay)'
 fi
