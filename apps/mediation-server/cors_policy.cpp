@@ -49,7 +49,7 @@ std::string CorsPolicy::Preflight(const httplib::Request& req, httplib::Response
     res.status = 403;
     return "this origin may not call this route";
   }
-  res.status = 204;
+  res.status = 200;  // not 204: cpp-httplib would send a Content-Length with it
   res.set_header("Access-Control-Allow-Origin", origin);
   res.set_header("Access-Control-Allow-Methods", std::string(methods));
   res.set_header("Access-Control-Allow-Headers", std::string(headers));

@@ -26,7 +26,7 @@ class CorsPolicy {
   // allowed one.
   void Decorate(const httplib::Request& req, httplib::Response& res) const;
   // The answer to a preflight (OPTIONS) for a route taking `methods` (comma-separated) with the
-  // request headers `headers`: 204 with the CORS headers for an allowed origin asking for one of
+  // request headers `headers`: 200 with the CORS headers for an allowed origin asking for one of
   // the methods, and "" returned; otherwise the status set without any CORS header (403 for
   // another origin or method, 400 for an OPTIONS that is not a preflight) and the refusal's text.
   std::string Preflight(const httplib::Request& req, httplib::Response& res, std::string_view methods,
