@@ -198,11 +198,12 @@ class PoliteClients {
   std::vector<double> latencies_;
 };
 
-long ServerThreads(pid_t pid) {
+// A number of /proc/PID/status ("Threads", "VmRSS" in KiB); -1 when unknown.
+long ProcessStatus(pid_t pid, const std::string& key) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("Threads:", 0) == 0) return std::stol(line.substr(8));
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
   return -1;
 }
 }  // namespace
@@ -246,6 +247,7 @@ static void BM_NewClientAmongIdleOnes(benchmark::State& state) {
 
   for (auto _ : state) {
     std::atomic<int> wrong{0};
+    const long quietRss = ProcessStatus(server.pid(), "VmRSS");
     const Percentiles quiet = Of(NewClients(port, once, expectedOnce, 200, std::chrono::milliseconds(10), wrong));
 
     const auto t0 = Clock::now();
@@ -262,7 +264,8 @@ static void BM_NewClientAmongIdleOnes(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::seconds(4));  // every polite client has started
       const Percentiles crowd = Of(NewClients(port, once, expectedOnce, 500, std::chrono::milliseconds(20), wrong));
       const Percentiles politeTook = Of(polite.Latencies());
-      const long threads = ServerThreads(server.pid());
+      const long threads = ProcessStatus(server.pid(), "Threads");
+      const double rssPerConnection = (ProcessStatus(server.pid(), "VmRSS") - quietRss) * 1024.0 / (idleCount + politeCount);
       wrong += polite.wrong.load();
       state.counters["idle"] = static_cast<double>(idle.size());
       state.counters["polite"] = politeCount;
@@ -273,11 +276,13 @@ static void BM_NewClientAmongIdleOnes(benchmark::State& state) {
       state.counters["crowd_max_ms"] = crowd.max;
       state.counters["polite_p99_ms"] = politeTook.p99;
       state.counters["server_threads"] = static_cast<double>(threads);
-      std::printf("%zu idle connections opened in %.1f s, %d polite clients every 4 s; server threads: %ld\n"
+      state.counters["server_bytes_per_connection"] = rssPerConnection;
+      std::printf("%zu idle connections opened in %.1f s, %d polite clients every 4 s; server threads: %ld, resident bytes per "
+                  "connection: %.0f\n"
                   "new client's fetch, quiet server: p50 %.2f ms, p99 %.2f ms, slowest %.2f ms\n"
                   "new client's fetch, among them:   p50 %.2f ms, p99 %.2f ms, slowest %.2f ms (goal: p99 under 50 ms: %s)\n"
                   "the polite clients' fetches:      p50 %.2f ms, p99 %.2f ms\n",
-                  idle.size(), openedSeconds, politeCount, threads, quiet.p50, quiet.p99, quiet.max, crowd.p50, crowd.p99, crowd.max,
+                  idle.size(), openedSeconds, politeCount, threads, rssPerConnection, quiet.p50, quiet.p99, quiet.max, crowd.p50, crowd.p99, crowd.max,
                   crowd.p99 < 50 ? "met" : "NOT met", politeTook.p50, politeTook.p99);
     }
     for (const int fd : idle) ::close(fd);

@@ -14,11 +14,11 @@
 namespace mediation {
 namespace {
 constexpr size_t kReadChunk = 16 * 1024;
-constexpr size_t kKeptBuffer = 64 * 1024;  // a buffer grown past this is given back once empty
+constexpr size_t kCompactAfter = 32 * 1024;  // consumed input kept before a long pipeline's buffer is compacted
 
+// An emptied buffer is given back, so that a connection between requests holds no memory for them.
 void Release(std::string& buffer) {
-  if (buffer.capacity() > kKeptBuffer) std::string().swap(buffer);
-  else buffer.clear();
+  std::string().swap(buffer);
 }
 }  // namespace
 
@@ -48,7 +48,7 @@ Connection::Io Connection::Receive() {
   char buf[kReadChunk];
   const ssize_t n = RawRecv(buf, sizeof buf);
   if (n > 0) {
-    if (inPos_ > kKeptBuffer / 2 && inPos_ * 2 > in_.size()) {  // keep a long pipeline from growing the buffer
+    if (inPos_ > kCompactAfter && inPos_ * 2 > in_.size()) {
       in_.erase(0, inPos_);
       inPos_ = 0;
     }
