@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <latch>
 #include <mutex>
 #include <optional>
 #include <queue>
@@ -260,6 +261,7 @@ class MediationHttpServer::Loop {
   }
   ~Loop() {
     conns_.clear();
+    for (const int fd : adopted_) ::close(fd);  // dealt to this loop after it stopped
     if (wake_ >= 0) ::close(wake_);
     if (epoll_ >= 0) ::close(epoll_);
   }
@@ -638,7 +640,7 @@ void MediationHttpServer::WidenBacklog() {
   if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
 }
 
-void MediationHttpServer::Serve() {
+void MediationHttpServer::Serve(const std::function<void()>& serving) {
   const socket_t sock = svr_sock_;
   if (sock == INVALID_SOCKET || stop_[0] < 0) return;
   ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
@@ -655,8 +657,15 @@ void MediationHttpServer::Serve() {
   }
   if (loops_.empty()) return;
   loops_.front()->Accept(sock, all);
+  std::latch running(static_cast<std::ptrdiff_t>(loops_.size()));
   std::vector<std::thread> threads;
-  for (auto& loop : loops_) threads.emplace_back([&loop] { loop->Run(); });
+  for (auto& loop : loops_)
+    threads.emplace_back([&loop, &running] {
+      running.count_down();
+      loop->Run();
+    });
+  running.wait();
+  if (serving) serving();
   for (auto& t : threads) t.join();
   pool_->Shutdown();  // a worker's waits end with the stop signal; it hands back to a loop that no longer runs
   loops_.clear();     // closes every connection

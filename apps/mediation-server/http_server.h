@@ -84,8 +84,9 @@ class MediationHttpServer : public httplib::Server {
   void WidenBacklog();
 
   // Serves the bound socket until Shutdown(); returns once every loop and worker has ended.
-  // (Instead of listen_after_bind, which would serve a connection per thread.)
-  void Serve();
+  // `serving` is called once every loop runs. (Instead of listen_after_bind, which would serve a
+  // connection per thread.)
+  void Serve(const std::function<void()>& serving = {});
   // Stops serving; safe from a signal handler.
   void Shutdown();
 

@@ -440,9 +440,10 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, Stop);
   std::signal(SIGPIPE, SIG_IGN);
   const std::string shownHost = s.host.find(':') != std::string::npos ? "[" + s.host + "]" : s.host;
-  std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound << "/"
-            << std::endl;
-  server.Serve();
+  server.Serve([&] {
+    std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound << "/"
+              << std::endl;
+  });
   g_server = nullptr;
   store->StopWatching();
   return 0;

@@ -709,7 +709,7 @@ TEST_F(BackendTest, IdleKeptAliveConnectionsHoldNoWorker) {
     ASSERT_TRUE(idle.back()->Send(routed));
     ASSERT_EQ(idle.back()->Read(2).status, 404) << "idle client " << k;  // a 404 comes from the route, on a worker
   }
-  EXPECT_LE(server.Status("Threads"), threadsBefore + 2) << "threads grew with the idle connections";
+  EXPECT_LE(server.Status("Threads"), threadsBefore + 2) << "threads grew with the idle connections";  // the two workers at most
 
   const auto t0 = std::chrono::steady_clock::now();
   struct Case {
