@@ -63,12 +63,6 @@ const char* StatusText(int status) {
   }
 }
 
-void AppendNumber(Connection& c, size_t n) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  c.Append(std::string_view(digits, static_cast<size_t>(end - digits)));
-}
-
 std::string Seconds(std::chrono::milliseconds ms) {
   std::string text = std::to_string(ms.count() / 1000.0);
   text.erase(text.find_last_not_of('0') + 1);
@@ -682,29 +676,23 @@ bool MediationHttpServer::ServeFast(Connection& c, std::string_view head) {
   FastReply reply;
   if (!fastGet_(req, reply)) return false;
   close = close || c.served + 1 >= limits_.keepAliveMaxRequests;
+  auto header = [&c](std::string_view name, std::string_view value) {
+    c.Append(name);
+    c.Append(": ");
+    c.Append(value);
+    c.Append("\r\n");
+  };
   c.Append(reply.status == 304 ? "HTTP/1.1 304 Not Modified\r\n" : "HTTP/1.1 200 OK\r\n");
-  if (!reply.allowOrigin.empty()) {
-    c.Append("Access-Control-Allow-Origin: ");
-    c.Append(reply.allowOrigin);
-    c.Append("\r\n");
-  }
-  c.Append("Cache-Control: ");
-  c.Append(reply.cacheControl);
-  c.Append("\r\n");
-  if (close) c.Append("Connection: close\r\n");
-  c.Append("Content-Length: ");
-  AppendNumber(c, reply.body.size());  // a 304 names the length of the 200 it stands for
-  c.Append("\r\n");
-  if (reply.status != 304) {
-    c.Append("Content-Type: ");
-    c.Append(reply.contentType);
-    c.Append("\r\n");
-  }
-  c.Append("ETag: ");
-  c.Append(reply.etag);
-  c.Append("\r\n");
+  if (!reply.allowOrigin.empty()) header("Access-Control-Allow-Origin", reply.allowOrigin);
+  header("Cache-Control", reply.cacheControl);
+  if (close) header("Connection", "close");
+  char digits[24];
+  const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, reply.body.size()).ptr;
+  header("Content-Length", std::string_view(digits, static_cast<size_t>(digitsEnd - digits)));  // a 304: the 200's length
+  if (reply.status != 304) header("Content-Type", reply.contentType);
+  header("ETag", reply.etag);
   if (!close) c.Append(keepAliveHeader_);
-  if (reply.varyOrigin) c.Append("Vary: Origin\r\n");
+  if (reply.varyOrigin) header("Vary", "Origin");
   c.Append("\r\n");
   if (reply.status != 304) c.Append(reply.body);
   if (accessLog_) accessLog_("GET", req.target.substr(0, req.target.find('?')), reply.status);
