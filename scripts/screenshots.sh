@@ -70,4 +70,54 @@ for k, v in [("VIRTUAL_CURRENCY", 1000), ("LEVELS_KEY", 0), ("LEVEL_NO_KEY", 1),
 db.commit()
 PY
 game --window --data-dir "$WORK/battle" --script "$WORK/battle.script"
+# A new player's tutorial in the battle: each step's hint and hand (the drag's target cell glows), a
+# refused drag's notice, the lost first fight's tip, and the card reveal opening in light.
+mkdir -p "$WORK/tutorial"
+cat > "$WORK/tutorial.script" <<SCRIPT
+wait-scene MainMenu 20
+wait 2.5
+press Canvas/ModeSelection/Play3D
+wait-scene GamePlay 10
+wait 1.6
+$(shot tutorial-1-play)
+press Canvas/Pages/MenuPage/Play
+wait-object Canvas/Pages/GameOverPage/Next 120
+wait 0.5
+$(shot tutorial-1-lost)
+press Canvas/Pages/GameOverPage/Retry
+wait-object Canvas/Pages/MenuPage/Play 10
+wait 1.2
+$(shot tutorial-2-buy)
+press Canvas/Pages/MenuPage/CardPanel/UnitCards/archar
+wait 1.15
+$(shot tutorial-3-drag)
+drag 315 620 310 800 0.4
+wait 0.3
+$(shot tutorial-3-refused)
+wait 3
+drag 354 918 540 990 0.6
+wait 1
+press Canvas/Pages/MenuPage/Play
+wait-object Canvas/Pages/GameOverPage/Next 120
+wait 0.5
+press Canvas/Pages/GameOverPage/Next
+wait-object Canvas/Pages/MenuPage/Play 10
+wait 1.2
+$(shot tutorial-4-buy)
+press Canvas/Pages/MenuPage/CardPanel/UnitCards/sword
+wait 1.15
+$(shot tutorial-5-merge)
+drag 540 918 310 657 0.6
+wait 0.25
+$(shot reveal-1-light)
+wait 0.6
+$(shot reveal-2-card)
+wait-object Canvas/MergePanel/GotIt 5
+wait 0.6
+$(shot reveal-3-done)
+press Canvas/MergePanel/GotIt
+wait 0.6
+$(shot tutorial-6-play)
+SCRIPT
+game --window --data-dir "$WORK/tutorial" --script "$WORK/tutorial.script"
 ls "$OUT"

@@ -43,13 +43,9 @@ std::string ScriptHelp() {
     usage.resize(std::max<size_t>(usage.size(), 30), ' ');
     s += "  " + usage + " " + c.meaning + "\n";
   }
-  s +=
-      "\nMain object paths:\n"
-      "  Canvas/ModeSelection/Play2D, Play3D, RemoveAds, MoreGames, RateUs, Play   (MainMenu)\n"
-      "  Canvas/FailPanel/ReviveCoins, ReviveVideo, PlayAgain, Menu                (MergeGameplay)\n"
-      "  Canvas/SpawnInGroupPanel/Watch, Close                                     (MergeGameplay)\n"
-      "  Canvas/UnitCards/<unit id>, Canvas/Play, Canvas/Coins, Canvas/Level       (GamePlay)\n"
-      "docs/fruit-drop.md and docs/battle.md give the screen points of the boards.\n";
+  s += "\nMain buttons for 'press', by scene:\n" + content::DescribeScriptButtons() +
+       "A unit card is shown while its kind is owned (archar and sword from the start). docs/fruit-drop.md\n"
+       "and docs/battle.md list every object path, with the screen points of the boards and buttons.\n";
   return s;
 }
 }  // namespace

@@ -14,7 +14,7 @@
 
 void GridView::Awake() {
   if (!gridMesh) gridMesh = GetComponent<Renderer>();
-  SetLook(nonSelectedMat);
+  SetRestingLook();
   ShowGlow(false);
 }
 
@@ -37,11 +37,28 @@ void GridView::SetLook(const Material& m) {
   if (Renderer* r = gridMesh.get()) r->material = m;
 }
 
+void GridView::SetRestingLook() { SetLook(isGuided_ ? guideMat : nonSelectedMat); }
+
 void GridView::ShowGlow(bool on) {
+  GameObject* g = selectionGlow.get();
+  if (!g) return;
+  // The tutorial's mark keeps its glow when a drag stops highlighting the cell.
+  const bool shown = on || isGuided_;
+  if (shown)
+    if (auto* r = g->GetComponent<Renderer>()) r->material = yellowMat;
+  g->SetActive(shown);
+}
+
+void GridView::SetGuided(bool on) {
+  if (isGuided_ == on) return;
+  isGuided_ = on;
+  SetRestingLook();
+  ShowGlow(false);
   if (GameObject* g = selectionGlow.get()) {
-    if (on)
-      if (auto* r = g->GetComponent<Renderer>()) r->material = yellowMat;
-    g->SetActive(on);
+    Transform& t = g->transform();
+    Tweens::DOKill(t);
+    t.SetLocalScale(Vector3(1.0f));
+    if (on) Tweens::DOScale(t, Vector3(1.12f, 1.0f, 1.12f), 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
   }
 }
 
@@ -61,13 +78,13 @@ GridView* GridView::UpdateGridSelection(bool isMaySelected, CommonView* selected
       ShowGlow(true);
       return this;
     }
-    SetLook(nonSelectedMat);
+    SetRestingLook();
     ShowGlow(false);
     return nullptr;
   }
   if (selectedBy && currentStandingPlayer.get() == selectedBy) currentStandingPlayer.reset();
   isCanBeMarged = false;
-  SetLook(nonSelectedMat);
+  SetRestingLook();
   ShowGlow(false);
   return nullptr;
 }
@@ -131,7 +148,7 @@ bool GridView::SetAsSetteled(CommonView* cView) {
                       " does not settle on it");
     return false;
   }
-  SetLook(nonSelectedMat);
+  SetRestingLook();
   ShowGlow(false);
   currentStandingPlayer = cView;
   UpdateGridData(true, cView);

@@ -69,7 +69,7 @@ void BuildTutorialPanel(Transform* canvas, UIMangerFM& ui) {
   ui.tutorialPanel = tutorial;
 }
 
-SkinsShop* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& skins) {
+SkinsShop* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& skins, const FruitShopData& offers) {
   GameObject* page = MakePanel("SkinsShop", canvas, "Skins");
   auto* shop = page->AddComponent<SkinsShop>();
   for (size_t i = 0; i < skins.size(); ++i) {
@@ -91,6 +91,14 @@ SkinsShop* BuildSkinsShop(Transform* canvas, const std::vector<FruitSkinData>& s
       x += side + 12;
     }
     shop->skinPacks.push_back({skins[i].name, btn, skins[i].skinPackId, skins[i].isLocked, skins[i].coinPrice});
+  }
+  // The page's own purchases, below the packs: every pack at once, and coins for a pack too dear.
+  MakeButton("UnlockAll", &page->transform(), {140, 430, 390, 140}, "Unlock all",
+             Call(shop, &SkinsShop::UnlockAllSkins));
+  if (!offers.coinBundles.empty()) {
+    const int coins = offers.coinBundles.front();
+    MakeButton("Coins" + std::to_string(coins), &page->transform(), {550, 430, 390, 140}, "+" + std::to_string(coins) + " coins",
+               Call(shop, &SkinsShop::GiveCoins, coins));
   }
   MakeButton("Close", &page->transform(), {190, 200, 700, 140}, "Close", SetShown(page, false));
   page->SetActive(false);
@@ -174,7 +182,7 @@ void BuildFruitDropPages(Transform* canvas, UIMangerFM& ui, MergeManager& board,
 
   // Made in the order they stack: the store opens over the mini shop and the skin shop.
   GameObject* mini = MakePanel("MiniShop", canvas, "Get more coins");
-  SkinsShop* skinsShop = BuildSkinsShop(canvas, skins);
+  SkinsShop* skinsShop = BuildSkinsShop(canvas, skins, shop);
   Store* store = BuildStore(canvas, shop);
   skinsShop->store = store->gameObject();
   FillMiniShop(mini, ui, *store, shop);

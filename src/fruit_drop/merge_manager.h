@@ -93,6 +93,10 @@ class MergeManager : public Behaviour {
   static constexpr float BOMB_FLIGHT_TIME = 1.0f;
   static inline const Vector3 BOMB_START{-5.0f, -10.0f, 0.0f};
   int FruitsInPlay() const { return static_cast<int>(LiveFruits().size()); }
+  // Why the power-up has nothing to act on, or "" when it has: the tap power-ups need a fruit besides
+  // the held one, the group a fruit of id SMALL_GROUP_MAX_ID or less on the board. A power-up with
+  // nothing to act on is refused before anything is spent.
+  std::string WhyNoTarget(Operation op) const;
   // Coin buttons of the refill panels: arm the power-up for the price. Too few coins or fruits open
   // the mini shop instead, and nothing is spent.
   void DestroySpecific(int32_t coins);
@@ -112,6 +116,7 @@ class MergeManager : public Behaviour {
   void CheckBoard();
   void PowerUpStep();
   Fruit* TappedFruit() const;
+  std::vector<Fruit*> SmallGroup(int32_t max) const;
   void ArmWithCoins(Operation op, int32_t coins);
   void SendBomb(Fruit& target);
   void EndPowerUp();

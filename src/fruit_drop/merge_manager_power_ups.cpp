@@ -26,12 +26,27 @@ void MergeManager::DestroySpecific(int32_t coins) { ArmWithCoins(Operation::Dest
 void MergeManager::DestroySmallSpecific(int32_t coins) { ArmWithCoins(Operation::DestroyGroup, coins); }
 void MergeManager::UpgradeSpecific(int32_t coins) { ArmWithCoins(Operation::Upgrade, coins); }
 
+std::string MergeManager::WhyNoTarget(Operation op) const {
+  if (FruitsInPlay() < 2) return "too few fruits";
+  if (op == Operation::DestroyGroup && SmallGroup(SMALL_GROUP_MAX_ID).empty()) return "no small fruits";
+  return "";
+}
+
+std::vector<Fruit*> MergeManager::SmallGroup(int32_t max) const {
+  std::vector<Fruit*> group;
+  for (Fruit* f : LiveFruits())
+    if (f->Id() <= max && !f->isOnSpawnPoint) group.push_back(f);
+  return group;
+}
+
 void MergeManager::ArmWithCoins(Operation op, int32_t coins) {
   GameData& gd = Data();
   UIMangerFM* ui = Ui();
-  if (FruitsInPlay() < 2 || gd.coins < coins) {
-    Debug::Log(Named(op) + " refused: " + std::to_string(gd.coins) + " coins, " + std::to_string(FruitsInPlay()) +
-               " fruits");
+  std::string refused = WhyNoTarget(op);
+  if (FruitsInPlay() < 2 || gd.coins < coins)
+    refused = std::to_string(gd.coins) + " coins, " + std::to_string(FruitsInPlay()) + " fruits";
+  if (!refused.empty()) {
+    Debug::Log(Named(op) + " refused: " + refused);
     if (ui) ui->ShowHideMiniShop(true);
     return;
   }
@@ -141,11 +156,8 @@ void MergeManager::UpgradeFruit(Fruit* fruit) {
 
 void MergeManager::DestroySmallestLevel(int32_t max) {
   operation = Operation::Cenceled;
-  std::vector<Fruit*> group;
-  for (Fruit* f : LiveFruits())
-    if (f->Id() <= max && !f->isOnSpawnPoint) group.push_back(f);
   int removed = 0;
-  for (Fruit* f : group)
+  for (Fruit* f : SmallGroup(max))
     if (f->Explode()) {
       PlayMergeSound();
       ++removed;

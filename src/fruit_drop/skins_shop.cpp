@@ -8,6 +8,7 @@
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
 void Save() { GameDataManager::Instance().SaveProgress(); }
+void SavePurchase() { GameDataManager::Instance().SaveProgressDurably(); }
 }  // namespace
 
 void SkinsShop::Start() {
@@ -79,4 +80,22 @@ void SkinsShop::UnlockSkin(int32_t index) {
   UpdateUi();
   Debug::Log("Skin pack " + std::to_string(index) + " unlocked for " + std::to_string(pack.coinPrice) + " coins, " +
              std::to_string(gd.coins) + " left");
+}
+
+void SkinsShop::UnlockAllSkins() {
+  GameData& gd = Data();
+  for (size_t i = 0; i < skinPacks.size(); ++i) {
+    skinPacks[i].isLocked = false;
+    if (gd.skinPackData && i < gd.skinPackData->size()) (*gd.skinPackData)[i].isLocked = false;
+  }
+  SavePurchase();
+  UpdateUi();
+  Debug::Log("Skin packs: all " + std::to_string(skinPacks.size()) + " unlocked");
+}
+
+void SkinsShop::GiveCoins(int32_t coins) {
+  GameData& gd = Data();
+  gd.coins = Mathf::SaturatingAdd(gd.coins, coins);
+  SavePurchase();
+  Debug::Log("Skin packs: " + std::to_string(coins) + " coins bought, " + std::to_string(gd.coins) + " in all");
 }

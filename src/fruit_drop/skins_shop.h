@@ -37,4 +37,13 @@ class SkinsShop : public Behaviour {
   void SelectSkinPack(int32_t i);
   // Pays the pack's price and unlocks it; without the coins, a toast and the coin store.
   void UnlockSkin(int32_t index);
+  // The page's purchases (there is no payment service: each succeeds), on disk before they return.
+  // Every pack unlocked; none selected.
+  void UnlockAllSkins();
+  // Grants saturate at the end of the 32-bit counter.
+  void GiveCoins(int32_t coins);
+  // The same grant as GiveCoins: the removal of ads is the menus' business.
+  void GiveCoinsAndRemoveAds(int32_t coins) { GiveCoins(coins); }
+  // Nothing: the page has no ad removal of its own.
+  void RemoveAds() {}
 };

@@ -7,7 +7,8 @@
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
-void Save() { GameDataManager::Instance().SaveProgress(); }
+// A purchase is on disk before its button returns: a kill right after it keeps what was bought.
+void Save() { GameDataManager::Instance().SaveProgressDurably(); }
 }  // namespace
 
 void Store::GiveCoins(int32_t coins) {

@@ -44,13 +44,13 @@ void UIMangerFM::UseCharge(Operation op) {
   MergeManager* board = MergeManager::Instance.get();
   if (!board) return;
   GameData& gd = Data();
-  const bool hasTarget = board->FruitsInPlay() >= 2;
+  const std::string noTarget = board->WhyNoTarget(op);
   // Remove-one alone keeps its charge quietly until a fruit besides the held one is in play.
-  if (PowerUp::Charges(gd, op) <= 0 || (!hasTarget && op != Operation::Destroy)) {
+  if (PowerUp::Charges(gd, op) <= 0 || (!noTarget.empty() && op != Operation::Destroy)) {
     SetRefillPanelShown(op, true);
     return;
   }
-  if (!hasTarget) return;
+  if (!noTarget.empty()) return;
   TutorialPanel* tutorial = tutorialPanel.get();
   if (PowerUp::TutorialDone(gd, op) || !tutorial) {
     ArmWithCharge(op);
@@ -84,8 +84,8 @@ void UIMangerFM::UseVideo(Operation op) {
   if (!board) return;
   // As on the coin buttons: with only the held fruit there is nothing to aim at, and a tap power-up
   // armed then could never act.
-  if (board->FruitsInPlay() < 2) {
-    Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " refused: too few fruits");
+  if (const std::string noTarget = board->WhyNoTarget(op); !noTarget.empty()) {
+    Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " refused: " + noTarget);
     ShowHideMiniShop(true);
     return;
   }

@@ -1,10 +1,12 @@
 // The skin shop and the coin store of the fruit-drop screen.
 #include <climits>
+#include <functional>
 
 #include "fruit_board_fixture.h"
 #include "fruit_drop/skins_shop.h"
 #include "fruit_drop/store.h"
 #include "platform/core/local_time.h"
+#include "platform/core/player_prefs.h"
 #include "shell/toaster.h"
 
 class ShopTest : public FruitBoardTest {
@@ -153,4 +155,48 @@ TEST_F(ShopTest, TheTwentyFourHourRemovalKeepsTheLatestStart) {
   EXPECT_TRUE(saved.removeAds24Hrs);
   EXPECT_EQ(saved.removeAds24HrsTimeStart.UtcTicks(), LocalTime::Now().UtcTicks());
   EXPECT_NEAR(LocalTime::Now().HoursSince(now), 90.0 / 3600.0, 1e-3);
+}
+
+TEST_F(ShopTest, TheSkinPagesOwnPurchasesUnlockEveryPackAndGiveCoins) {
+  Data().coins = 10;
+  LoadBoard();
+  OpenSkins();
+  ASSERT_TRUE(Press("Canvas/SkinsShop/Coins500"));
+  EXPECT_EQ(Saved().coins, 510) << "on disk at once";
+  ASSERT_TRUE(Press("Canvas/SkinsShop/UnlockAll"));
+  EXPECT_EQ(Saved().coins, 510) << "the packs cost no coins";
+  EXPECT_EQ(Saved().selectedSkinIndex, 0) << "unlocking does not select";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Shown(Pack(i, "Unlocked"))) << i;
+    EXPECT_FALSE(Shown(Pack(i, "Locked"))) << i;
+    EXPECT_FALSE(Saved().skinPackData->at(static_cast<size_t>(i)).isLocked) << i;
+  }
+  ASSERT_TRUE(Press(Pack(3, "Unlocked")));
+  EXPECT_EQ(Saved().selectedSkinIndex, 3);
+}
+
+// The operations that only stand for others, or for nothing: none touches the ad switches.
+TEST_F(ShopTest, TheAliasesGrantAsGiveCoinsAndTheEmptyOperationsChangeNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(SkinsShop&, Store&)> call;
+    int coins;
+  } cases[] = {
+      {"SkinsShop::GiveCoinsAndRemoveAds", [](SkinsShop& s, Store&) { s.GiveCoinsAndRemoveAds(300); }, 350},
+      {"Store::GiveCoinsAndRemoveAds", [](SkinsShop&, Store& s) { s.GiveCoinsAndRemoveAds(300); }, 350},
+      {"SkinsShop::RemoveAds", [](SkinsShop& s, Store&) { s.RemoveAds(); }, 50},
+      {"Store::RemoveAds", [](SkinsShop&, Store& s) { s.RemoveAds(); }, 50},
+      {"Store::GiveCoinsRewardedVideo", [](SkinsShop&, Store& s) { s.GiveCoinsRewardedVideo(300); }, 50},
+  };
+  for (const Case& c : cases) {
+    Restart();
+    LoadBoard();
+    OpenSkins();
+    SkinsShop& skinsShop = skins();
+    OpenStore();
+    c.call(skinsShop, *GameObject::Find("Canvas/Store")->GetComponent<Store>());
+    EXPECT_EQ(Saved().coins, c.coins) << c.what;
+    EXPECT_EQ(PlayerPrefs::GetInt(FennockStudio::FennockAds::REMOVE_ADS_KEY), 0) << c.what;
+    EXPECT_FALSE(Saved().removeAds24Hrs) << c.what;
+  }
 }

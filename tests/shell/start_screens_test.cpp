@@ -96,14 +96,21 @@ TEST_F(StartScreensTest, TheGameBootsThroughBothSplashesIntoTheModeSelection) {
 
 TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesABoughtRemoval) {
   using FennockStudio::FennockAds;
+  // The removal is kept twice: in the game data (recorded) and as the ad switch the service reads
+  // (switched). A kill between the two writes leaves one without the other; the game data decides.
   struct Case {
     double hoursAgo;
     bool bought;
     bool adsOffAfterRestart;
+    bool recorded = true, switched = true;
   } cases[] = {{23.9, false, true}, {24.0, false, false}, {30.0, false, false}, {-2.0, false, true},
-               {30.0, true, true}, {23.9, true, true}};
+               {30.0, true, true},  {23.9, true, true},   {1.0, false, true, true, false},
+               {30.0, false, false, true, false},         {1.0, false, false, false, true},
+               {1.0, true, true, false, true}};
   const std::string dir = engine->dataDir() + "-restart";
   for (const auto& c : cases) {
+    const std::string what = std::to_string(c.hoursAgo) + (c.bought ? " bought" : "") + (c.recorded ? " recorded" : "") +
+                             (c.switched ? " switched" : "");
     MakeEngine(dir);
     content::RegisterScenes(engine->registry());
     PlayerPrefs::DeleteAll();
@@ -112,9 +119,10 @@ TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesA
     FennockAds* ads = go->AddComponent<FennockAds>();
     Frames(1);
     if (c.bought) ads->HideAllAds();
-    ads->HideAllAds(FennockAds::AdRemoval::For24Hrs);
+    if (c.switched) ads->HideAllAds(FennockAds::AdRemoval::For24Hrs);
+    PlayerPrefs::Save();
     GameDataManager& m = GameDataManager::Instance();
-    m.gameData.removeAds24Hrs = true;
+    m.gameData.removeAds24Hrs = c.recorded;
     m.gameData.removeAds24HrsTimeStart = now.AddHours(-c.hoursAgo);  // the clock of the next start
     m.SaveProgress();
 
@@ -124,11 +132,12 @@ TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesA
     GameDataManager::ResetInstance();
     Splash::EndExpiredAdRemoval();
     GameDataManager::ResetInstance();  // what was saved
-    const bool expired = c.hoursAgo >= 24.0;
-    EXPECT_EQ(GameDataManager::Instance().gameData.removeAds24Hrs, !expired) << c.hoursAgo;
+    const bool running = c.recorded && c.hoursAgo < 24.0;
+    EXPECT_EQ(GameDataManager::Instance().gameData.removeAds24Hrs, running) << what;
+    EXPECT_EQ(FennockAds::Stored24HrsRemoval(), running) << what;
     ads = GameObject::Create("FennockAds")->AddComponent<FennockAds>();
     Frames(1);
-    EXPECT_EQ(ads->stopShowingAds, c.adsOffAfterRestart) << c.hoursAgo << (c.bought ? " bought" : "");
+    EXPECT_EQ(ads->stopShowingAds, c.adsOffAfterRestart) << what;
   }
   engine.reset();
   std::error_code ec;

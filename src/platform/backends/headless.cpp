@@ -211,7 +211,8 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
 HeadlessRunner::HeadlessRunner(Engine& engine, std::ostream& trace, FrameBackend* backend)
     : engine_(engine), out_(trace), backend_(backend ? backend : &headless_) {
   screenshot = [this](const std::string& path, std::string* error) { return backend_->Screenshot(path, error); };
-  auto line = [this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + l.text); };
+  // The trace is plain text: the styling of the ad package's lines is for a styled console.
+  auto line = [this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + PlainText(l.text)); };
   for (const LogLine& l : Debug::TakeUnheard()) line(l);
   sink_ = Debug::AddSink(line);
   engine_.onSceneLoaded = [this](const Scene& s) {
@@ -227,7 +228,8 @@ HeadlessRunner::~HeadlessRunner() {
 void HeadlessRunner::Trace(const std::string& line) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%9.3f] ", elapsed_);
-  out_ << stamp << line << '\n';
+  // Each line is out at once, also into a pipe or a file, which would otherwise hold it until the end.
+  out_ << stamp << line << '\n' << std::flush;
 }
 
 bool HeadlessRunner::Step() {

@@ -219,6 +219,19 @@ Picture Icon(const std::string& kind) {
     cv.Fill([](float x, float y) { return Triangle(x, y, 25, 20, 25, 44, 45, 32); }, white);
     return cv.Done();
   }
+  if (kind == "sound_on" || kind == "sound_off") {
+    const bool on = kind == "sound_on";
+    cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 29); }, on ? Color(0.2f, 0.62f, 0.35f, 1) : Color(0.45f, 0.47f, 0.53f, 1));
+    cv.Fill([](float x, float y) { return std::min(RoundBox(x, y, 19, 32, 5, 7, 2), Triangle(x, y, 17, 32, 33, 16, 33, 48)); }, white);
+    if (on)
+      cv.Fill([](float x, float y) {
+                const float arcs = std::min(std::fabs(Circle(x, y, 30, 32, 10)) - 2.5f, std::fabs(Circle(x, y, 30, 32, 18)) - 2.5f);
+                return std::max(arcs, 34.0f - x);  // the right-hand halves: sound going out
+              }, white);
+    else
+      cv.Fill([](float x, float y) { return std::min(Segment(x, y, 38, 25, 50, 39, 3), Segment(x, y, 50, 25, 38, 39, 3)); }, white);
+    return cv.Done();
+  }
   const Color disc = kind == "success" ? Color(0.2f, 0.7f, 0.3f) : kind == "error" ? Color(0.85f, 0.2f, 0.2f)
                      : kind == "close" ? Color(0.35f, 0.36f, 0.42f)
                      : kind == "question" ? Color(0.5f, 0.3f, 0.8f) : Color(0.2f, 0.5f, 0.9f);
@@ -236,6 +249,23 @@ Picture Icon(const std::string& kind) {
   } else {
     cv.Fill([](float x, float y) { return std::min(Segment(x, y, 32, 30, 32, 46, 4), Circle(x, y, 32, 19, 4.5f)); }, white);
   }
+  return cv.Done();
+}
+
+// A gloved hand pointing down, white with a dark outline so that it reads over any screen; the tip
+// of the finger is the middle of the picture's bottom edge.
+Picture Hand() {
+  const int W = 96, H = 132;
+  Canvas2D cv(W, H);
+  auto shape = [](float x, float y) {
+    return std::min({RoundBox(x, y, 48, 92, 11, 34, 11), RoundBox(x, y, 62, 44, 28, 26, 14), Circle(x, y, 70, 68, 10),
+                     Circle(x, y, 84, 62, 8), Segment(x, y, 36, 44, 22, 62, 9), RoundBox(x, y, 62, 12, 24, 9, 4)});
+  };
+  cv.Fill([&](float x, float y) { return shape(x, y) - 3.5f; }, Color(0.18f, 0.14f, 0.2f, 1));
+  cv.Fill(shape, [](float, float y) { return Mix(Color(1, 1, 1), Color(0.86f, 0.88f, 0.94f), y / 132); });
+  // The folded fingers' creases.
+  cv.Fill([](float x, float y) { return std::min(Segment(x, y, 62, 58, 62, 70, 1.5f), Segment(x, y, 77, 56, 77, 66, 1.5f)); },
+          Color(0.18f, 0.14f, 0.2f, 0.7f));
   return cv.Done();
 }
 
@@ -353,6 +383,7 @@ Picture SpriteFactory::Make(const Sprite& sprite) const {
   if (StartsWith(n, "icon_")) return Icon(n.substr(5));
   if (StartsWith(n, "portrait_")) return Portrait();
   if (n == "studio_logo") return StudioLogo();
+  if (n == "pointer_hand") return Hand();
   if (StartsWith(n, "arena_")) return Arena(n.substr(6));
   if (StartsWith(n, "dial_")) return Dial(n.substr(5));
   if (StartsWith(n, "stick_")) return Stick();
