@@ -11,7 +11,9 @@
 # The server, nginx and wrk each run on cores of their own (taskset): by default the machine's
 # cores split in three equal ranges, so that neither server shares a core with the load generator.
 # The server runs one event loop per core it is given, nginx one worker per core it is given
-# (NGINX_WORKERS), wrk one thread per core it is given (WRK_THREADS).
+# (NGINX_WORKERS), wrk one thread per core it is given (WRK_THREADS). On a machine shared with
+# other work, NICE=-10 (as root) runs all three ahead of it, so that others' jobs on the same cores
+# disturb the tail latencies less.
 #
 # nginx runs from a temporary folder (its own configuration, pid file, logs and a free port;
 # nothing of the system's nginx is used), as the user nobody when the script runs as root, with
@@ -32,6 +34,8 @@ SERVER_CPUS=${SERVER_CPUS:-$(range 0 "$THIRD")}
 NGINX_CPUS=${NGINX_CPUS:-$(range "$THIRD" "$THIRD")}
 WRK_CPUS=${WRK_CPUS:-$(range $(( 2 * THIRD )) "$THIRD")}
 count_cpus() { taskset -c "$1" nproc; }
+NICE=${NICE:-0}
+pinned() { local cpus=$1; shift; nice -n "$NICE" taskset -c "$cpus" "$@"; }   # on its cores, at its priority
 NGINX_WORKERS=${NGINX_WORKERS:-$(count_cpus "$NGINX_CPUS")}
 WRK_THREADS=${WRK_THREADS:-$(count_cpus "$WRK_CPUS")}
 for tool in wrk nginx curl taskset; do
@@ -66,7 +70,7 @@ trap cleanup EXIT
 # The back end on a port of its choosing, with the shipped configuration pushed.
 TOKEN=bench-token
 printf '{"port":0,"database":"%s/m.db","push_token":"%s"}\n' "$TMP" "$TOKEN" > "$TMP/server.json"
-taskset -c "$SERVER_CPUS" "$SERVER" --settings "$TMP/server.json" > "$TMP/server.out" 2> "${SERVER_LOG:-$TMP/server.log}" &
+pinned "$SERVER_CPUS" "$SERVER" --settings "$TMP/server.json" > "$TMP/server.out" 2> "${SERVER_LOG:-$TMP/server.log}" &
 SERVER_PID=$!
 for _ in $(seq 100); do grep -q "listening on" "$TMP/server.out" 2> /dev/null && break; sleep 0.05; done
 BASE=$(sed -n 's/.*listening on //p' "$TMP/server.out" | head -1)
@@ -110,7 +114,7 @@ NGINX_BASE=""
 for _ in $(seq 20); do
   PORT=$((20000 + RANDOM % 40000))
   sed "s/@PORT@/$PORT/" "$NG/nginx.conf.in" > "$NG/nginx.conf"
-  taskset -c "$NGINX_CPUS" "${AS[@]}" nginx -p "$NG" -c "$NG/nginx.conf" -e "$NG/error.log" 2> /dev/null &
+  pinned "$NGINX_CPUS" "${AS[@]}" nginx -p "$NG" -c "$NG/nginx.conf" -e "$NG/error.log" 2> /dev/null &
   NGINX_PID=$!
   for _ in $(seq 40); do
     curl -sf "http://127.0.0.1:$PORT/$QUERY" > /dev/null 2>&1 && { NGINX_BASE="http://127.0.0.1:$PORT/"; break; }
@@ -126,7 +130,7 @@ cmp -s <(curl -sf "$BASE$QUERY") <(curl -sf "$NGINX_BASE$QUERY") || { echo "serv
 # wrk's summary -> "requests/s p50 p99" (latencies in ms).
 measure() {
   local url=$1 c=$2 out
-  out=$(taskset -c "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d"${DURATION}s" --latency "$url")
+  out=$(pinned "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d"${DURATION}s" --latency "$url")
   echo "$out" | grep -qE "Non-2xx|Socket errors" && echo "$out" | grep -E "Non-2xx|Socket errors" >&2
   echo "$out" | awk '
     function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; if (v ~ /s$/) return v * 1000; return v }
@@ -135,13 +139,13 @@ measure() {
 }
 
 echo "document: $(wc -c < "$NG/www/api/fetch-app-data.php") bytes; $CORES cores: server on $SERVER_CPUS, nginx on $NGINX_CPUS" \
-  "($NGINX_WORKERS workers), wrk on $WRK_CPUS (-t$WRK_THREADS); ${DURATION}s each"
+  "($NGINX_WORKERS workers), wrk on $WRK_CPUS (-t$WRK_THREADS); ${DURATION}s each; nice $NICE; load average $(cut -d' ' -f1 /proc/loadavg)"
 printf '%-12s | %-34s | %-34s | %s\n' "connections" "mediation-server req/s  p50  p99" "nginx req/s  p50  p99" "ratio"
 GOAL=""
 for c in $CONNECTIONS; do
-  taskset -c "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d1s "$BASE$QUERY" > /dev/null          # warm-up
+  pinned "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d1s "$BASE$QUERY" > /dev/null          # warm-up
   read -r s_rps s_p50 s_p99 < <(measure "$BASE$QUERY" "$c")
-  taskset -c "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d1s "$NGINX_BASE$QUERY" > /dev/null
+  pinned "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d1s "$NGINX_BASE$QUERY" > /dev/null
   read -r n_rps n_p50 n_p99 < <(measure "$NGINX_BASE$QUERY" "$c")
   ratio=$(awk -v a="$s_rps" -v b="$n_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
   printf '%-12s | %9s %8s ms %8s ms | %9s %8s ms %8s ms | %s\n' "$c" "$s_rps" "$s_p50" "$s_p99" "$n_rps" "$n_p50" "$n_p99" "$ratio"
