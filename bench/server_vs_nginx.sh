@@ -35,7 +35,7 @@ NGINX_CPUS=${NGINX_CPUS:-$(range "$THIRD" "$THIRD")}
 WRK_CPUS=${WRK_CPUS:-$(range $(( 2 * THIRD )) "$THIRD")}
 count_cpus() { taskset -c "$1" nproc; }
 NICE=${NICE:-0}
-pinned() { local cpus=$1; shift; nice -n "$NICE" taskset -c "$cpus" "$@"; }   # on its cores, at its priority
+PINNED=(nice -n "$NICE" taskset -c)   # + cores + command: on its cores, at its priority (one process: $! is the command's pid)
 NGINX_WORKERS=${NGINX_WORKERS:-$(count_cpus "$NGINX_CPUS")}
 WRK_THREADS=${WRK_THREADS:-$(count_cpus "$WRK_CPUS")}
 for tool in wrk nginx curl taskset; do
@@ -70,7 +70,7 @@ trap cleanup EXIT
 # The back end on a port of its choosing, with the shipped configuration pushed.
 TOKEN=bench-token
 printf '{"port":0,"database":"%s/m.db","push_token":"%s"}\n' "$TMP" "$TOKEN" > "$TMP/server.json"
-pinned "$SERVER_CPUS" "$SERVER" --settings "$TMP/server.json" > "$TMP/server.out" 2> "${SERVER_LOG:-$TMP/server.log}" &
+"${PINNED[@]}" "$SERVER_CPUS" "$SERVER" --settings "$TMP/server.json" > "$TMP/server.out" 2> "${SERVER_LOG:-$TMP/server.log}" &
 SERVER_PID=$!
 for _ in $(seq 100); do grep -q "listening on" "$TMP/server.out" 2> /dev/null && break; sleep 0.05; done
 BASE=$(sed -n 's/.*listening on //p' "$TMP/server.out" | head -1)
@@ -114,7 +114,7 @@ NGINX_BASE=""
 for _ in $(seq 20); do
   PORT=$((20000 + RANDOM % 40000))
   sed "s/@PORT@/$PORT/" "$NG/nginx.conf.in" > "$NG/nginx.conf"
-  pinned "$NGINX_CPUS" "${AS[@]}" nginx -p "$NG" -c "$NG/nginx.conf" -e "$NG/error.log" 2> /dev/null &
+  "${PINNED[@]}" "$NGINX_CPUS" "${AS[@]}" nginx -p "$NG" -c "$NG/nginx.conf" -e "$NG/error.log" 2> /dev/null &
   NGINX_PID=$!
   for _ in $(seq 40); do
     curl -sf "http://127.0.0.1:$PORT/$QUERY" > /dev/null 2>&1 && { NGINX_BASE="http://127.0.0.1:$PORT/"; break; }
@@ -130,7 +130,7 @@ cmp -s <(curl -sf "$BASE$QUERY") <(curl -sf "$NGINX_BASE$QUERY") || { echo "serv
 # wrk's summary -> "requests/s p50 p99" (latencies in ms).
 measure() {
   local url=$1 c=$2 out
-  out=$(pinned "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d"${DURATION}s" --latency "$url")
+  out=$("${PINNED[@]}" "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d"${DURATION}s" --latency "$url")
   echo "$out" | grep -qE "Non-2xx|Socket errors" && echo "$out" | grep -E "Non-2xx|Socket errors" >&2
   echo "$out" | awk '
     function ms(v) { if (v ~ /us$/) return v / 1000; if (v ~ /ms$/) return v + 0; if (v ~ /s$/) return v * 1000; return v }
@@ -143,9 +143,9 @@ echo "document: $(wc -c < "$NG/www/api/fetch-app-data.php") bytes; $CORES cores:
 printf '%-12s | %-34s | %-34s | %s\n' "connections" "mediation-server req/s  p50  p99" "nginx req/s  p50  p99" "ratio"
 GOAL=""
 for c in $CONNECTIONS; do
-  pinned "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d1s "$BASE$QUERY" > /dev/null          # warm-up
+  "${PINNED[@]}" "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d1s "$BASE$QUERY" > /dev/null          # warm-up
   read -r s_rps s_p50 s_p99 < <(measure "$BASE$QUERY" "$c")
-  pinned "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d1s "$NGINX_BASE$QUERY" > /dev/null
+  "${PINNED[@]}" "$WRK_CPUS" wrk -t"$WRK_THREADS" -c"$c" -d1s "$NGINX_BASE$QUERY" > /dev/null
   read -r n_rps n_p50 n_p99 < <(measure "$NGINX_BASE$QUERY" "$c")
   ratio=$(awk -v a="$s_rps" -v b="$n_rps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
   printf '%-12s | %9s %8s ms %8s ms | %9s %8s ms %8s ms | %s\n' "$c" "$s_rps" "$s_p50" "$s_p99" "$n_rps" "$n_p50" "$n_p99" "$ratio"
