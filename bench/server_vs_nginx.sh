@@ -12,8 +12,10 @@
 # cores split in three equal ranges, so that neither server shares a core with the load generator.
 # The server runs one event loop per core it is given, nginx one worker per core it is given
 # (NGINX_WORKERS), wrk one thread per core it is given (WRK_THREADS). On a machine shared with
-# other work, NICE=-10 (as root) runs all three ahead of it, so that others' jobs on the same cores
-# disturb the tail latencies less.
+# other work, the tail latencies are mostly other jobs holding the cores a server thread wakes up
+# on: REALTIME=1 (as root) runs all three under the real-time policy (chrt --fifo 5) so that they
+# run as soon as they are woken (while a measurement runs, they hold their cores against all other
+# work, so use it only where that is acceptable); NICE=-10 weights them ahead of the other work.
 #
 # nginx runs from a temporary folder (its own configuration, pid file, logs and a free port;
 # nothing of the system's nginx is used), as the user nobody when the script runs as root, with
@@ -35,7 +37,9 @@ NGINX_CPUS=${NGINX_CPUS:-$(range "$THIRD" "$THIRD")}
 WRK_CPUS=${WRK_CPUS:-$(range $(( 2 * THIRD )) "$THIRD")}
 count_cpus() { taskset -c "$1" nproc; }
 NICE=${NICE:-0}
-PINNED=(nice -n "$NICE" taskset -c)   # + cores + command: on its cores, at its priority (one process: $! is the command's pid)
+PINNED=(nice -n "$NICE")
+[ "${REALTIME:-0}" = 1 ] && PINNED+=(chrt --fifo 5)
+PINNED+=(taskset -c)   # + cores + command: on its cores, at its priority (one process: $! is the command's pid)
 NGINX_WORKERS=${NGINX_WORKERS:-$(count_cpus "$NGINX_CPUS")}
 WRK_THREADS=${WRK_THREADS:-$(count_cpus "$WRK_CPUS")}
 for tool in wrk nginx curl taskset; do
@@ -139,7 +143,7 @@ measure() {
 }
 
 echo "document: $(wc -c < "$NG/www/api/fetch-app-data.php") bytes; $CORES cores: server on $SERVER_CPUS, nginx on $NGINX_CPUS" \
-  "($NGINX_WORKERS workers), wrk on $WRK_CPUS (-t$WRK_THREADS); ${DURATION}s each; nice $NICE; load average $(cut -d' ' -f1 /proc/loadavg)"
+  "($NGINX_WORKERS workers), wrk on $WRK_CPUS (-t$WRK_THREADS); ${DURATION}s each; nice $NICE, real-time ${REALTIME:-0}; load average $(cut -d' ' -f1 /proc/loadavg)"
 printf '%-12s | %-34s | %-34s | %s\n' "connections" "mediation-server req/s  p50  p99" "nginx req/s  p50  p99" "ratio"
 GOAL=""
 for c in $CONNECTIONS; do
