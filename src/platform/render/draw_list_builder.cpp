@@ -169,7 +169,7 @@ void DrawListBuilder::AddParticles(const Camera& cam, const ParticleSystem& ps, 
   const float age = static_cast<float>(Time::timeAsDouble() - ps.playedAt());
   if (age < 0 || age > ps.duration) return;
   const float life = age / ps.duration;
-  const Vector3 origin = ps.gameObject()->transform().position();
+  const Vector3 origin = ps.worldSpace ? ps.playedFrom() : ps.gameObject()->transform().position();
   const bool flat = cam.orthographic;
   const float ppu = PixelsPerUnit(cam, origin);
   Color c = ps.startColor;
