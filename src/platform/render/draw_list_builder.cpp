@@ -74,6 +74,11 @@ void DrawListBuilder::Build(Engine& engine, float pixelScale, DrawList& out) {
     Painter2D painter(out, sprites_, text_, pixelScale);
     if (cam) {
       out.clearColor = cam->backgroundColor;
+      if (cam->backgroundTopColor) {
+        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        painter.Line({w * 0.5f, 0}, {w * 0.5f, h}, w, cam->backgroundColor, *cam->backgroundTopColor);
+        out.backgroundQuads = out.quads.size() / 4;
+      }
       out.viewProjection = ViewProjection(*cam);
       out.lightDirection = glm::normalize(Vector3(0.35f, -1.0f, 0.55f));
       AddMeshes(out);
