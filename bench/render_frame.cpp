@@ -3,13 +3,16 @@
 // renderer (SDL's offscreen driver when no display is set). Each against the frame the engine ticks
 // for the same scene (BM_Tick), measured in the same run. Counters: draw calls and quads per frame.
 //
-// Scenes: the fruit board with 200 fruits in the box, and the battle with 30 units on each side.
+// Scenes: the fruit board with 200 fruits in the box, and the fight with 30 units on each side.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "game_engine.h"
+#include "battle/controller.h"
+#include "battle/game_controller.h"
+#include "battle/player_controller.h"
 #include "content/battle_content.h"
 #include "content/battle_data.h"
 #include "content/scenes.h"
@@ -43,25 +46,33 @@ std::unique_ptr<Engine> FruitBoard(int fruits) {
   return e;
 }
 
-// Both armies in rows across the arena, every kind in turn, generations 0 to 2.
+// The fight a second after it started: both armies in three rows across the field, every kind in
+// turn, generations 0 to 2, the camera at its fight position, the health bars up and the first blows
+// landed.
 std::unique_ptr<Engine> Battle(int perSide) {
   auto e = MakeGameEngine(7);
   e->LoadSceneNow("GamePlay");
   e->Tick(kFrame);
   const content::battle::BattleData data = content::battle::LoadBattleData();
+  PlayerController& pc = *Controller::Player();
   for (int side = 0; side < 2; ++side)
     for (int i = 0; i < perSide; ++i) {
       const auto& kind = data.units[static_cast<size_t>(i) % data.units.size()];
       GameObject* unit = GameObject::Create(kind.id);
-      unit->transform().SetPosition({-12.0f + 1.6f * static_cast<float>(i % 10), 0, (side ? 14.0f : -4.0f) + 2.0f * static_cast<float>(i / 10)});
-      content::battle::BuildUnit(*unit, data, kind, i % 3, side == 0);
+      const float row = static_cast<float>(i / 10) * 2.5f;
+      unit->transform().SetPosition({-10.0f + 1.5f * static_cast<float>(i % 10), 0, side ? 8.0f + row : -9.0f + row});
+      if (side) unit->transform().SetEulerAngles({0, 180, 0});
+      CommonView* cv = content::battle::BuildUnit(*unit, data, kind, i % 3, side == 0);
+      (side ? *pc.opponentPlayerCommonView : pc.mainPlayerCommonView).emplace_back(cv);
     }
-  for (int k = 0; k < 3; ++k) e->Tick(kFrame);
+  e->Tick(kFrame);
+  Controller::Game()->DoPlay();
+  for (int k = 0; k < 66; ++k) e->Tick(kFrame);
   return e;
 }
 
 std::unique_ptr<Engine> Make(int which) { return which == 0 ? FruitBoard(200) : Battle(30); }
-const char* Name(int which) { return which == 0 ? "fruit board, 200 fruits" : "battle, 30 units a side"; }
+const char* Name(int which) { return which == 0 ? "fruit board, 200 fruits" : "fight, 30 units a side"; }
 
 void BM_BuildDrawList(benchmark::State& state) {
   auto engine = Make(static_cast<int>(state.range(0)));
