@@ -134,8 +134,9 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   GameObject* playerObj = GameObject::Create("PlayerController");
   auto* player = playerObj->AddComponent<PlayerController>();
   player->mainPlayerHolder = GameObject::Create("MainPlayerHolder", &playerObj->transform());
-  player->playerWeaponMat = Material{"player_weapon", Color(0.2f, 0.5f, 1.0f)};
-  player->opponentWeaponMat = Material{"opponent_weapon", Color(1.0f, 0.3f, 0.2f)};
+  // Steel with a tint of the side.
+  player->playerWeaponMat = Material{"player_weapon", Color(0.66f, 0.78f, 1.0f)};
+  player->opponentWeaponMat = Material{"opponent_weapon", Color(1.0f, 0.68f, 0.6f)};
   GameObject* starting = GameObject::Create("StartingArmy", &playerObj->transform());
   for (const StartingUnit& u : data->startingArmy) {
     GameObject* unit = GameObject::Create(u.id, &starting->transform());
@@ -150,21 +151,19 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = data->scene.camera.fieldOfView;
-  cam->backgroundColor = {0.56f, 0.78f, 0.97f};  // sky
+  cam->backgroundColor = {0.56f, 0.78f, 0.97f};  // the level's arena gives its own sky
   auto* rig = camObj->AddComponent<CameraController>();
   rig->mainCam = cam;
   rig->playTimeCameraPos = Pose("PlayTimeCameraPos", data->scene.fightCamera);
   rig->camSetTime = data->scene.camSetTime;
+  rig->playTimeFieldOfView = data->scene.fightCamera.fieldOfView;
 
   AddArenaWalls(data->scene);
 
   GameObject* ground = GameObject::Create("Ground");
   ground->SetLayer(LAYERS::GROUND_LAYER);
   ground->transform().SetPosition(data->scene.groundCenter);
-  ground->AddComponent<BoxCollider>()->size = data->scene.groundSize;
-  auto* grass = ground->AddComponent<Renderer>();
-  grass->localSize = data->scene.groundSize;
-  grass->material = Material{"ground", Color(0.45f, 0.70f, 0.34f)};
+  ground->AddComponent<BoxCollider>()->size = data->scene.groundSize;  // the level's arena shows it
 
   directory->gameController = game;
   directory->cameraController = rig;
