@@ -152,7 +152,7 @@ void BuildArena(GameObject& root, const BattleData& d, const ArenaLook& look) {
     Prop(*arena, look, {minX + 1 + static_cast<float>(i) * (w - 2) / 5.0f, 0, minZ - 2.6f - Scatter(n, 5) * 4.0f},
          0.85f + 0.35f * Scatter(n, 6), n);
   // Each side's banners at its end of the field.
-  for (float x : {minX + 1.0f, maxX - 1.0f}) {
+  for (float x : {minX + 2.5f, maxX - 2.5f}) {
     Banner(*arena, {x, 0, minZ - 1.2f}, d.scene.playerBody, look.trunk);
     Banner(*arena, {x, 0, maxZ + 1.2f}, d.scene.opponentBody, look.trunk);
   }

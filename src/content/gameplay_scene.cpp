@@ -13,10 +13,12 @@
 #include "battle/marge_controller.h"
 #include "battle/particle_controller.h"
 #include "battle/player_controller.h"
+#include "battle/winner_banner.h"
 #include "content/ad_feature_screens.h"
 #include "content/battle_content.h"
 #include "content/battle_parts.h"
 #include "content/scenes.h"
+#include "content/ui_factory.h"
 #include "meta/loader_service.h"
 #include "meta/purchase_manager.h"
 #include "meta/sound_manager.h"
@@ -96,6 +98,20 @@ void AddArenaWalls(const SceneData& scene) {
     wall->AddComponent<BoxCollider>()->size = side.size;
   }
 }
+// Who won, over the arena's far end while the decided fight waits for the game-over page.
+void AddWinnerBanner() {
+  GameObject* holder = GameObject::Create("WinnerBanner");
+  auto* banner = holder->AddComponent<WinnerBanner>();
+  GameObject* canvas = MakeCanvas("Canvas", 10);  // over the battle display, under the pop-ups
+  canvas->transform().SetParent(&holder->transform(), false);
+  Image* panel = MakeImage("Panel", &canvas->transform(), {110, 1280, 860, 330}, "panel_banner");
+  panel->color = Color(0.05f, 0.07f, 0.16f, 0.78f);
+  banner->panel = panel->gameObject();
+  banner->title = MakeLabel("Title", &panel->transform(), {110, 1420, 860, 170}, "");
+  banner->title->fontSize = 150;
+  banner->line = MakeLabel("Line", &panel->transform(), {110, 1320, 860, 90}, "");
+  banner->line->fontSize = 54;
+}
 }  // namespace
 
 void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
@@ -159,6 +175,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   rig->playTimeFieldOfView = data->scene.fightCamera.fieldOfView;
 
   AddArenaWalls(data->scene);
+  AddWinnerBanner();
 
   GameObject* ground = GameObject::Create("Ground");
   ground->SetLayer(LAYERS::GROUND_LAYER);
