@@ -53,17 +53,19 @@ std::unique_ptr<Engine> Battle(int perSide) {
   auto e = MakeGameEngine(7);
   e->LoadSceneNow("GamePlay");
   e->Tick(kFrame);
-  const content::battle::BattleData data = content::battle::LoadBattleData();
+  const auto data = std::make_shared<const content::battle::BattleData>(content::battle::LoadBattleData());
   PlayerController& pc = *Controller::Player();
   for (int side = 0; side < 2; ++side)
     for (int i = 0; i < perSide; ++i) {
-      const auto& kind = data.units[static_cast<size_t>(i) % data.units.size()];
-      GameObject* unit = GameObject::Create(kind.id);
+      const auto& kind = data->units[static_cast<size_t>(i) % data->units.size()];
+      // Made as the scene makes its units: the whole tree first, then its components wake.
+      const Template unit(kind.id, [data, &kind, i, side](GameObject& root) {
+        content::battle::BuildUnit(root, *data, kind, i % 3, side == 0);
+      });
       const float row = static_cast<float>(i / 10) * 2.5f;
-      unit->transform().SetPosition({-10.0f + 1.5f * static_cast<float>(i % 10), 0, side ? 8.0f + row : -9.0f + row});
-      if (side) unit->transform().SetEulerAngles({0, 180, 0});
-      CommonView* cv = content::battle::BuildUnit(*unit, data, kind, i % 3, side == 0);
-      (side ? *pc.opponentPlayerCommonView : pc.mainPlayerCommonView).emplace_back(cv);
+      const Vector3 at(-10.0f + 1.5f * static_cast<float>(i % 10), 0, side ? 8.0f + row : -9.0f + row);
+      GameObject* go = unit.Instantiate(at, side ? Quat::Euler({0, 180, 0}) : Quat::identity);
+      (side ? *pc.opponentPlayerCommonView : pc.mainPlayerCommonView).emplace_back(go->GetComponent<CommonView>());
     }
   e->Tick(kFrame);
   Controller::Game()->DoPlay();

@@ -138,9 +138,19 @@ void BuildArena(GameObject& root, const BattleData& d, const ArenaLook& look) {
   Part("KerbFar", *arena, {midX, 0.1f, maxZ + kerb * 0.5f}, {w + 2 * kerb, 0.3f, kerb}, edge);
   Part("KerbLeft", *arena, {minX - kerb * 0.5f, 0.1f, midZ}, {kerb, 0.3f, l}, edge);
   Part("KerbRight", *arena, {maxX + kerb * 0.5f, 0.1f, midZ}, {kerb, 0.3f, l}, edge);
-  const float rim = 9;  // how far the island reaches beyond the kerb
-  Part("Island", *arena, {midX, -0.15f, midZ}, {w + 2 * rim, 0.2f, l + 2 * rim}, Flat("outside", look.outside));
-  Part("Cliff", *arena, {midX, -2.2f, midZ}, {w + 2 * rim - 0.6f, 3.9f, l + 2 * rim - 0.6f}, Flat("soil", look.soil));
+  // The island round the field, and its cliff: strips and walls only where they show (a software
+  // renderer pays for every layer it paints over another).
+  const float rim = 9, outerW = w + 2 * rim, outerL = l + 2 * rim, cliff = 3.9f, wall = 0.5f;
+  const Material outside = Flat("outside", look.outside), soil = Flat("soil", look.soil);
+  Part("IslandNear", *arena, {midX, -0.15f, minZ - rim * 0.5f}, {outerW, 0.2f, rim}, outside);
+  Part("IslandFar", *arena, {midX, -0.15f, maxZ + rim * 0.5f}, {outerW, 0.2f, rim}, outside);
+  Part("IslandLeft", *arena, {minX - rim * 0.5f, -0.15f, midZ}, {rim, 0.2f, l}, outside);
+  Part("IslandRight", *arena, {maxX + rim * 0.5f, -0.15f, midZ}, {rim, 0.2f, l}, outside);
+  const float cy = -0.25f - cliff * 0.5f;
+  Part("CliffNear", *arena, {midX, cy, midZ - (outerL - wall) * 0.5f}, {outerW, cliff, wall}, soil);
+  Part("CliffFar", *arena, {midX, cy, midZ + (outerL - wall) * 0.5f}, {outerW, cliff, wall}, soil);
+  Part("CliffLeft", *arena, {midX - (outerW - wall) * 0.5f, cy, midZ}, {wall, cliff, outerL}, soil);
+  Part("CliffRight", *arena, {midX + (outerW - wall) * 0.5f, cy, midZ}, {wall, cliff, outerL}, soil);
   // Props along the sides and the near end, where the fight's camera sees past the kerb.
   uint32_t n = 0;
   for (int side = 0; side < 2; ++side)
@@ -152,7 +162,7 @@ void BuildArena(GameObject& root, const BattleData& d, const ArenaLook& look) {
     Prop(*arena, look, {minX + 1 + static_cast<float>(i) * (w - 2) / 5.0f, 0, minZ - 2.6f - Scatter(n, 5) * 4.0f},
          0.85f + 0.35f * Scatter(n, 6), n);
   // Each side's banners at its end of the field.
-  for (float x : {minX + 2.5f, maxX - 2.5f}) {
+  for (float x : {minX + 4.0f, maxX - 4.0f}) {
     Banner(*arena, {x, 0, minZ - 1.2f}, d.scene.playerBody, look.trunk);
     Banner(*arena, {x, 0, maxZ + 1.2f}, d.scene.opponentBody, look.trunk);
   }

@@ -118,9 +118,9 @@ Text* FloatingLabel(const std::string& name, GameObject& canvas, float fontSize,
 void AddHealthBar(GameObject& root, const SceneData& scene, ScoreHandler& score) {
   GameObject* canvas = UnitCanvas("HealthCanvas", root, HEALTH_BAR_HEIGHT, {BAR_W, BAR_H});
   canvas->transform().SetLocalEulerAngles({scene.fightCamera.euler.x, 0, 0});
-  score.healthFrame = MakeImage("Frame", &canvas->transform(), {0, 0, BAR_W, BAR_H}, "bar_frame");
-  MakeImage("Background", &canvas->transform(), {5, 5, BAR_W - 10, BAR_H - 10}, "bar_back")->color = BAR_BACK;
-  Image* fill = MakeImage("HealthBar", &canvas->transform(), {7, 7, BAR_W - 14, BAR_H - 14}, "bar_fill");
+  score.healthFrame = MakeImage("Frame", &canvas->transform(), {0, 0, BAR_W, BAR_H}, "solid");
+  MakeImage("Background", &canvas->transform(), {5, 5, BAR_W - 10, BAR_H - 10}, "solid")->color = BAR_BACK;
+  Image* fill = MakeImage("HealthBar", &canvas->transform(), {7, 7, BAR_W - 14, BAR_H - 14}, "solid");
   fill->type = ImageType::Filled;
   score.playerCanvas = canvas;
   score.healthBar = fill;
@@ -157,11 +157,11 @@ GameObject* AddFigure(GameObject& root, const SceneData& scene, const UnitKindDa
   const Material skin = paint(LookPart::Paint::Palette, "skin"), dark = paint(LookPart::Paint::Palette, "dark");
   GameObject* model = Point("Model", root, Vec3::zero);
   model->transform().SetLocalScale(Vector3(FIGURE_SCALE));
-  for (float x : {-0.17f, 0.17f}) Part(x < 0 ? "LegL" : "LegR", *model, {x, 0.31f, 0}, {0.27f, 0.62f, 0.27f}, sideDark, MeshShape::Cylinder);
+  for (float x : {-0.17f, 0.17f}) Part(x < 0 ? "LegL" : "LegR", *model, {x, 0.31f, 0}, {0.27f, 0.62f, 0.27f}, sideDark);
   Part("Body", *model, {0, 1.18f, 0}, {0.84f, 1.2f, 0.68f}, side, MeshShape::Capsule);
   Part("Belt", *model, {0, 0.95f, 0}, {0.87f, 0.14f, 0.71f}, paint(LookPart::Paint::Accent), MeshShape::Cylinder);
   for (float x : {-1.0f, 1.0f}) {
-    Renderer* arm = Part(x < 0 ? "ArmL" : "ArmR", *model, {0.5f * x, 1.3f, 0.04f}, {0.22f, 0.78f, 0.22f}, side, MeshShape::Cylinder);
+    Renderer* arm = Part(x < 0 ? "ArmL" : "ArmR", *model, {0.5f * x, 1.3f, 0.04f}, {0.22f, 0.78f, 0.22f}, side);
     arm->transform().SetLocalEulerAngles({0, 0, 12.0f * x});
   }
   Part("Head", *model, {0, 2.15f, 0}, Vector3(0.8f), skin, MeshShape::Sphere);

@@ -174,11 +174,8 @@ float AddWeapon(GameObject& root, const UnitKindData& kind, const GenerationData
     case AttackType::sword: {
       Piece blade = MakePiece("Sword", root, hand + Vector3(0, 0.2f, 0), {0.12f, 1.15f, 0.05f});
       Part("Guard", *blade.go, {0, -0.42f, 0}, {0.38f, 0.08f, 0.12f}, kGold);
-      auto* w = Melee<SwordHandler>(root, blade, damage);
-      w->weaponSlashEffect = Part("Slash", root, {0, 1.2f, 0.8f}, {1.4f, 0.05f, 0.6f}, kSteel);
-      w->playerMat = Material{"slash_player", Color(0.6f, 0.8f, 1.0f, 0.7f)};
-      w->opponentMat = Material{"slash_opponent", Color(1.0f, 0.6f, 0.5f, 0.7f)};
-      return w->hitTime;
+      // No slash effect: the blade's trail and the blow's hit effect show the stroke.
+      return Melee<SwordHandler>(root, blade, damage)->hitTime;
     }
     case AttackType::clubber: {
       Piece club = MakePiece("Club", root, hand + Vector3(0, 0.2f, 0), {0.3f, 1.0f, 0.3f}, MeshShape::Capsule);

@@ -88,14 +88,16 @@ TEST_F(DrawListTest, ManySpritesAndWidgetsAreOneCallAndSolidsOneCallPerShapeAndP
   EXPECT_EQ(list.opaque[static_cast<size_t>(MeshShape::Capsule)].size(), 15u);
   EXPECT_EQ(list.transparent[static_cast<size_t>(MeshShape::Box)].size(), 15u);
 
-  // A sky behind it all: one quad more, first in the list, in a call of its own.
+  // A sky behind it all, from the horizon up: one quad more, first in the list, in a call of its
+  // own. The camera looks level, so the horizon is the picture's middle.
   Camera::main()->backgroundTopColor = Color(0, 0, 1);
   Build();
   EXPECT_EQ(list.DrawCalls(), 5 + 5 + 2);
   ASSERT_EQ(list.backgroundQuads, 1u);
-  EXPECT_EQ(list.quads[0].y, 0);
+  EXPECT_NEAR(list.quads[0].y, static_cast<float>(Screen::height()) * 0.5f, 1.0f);
   EXPECT_EQ(list.quads[1].y, static_cast<float>(Screen::height()));
   EXPECT_EQ(list.quads[1].b, 255);  // the top in the top colour
+  EXPECT_EQ(list.quads[0].b, 0);    // the horizon in the background's
 }
 
 TEST_F(DrawListTest, AMaskClipsWhatIsBelowItAndAFilledBarShowsItsShareFromTheLeft) {

@@ -61,6 +61,18 @@ float Hash(uint32_t a, uint32_t b) {
 }
 
 constexpr float CAPSULE_HEIGHT = 2.0f;  // the capsule mesh is 1 wide and 2 tall
+
+// The screen height of the horizon: where a level line from the camera, ahead of it, meets the far
+// plane (0 when the camera looks straight down or up: the whole picture is background).
+float HorizonHeight(const Camera& cam) {
+  if (cam.orthographic) return 0;
+  const Transform& t = cam.gameObject()->transform();
+  Vector3 ahead = t.forward();
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-4f) return 0;
+  const Vector3 s = cam.WorldToScreenPoint(t.position() + glm::normalize(ahead) * cam.farClipPlane * 0.9f);
+  return s.z > 0 ? s.y : 0;
+}
 }  // namespace
 
 void DrawListBuilder::Build(Engine& engine, float pixelScale, DrawList& out) {
@@ -75,8 +87,10 @@ void DrawListBuilder::Build(Engine& engine, float pixelScale, DrawList& out) {
     if (cam) {
       out.clearColor = cam->backgroundColor;
       if (cam->backgroundTopColor) {
+        // From the horizon up (the plain background below it is the gradient's bottom colour).
         const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-        painter.Line({w * 0.5f, 0}, {w * 0.5f, h}, w, cam->backgroundColor, *cam->backgroundTopColor);
+        const float from = std::clamp(HorizonHeight(*cam), 0.0f, h);
+        if (from < h) painter.Line({w * 0.5f, from}, {w * 0.5f, h}, w, cam->backgroundColor, *cam->backgroundTopColor);
         out.backgroundQuads = out.quads.size() / 4;
       }
       out.viewProjection = ViewProjection(*cam);

@@ -97,11 +97,13 @@ void Box(std::vector<float>& v, std::vector<uint32_t>& idx) {
   }
 }
 
-constexpr int SEGMENTS = 12;  // around the round solids
+// Facets of the round solids: coarse, since they are small on the screen and a software renderer
+// pays for every triangle.
+constexpr int RINGS = 6, SEGMENTS = 8, LATHE_SEGMENTS = 8;
 
 // A sphere of diameter 1, or a capsule 1 wide and 2 tall when stretch is 0.5 (its middle pulled apart).
 void Round(std::vector<float>& v, std::vector<uint32_t>& idx, float stretch) {
-  const int rings = 8, segments = SEGMENTS;
+  const int rings = RINGS, segments = SEGMENTS;
   for (int r = 0; r <= rings + (stretch > 0 ? 1 : 0); ++r) {
     const int ring = stretch > 0 && r > rings / 2 ? r - 1 : r;
     const float phi = Mathf::PI * static_cast<float>(ring) / rings;
@@ -124,12 +126,12 @@ void Round(std::vector<float>& v, std::vector<uint32_t>& idx, float stretch) {
 // A cylinder (topRadius 0.5) or a cone (topRadius 0) of height 1 on a base of diameter 1, its caps flat.
 void Lathe(std::vector<float>& v, std::vector<uint32_t>& idx, float topRadius) {
   const float slope = 0.5f - topRadius;  // the side's outward lean over its height of 1
-  for (int s = 0; s <= SEGMENTS; ++s) {
-    const float th = 2 * Mathf::PI * static_cast<float>(s) / SEGMENTS, c = std::cos(th), sn = std::sin(th);
+  for (int s = 0; s <= LATHE_SEGMENTS; ++s) {
+    const float th = 2 * Mathf::PI * static_cast<float>(s) / LATHE_SEGMENTS, c = std::cos(th), sn = std::sin(th);
     const glm::vec3 n = glm::normalize(glm::vec3(c, slope, sn));
     v.insert(v.end(), {c * 0.5f, -0.5f, sn * 0.5f, n.x, n.y, n.z, c * topRadius, 0.5f, sn * topRadius, n.x, n.y, n.z});
   }
-  for (int s = 0; s < SEGMENTS; ++s) {
+  for (int s = 0; s < LATHE_SEGMENTS; ++s) {
     const uint32_t a = static_cast<uint32_t>(s * 2);
     idx.insert(idx.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
   }
@@ -137,11 +139,11 @@ void Lathe(std::vector<float>& v, std::vector<uint32_t>& idx, float topRadius) {
     const float y = cap ? 0.5f : -0.5f, r = cap ? topRadius : 0.5f, ny = cap ? 1.0f : -1.0f;
     const uint32_t centre = static_cast<uint32_t>(v.size() / 6);
     v.insert(v.end(), {0, y, 0, 0, ny, 0});
-    for (int s = 0; s <= SEGMENTS; ++s) {
-      const float th = 2 * Mathf::PI * static_cast<float>(s) / SEGMENTS;
+    for (int s = 0; s <= LATHE_SEGMENTS; ++s) {
+      const float th = 2 * Mathf::PI * static_cast<float>(s) / LATHE_SEGMENTS;
       v.insert(v.end(), {std::cos(th) * r, y, std::sin(th) * r, 0, ny, 0});
     }
-    for (uint32_t s = 0; s < SEGMENTS; ++s)
+    for (uint32_t s = 0; s < LATHE_SEGMENTS; ++s)
       if (cap) idx.insert(idx.end(), {centre, centre + s + 2, centre + s + 1});
       else idx.insert(idx.end(), {centre, centre + s + 1, centre + s + 2});
   }
