@@ -56,9 +56,6 @@ wait-object Canvas/MergePanel/GotIt 5
 press Canvas/MergePanel/GotIt
 wait 1
 $(shot battle)
-press Canvas/Pages/MenuPage/Play
-wait 3
-$(shot battle-fight)
 SCRIPT
 # A returning player's coins and finished tutorial.
 game --headless --data-dir "$WORK/battle" --seconds 0.1
@@ -70,4 +67,28 @@ for k, v in [("VIRTUAL_CURRENCY", 1000), ("LEVELS_KEY", 0), ("LEVEL_NO_KEY", 1),
 db.commit()
 PY
 game --window --data-dir "$WORK/battle" --script "$WORK/battle.script"
+
+# The fight of level 5 with an army of eight: both sides with their health bars, blows landing with
+# their hit effects and numbers, the fallen, and the winner's banner before the game-over page.
+mkdir -p "$WORK/fight"
+{
+  echo "wait-scene MainMenu 20"; echo "press Canvas/ModeSelection/RemoveAds"; echo "press Canvas/ModeSelection/Play3D"
+  echo "wait-scene GamePlay 10"; echo "wait-object Canvas/Pages/MenuPage/Play 10"; echo "wait 1"
+  for unit in archar sword archar sword archar sword sword archar; do
+    echo "press Canvas/Pages/MenuPage/CardPanel/UnitCards/$unit"; echo "wait 0.3"
+  done
+  echo "wait 1"; echo "press Canvas/Pages/MenuPage/Play"
+  echo "wait 3.4"; shot battle-fight
+  echo "wait 2.6"; shot battle-fight-late
+  echo "wait-object WinnerBanner/Canvas/Panel 60"; echo "wait 0.5"; shot battle-fight-won
+} > "$WORK/fight.script"
+game --headless --data-dir "$WORK/fight" --seconds 0.1
+python3 - "$WORK/fight" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1] + "/prefs.sqlite")
+for k, v in [("VIRTUAL_CURRENCY", 20000), ("LEVELS_KEY", 4), ("LEVEL_NO_KEY", 5), ("LEVEL_TUTORIAL_KEY", 6)]:
+    db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?, NULL)", (k, v))
+db.commit()
+PY
+game --window --data-dir "$WORK/fight" --script "$WORK/fight.script"
 ls "$OUT"

@@ -139,18 +139,18 @@ void FillHitEffects(ParticleController& table, const SceneData& scene) {
     float size, speed, duration;
   };
   const Look looks[] = {
-      {"ArrowHit", &ParticleController::regularArcharGotHitParticle, Color(1.0f, 0.95f, 0.7f), 12, 0.3f, 3.2f, 0.45f},
-      {"SpearHit", &ParticleController::spearManGotHitParticle, Color(1.0f, 1.0f, 0.85f), 14, 0.34f, 3.6f, 0.5f},
-      {"SpearThrow", &ParticleController::spearManDoHitParticle, Color(1.0f, 1.0f, 0.85f), 8, 0.3f, 2.5f, 0.4f},
-      {"BalloonArrowHit", &ParticleController::balloonShooterParticle, Color(1.0f, 0.85f, 0.3f), 16, 0.34f, 3.4f, 0.6f},
-      {"StoneHit", &ParticleController::rockThrowerParticle, Color(0.62f, 0.55f, 0.48f), 14, 0.42f, 2.8f, 0.55f},
-      {"PoisonHit", &ParticleController::poisionThrowerParticle, Color(0.45f, 1.0f, 0.3f), 18, 0.42f, 1.8f, 0.9f},
-      {"ClubHit", &ParticleController::clubberParticle, Color(1.0f, 0.8f, 0.45f), 14, 0.38f, 3.0f, 0.5f},
-      {"SwordHit", &ParticleController::normalSwordParticle, Color(1.0f, 1.0f, 0.9f), 16, 0.32f, 4.2f, 0.45f},
-      {"ShieldSwordHit", &ParticleController::swordWithShieldParticle, Color(1.0f, 1.0f, 0.9f), 16, 0.32f, 4.2f, 0.45f},
-      {"ShieldBlock", &ParticleController::swordWithShieldDefenceParticle, Color(0.7f, 0.9f, 1.0f), 14, 0.36f, 2.6f, 0.5f},
-      {"AxeHit", &ParticleController::berskerParticle, Color(1.0f, 0.6f, 0.25f), 18, 0.38f, 4.0f, 0.5f},
-      {"BombHit", &ParticleController::bombManParticle, Color(1.0f, 0.6f, 0.15f), 20, 0.5f, 5.0f, 0.7f},
+      {"ArrowHit", &ParticleController::regularArcharGotHitParticle, Color(1.0f, 0.95f, 0.7f), 16, 0.43f, 3.7f, 0.45f},
+      {"SpearHit", &ParticleController::spearManGotHitParticle, Color(1.0f, 1.0f, 0.85f), 18, 0.49f, 4.1f, 0.5f},
+      {"SpearThrow", &ParticleController::spearManDoHitParticle, Color(1.0f, 1.0f, 0.85f), 12, 0.43f, 2.9f, 0.4f},
+      {"BalloonArrowHit", &ParticleController::balloonShooterParticle, Color(1.0f, 0.85f, 0.3f), 20, 0.49f, 3.9f, 0.6f},
+      {"StoneHit", &ParticleController::rockThrowerParticle, Color(0.62f, 0.55f, 0.48f), 18, 0.61f, 3.2f, 0.55f},
+      {"PoisonHit", &ParticleController::poisionThrowerParticle, Color(0.45f, 1.0f, 0.3f), 22, 0.61f, 2.1f, 0.9f},
+      {"ClubHit", &ParticleController::clubberParticle, Color(1.0f, 0.8f, 0.45f), 18, 0.55f, 3.4f, 0.5f},
+      {"SwordHit", &ParticleController::normalSwordParticle, Color(1.0f, 1.0f, 0.9f), 20, 0.46f, 4.8f, 0.45f},
+      {"ShieldSwordHit", &ParticleController::swordWithShieldParticle, Color(1.0f, 1.0f, 0.9f), 20, 0.46f, 4.8f, 0.45f},
+      {"ShieldBlock", &ParticleController::swordWithShieldDefenceParticle, Color(0.7f, 0.9f, 1.0f), 18, 0.52f, 3.0f, 0.5f},
+      {"AxeHit", &ParticleController::berskerParticle, Color(1.0f, 0.6f, 0.25f), 22, 0.55f, 4.6f, 0.5f},
+      {"BombHit", &ParticleController::bombManParticle, Color(1.0f, 0.6f, 0.15f), 24, 0.72f, 5.8f, 0.7f},
   };
   const auto effect = [](const Look& look, const char* side, const Color& sideColor) {
     return Template(std::string(look.name) + side, [look, sideColor](GameObject& root) {

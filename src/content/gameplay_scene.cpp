@@ -98,18 +98,19 @@ void AddArenaWalls(const SceneData& scene) {
     wall->AddComponent<BoxCollider>()->size = side.size;
   }
 }
-// Who won, over the arena's far end while the decided fight waits for the game-over page.
+// Who won, low over the arena's near end (the survivors stand further up) while the decided fight
+// waits for the game-over page.
 void AddWinnerBanner() {
   GameObject* holder = GameObject::Create("WinnerBanner");
   auto* banner = holder->AddComponent<WinnerBanner>();
   GameObject* canvas = MakeCanvas("Canvas", 10);  // over the battle display, under the pop-ups
   canvas->transform().SetParent(&holder->transform(), false);
-  Image* panel = MakeImage("Panel", &canvas->transform(), {110, 1280, 860, 330}, "panel_banner");
+  Image* panel = MakeImage("Panel", &canvas->transform(), {110, 330, 860, 330}, "panel_banner");
   panel->color = Color(0.05f, 0.07f, 0.16f, 0.78f);
   banner->panel = panel->gameObject();
-  banner->title = MakeLabel("Title", &panel->transform(), {110, 1420, 860, 170}, "");
+  banner->title = MakeLabel("Title", &panel->transform(), {110, 470, 860, 170}, "");
   banner->title->fontSize = 150;
-  banner->line = MakeLabel("Line", &panel->transform(), {110, 1320, 860, 90}, "");
+  banner->line = MakeLabel("Line", &panel->transform(), {110, 370, 860, 90}, "");
   banner->line->fontSize = 54;
 }
 }  // namespace
