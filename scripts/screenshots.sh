@@ -57,15 +57,19 @@ press Canvas/MergePanel/GotIt
 wait 1
 $(shot battle)
 SCRIPT
-# A returning player's coins and finished tutorial.
-game --headless --data-dir "$WORK/battle" --seconds 0.1
-python3 - "$WORK/battle" <<'PY'
+# A returning player's coins and finished tutorial, at a level index: returning_player DIR COINS INDEX.
+returning_player() {
+  game --headless --data-dir "$1" --seconds 0.1
+  python3 - "$@" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1] + "/prefs.sqlite")
-for k, v in [("VIRTUAL_CURRENCY", 1000), ("LEVELS_KEY", 0), ("LEVEL_NO_KEY", 1), ("LEVEL_TUTORIAL_KEY", 6)]:
+coins, level = int(sys.argv[2]), int(sys.argv[3])
+for k, v in [("VIRTUAL_CURRENCY", coins), ("LEVELS_KEY", level), ("LEVEL_NO_KEY", level + 1), ("LEVEL_TUTORIAL_KEY", 6)]:
     db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?, NULL)", (k, v))
 db.commit()
 PY
+}
+returning_player "$WORK/battle" 1000 0
 game --window --data-dir "$WORK/battle" --script "$WORK/battle.script"
 
 # The fight of level 5 with an army of eight: both sides with their health bars, blows landing with
@@ -82,13 +86,6 @@ mkdir -p "$WORK/fight"
   echo "wait 2.6"; shot battle-fight-late
   echo "wait-object WinnerBanner/Canvas/Panel 60"; echo "wait 0.5"; shot battle-fight-won
 } > "$WORK/fight.script"
-game --headless --data-dir "$WORK/fight" --seconds 0.1
-python3 - "$WORK/fight" <<'PY'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1] + "/prefs.sqlite")
-for k, v in [("VIRTUAL_CURRENCY", 20000), ("LEVELS_KEY", 4), ("LEVEL_NO_KEY", 5), ("LEVEL_TUTORIAL_KEY", 6)]:
-    db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?, NULL)", (k, v))
-db.commit()
-PY
+returning_player "$WORK/fight" 20000 4
 game --window --data-dir "$WORK/fight" --script "$WORK/fight.script"
 ls "$OUT"

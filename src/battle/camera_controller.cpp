@@ -38,23 +38,22 @@ void CameraController::TakeUnits() {
       CommonView* u = r.get();
       if (!u) continue;
       const glm::mat4 toUnit = glm::inverse(WorldMatrix(u->transform()));
-      Framed f{r, Vector3(1e9f), Vector3(-1e9f)};
+      Framed f{r, 1e9f, -1e9f, 0};
       for (const Renderer* part : u->gameObject()->GetComponentsInChildren<Renderer>()) {
         const glm::mat4 m = toUnit * WorldMatrix(part->transform());
         for (int i = 0; i < 8; ++i) {
           const Vector3 c((i & 1 ? 0.5f : -0.5f) * part->localSize.x, (i & 2 ? 0.5f : -0.5f) * part->localSize.y,
                           (i & 4 ? 0.5f : -0.5f) * part->localSize.z);
           const Vector3 p(m * glm::vec4(c, 1));
-          f.min = glm::min(f.min, p);
-          f.max = glm::max(f.max, p);
+          f.bottom = std::min(f.bottom, p.y);
+          f.top = std::max(f.top, p.y);
+          f.radius = std::max(f.radius, std::sqrt(p.x * p.x + p.z * p.z));
         }
       }
       if (const ScoreHandler* sh = u->scoreHandler.get())
-        if (const GameObject* bar = sh->playerCanvas.get()) f.max.y = std::max(f.max.y, bar->transform().localPosition().y + 0.25f);
-      if (f.min.x > f.max.x) continue;  // nothing to show
-      // Room for the body's lean and bob.
-      f.min -= Vector3(0.5f, 0.1f, 0.5f);
-      f.max += Vector3(0.5f, 0.3f, 0.5f);
+        if (const GameObject* bar = sh->playerCanvas.get()) f.top = std::max(f.top, bar->transform().localPosition().y + 0.25f);
+      if (f.bottom > f.top) continue;  // nothing to show
+      f.radius += 0.4f;  // room for the body's lean and bob
       framed_.push_back(f);
     }
 }
@@ -65,37 +64,52 @@ void CameraController::LateUpdate() {
   if (!cam || !target || framingFrom_ < 0 || Time::time() < framingFrom_) return;
   if (framed_.empty()) TakeUnits();
   const Quaternion q = target->transform().rotation();
-  const Vector3 right = q * Vec3::right, up = q * Vec3::up, forward = q * Vec3::forward;
-  const Vector3 homeWorld = target->transform().position();
-  const Vector3 home(glm::dot(homeWorld, right), glm::dot(homeWorld, up), glm::dot(homeWorld, forward));
+  right_ = q * Vec3::right, up_ = q * Vec3::up, forward_ = q * Vec3::forward;
+  const auto axes = [&](const Vector3& w) { return Vector3(glm::dot(w, right_), glm::dot(w, up_), glm::dot(w, forward_)); };
 
   points_.clear();
   for (const Framed& f : framed_) {
     const CommonView* u = f.unit.get();
     if (!u || u->isDead) continue;
-    const glm::mat4 m = WorldMatrix(u->transform());
-    for (int i = 0; i < 8; ++i) {
-      const Vector3 w(m * glm::vec4(i & 1 ? f.max.x : f.min.x, i & 2 ? f.max.y : f.min.y, i & 4 ? f.max.z : f.min.z, 1));
-      points_.emplace_back(glm::dot(w, right), glm::dot(w, up), glm::dot(w, forward));
-    }
+    const Transform& t = u->transform();
+    const Vector3 foot = t.position();
+    const float scale = t.lossyScale().y;
+    const float r = f.radius * scale;
+    // The column's ends, each with room enough for the column's girth and half its height.
+    const float half = (f.top - f.bottom) * scale * 0.5f;
+    const Vector3 mid = foot + Vec3::up * ((f.bottom + f.top) * 0.5f * scale);
+    points_.push_back({axes(mid + Vec3::up * half * 0.5f), std::hypot(r, half * 0.5f)});
+    points_.push_back({axes(mid - Vec3::up * half * 0.5f), std::hypot(r, half * 0.5f)});
   }
-  const Vector3 fit = Fit(*cam, home);
-  const Vector3 nowWorld = cam->transform().position();
-  const Vector3 now(glm::dot(nowWorld, right), glm::dot(nowWorld, up), glm::dot(nowWorld, forward));
+  const Vector3 fit = Fit(*cam, axes(target->transform().position()));
+  const Vector3 now = axes(cam->transform().position());
   // The places that show every point make a convex set: from one of them the camera eases towards
   // the fit; from outside it (a unit got out) it goes to the fit at once.
-  const float t = std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad), aspect = cam->aspect();
-  const float kx = t * aspect * (1 - sideMargin), kt = t * (1 - topMargin), kb = t * (1 - bottomMargin);
-  bool shows = true;
-  for (const Vector3& p : points_) {
-    const float z = p.z - now.z;
-    if (z <= 0 || std::fabs(p.x - now.x) > z * kx || p.y - now.y > z * kt || now.y - p.y > z * kb) {
-      shows = false;
-      break;
-    }
+  const Vector3 next = ShowsEveryUnit() ? now + (fit - now) * std::min(1.0f, returnRate * Time::deltaTime()) : fit;
+  if (glm::length(next - now) > 1e-5f) cam->transform().SetPosition(right_ * next.x + up_ * next.y + forward_ * next.z);
+}
+
+CameraController::Edges CameraController::EdgesOf(const Camera& cam) const {
+  const float t = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad), aspect = cam.aspect();
+  Edges e{t * aspect * (1 - sideMargin), t * (1 - topMargin), t * (1 - bottomMargin), 0, 0, 0};
+  // A sphere stays inside a side of the view when its centre is its radius inside that side's
+  // plane; in the camera's axes the planes lean by their slope k, so the radius counts sqrt(1 + k²).
+  e.sx = std::sqrt(1 + e.kx * e.kx), e.st = std::sqrt(1 + e.kt * e.kt), e.sb = std::sqrt(1 + e.kb * e.kb);
+  return e;
+}
+
+bool CameraController::ShowsEveryUnit() const {
+  const Camera* cam = mainCam.get();
+  if (!cam) return true;
+  const Edges e = EdgesOf(*cam);
+  const Vector3& c = cam->transform().position();
+  const Vector3 now(glm::dot(c, right_), glm::dot(c, up_), glm::dot(c, forward_));
+  for (const Kept& k : points_) {
+    const Vector3 p = k.at - now;
+    if (std::fabs(p.x) + k.radius * e.sx > p.z * e.kx || p.y + k.radius * e.st > p.z * e.kt || -p.y + k.radius * e.sb > p.z * e.kb)
+      return false;
   }
-  const Vector3 next = shows ? now + (fit - now) * std::min(1.0f, returnRate * Time::deltaTime()) : fit;
-  if (glm::length(next - now) > 1e-5f) cam->transform().SetPosition(right * next.x + up * next.y + forward * next.z);
+  return true;
 }
 
 Vector3 CameraController::Fit(const Camera& cam, const Vector3& home) const {
@@ -104,15 +118,15 @@ Vector3 CameraController::Fit(const Camera& cam, const Vector3& home) const {
   // view, the camera's right and up coordinates lie within an interval, which narrows as it comes
   // closer. Take home's distance, or the nearest at which the intervals are not empty, and the
   // coordinates in them nearest to home's.
-  const float t = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad), aspect = cam.aspect();
-  const float kx = t * aspect * (1 - sideMargin), kt = t * (1 - topMargin), kb = t * (1 - bottomMargin);
+  const Edges e = EdgesOf(cam);
   float ax = 1e9f, bx = -1e9f, ay = 1e9f, by = -1e9f;
-  for (const Vector3& p : points_) {
-    ax = std::min(ax, p.x + p.z * kx);
-    bx = std::max(bx, p.x - p.z * kx);
-    ay = std::min(ay, p.y + p.z * kb);
-    by = std::max(by, p.y - p.z * kt);
+  for (const Kept& k : points_) {
+    const Vector3& p = k.at;
+    ax = std::min(ax, p.x - k.radius * e.sx + p.z * e.kx);
+    bx = std::max(bx, p.x + k.radius * e.sx - p.z * e.kx);
+    ay = std::min(ay, p.y - k.radius * e.sb + p.z * e.kb);
+    by = std::max(by, p.y + k.radius * e.st - p.z * e.kt);
   }
-  const float z = std::min({home.z, (ax - bx) / (2 * kx), (ay - by) / (kb + kt)});
-  return {std::clamp(home.x, bx + z * kx, ax - z * kx), std::clamp(home.y, by + z * kt, ay - z * kb), z};
+  const float z = std::min({home.z, (ax - bx) / (2 * e.kx), (ay - by) / (e.kb + e.kt)});
+  return {std::clamp(home.x, bx + z * e.kx, ax - z * e.kx), std::clamp(home.y, by + z * e.kt, ay - z * e.kb), z};
 }

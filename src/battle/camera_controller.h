@@ -29,19 +29,34 @@ class CameraController : public Behaviour {
   void SetPlaytimeCameraPos();
   // Keeps the fight framed, after everything moved in the frame.
   void LateUpdate() override;
+  // Whether every living unit's column is in the picture now, within the margins.
+  bool ShowsEveryUnit() const;
 
  private:
-  // A unit with the box its parts (and its health bar) fill, in its own space.
+  // A unit with what its parts (and its health bar) fill, in its own space unscaled: a column about
+  // its axis from bottom to top, of a radius that holds it however the unit turns.
   struct Framed {
     Ref<CommonView> unit;
-    Vector3 min{0.0f}, max{0.0f};
+    float bottom = 0, top = 0, radius = 0;
+  };
+  // A point to keep in the picture with the room round it, in the camera's axes.
+  struct Kept {
+    Vector3 at;
+    float radius;
   };
   void TakeUnits();
   // The position in the camera's axes (right, up, forward) nearest to home that shows every point
   // of this frame, given the camera's view.
   Vector3 Fit(const Camera& cam, const Vector3& home) const;
+  // The slopes of the picture's edges in the camera's axes (sideways, up, down), with the margins,
+  // and how much a radius counts against each.
+  struct Edges {
+    float kx, kt, kb, sx, st, sb;
+  };
+  Edges EdgesOf(const Camera& cam) const;
 
   float framingFrom_ = -1;  // game time when framing starts; negative: not in a fight
   std::vector<Framed> framed_;
-  std::vector<Vector3> points_;  // this frame's corners, in the camera's axes
+  std::vector<Kept> points_;  // this frame's, two a unit
+  Vector3 right_{1, 0, 0}, up_{0, 1, 0}, forward_{0, 0, 1};  // the fight camera's axes
 };

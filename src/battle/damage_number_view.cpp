@@ -15,8 +15,14 @@ void DamageNumberView::Update() {
   const CommonView* u = unit.get();
   if (!u) return;
   if (flying_.size() != labels.size()) flying_.resize(labels.size());
-  if (lastHealth_ >= 0 && u->totalHealth < lastHealth_) Show(lastHealth_ - u->totalHealth);
+  const float now = Time::time();
+  if (lastHealth_ >= 0 && u->totalHealth < lastHealth_) {
+    Show(lastHealth_ - u->totalHealth);
+    lastDropAt_ = now;
+  }
   lastHealth_ = u->totalHealth;
+  // Numbers and coin pop-ups come with a drop of health: long after one, the canvas holds nothing.
+  if (now - lastDropAt_ > QUIET_AFTER || !AnyShown()) return;
   FaceCamera();
 
   const float dt = Time::deltaTime();
@@ -60,6 +66,14 @@ void DamageNumberView::Show(float lost) {
   label->color = color;
   label->transform().SetPosition(flying_[pick].from);
   label->gameObject()->SetActive(true);
+}
+
+bool DamageNumberView::AnyShown() const {
+  const GameObject* c = canvas.get();
+  if (!c) return false;
+  for (const Transform* child : c->transform().children())
+    if (child->gameObject()->activeSelf()) return true;
+  return false;
 }
 
 void DamageNumberView::FaceCamera() {

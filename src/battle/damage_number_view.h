@@ -17,6 +17,8 @@ class DamageNumberView : public Behaviour {
   static constexpr float RISE = 1.4f;       // world units over a number's life
   static constexpr float LIFETIME = 0.9f;   // seconds
   static constexpr float POP_TIME = 0.12f;  // it starts large and settles
+  // Longer than a number or a coin pop-up flies after the hit that brought it.
+  static constexpr float QUIET_AFTER = 2.0f;
 
   Ref<CommonView> unit;
   Ref<GameObject> canvas;        // faces the camera
@@ -33,9 +35,12 @@ class DamageNumberView : public Behaviour {
     float age = -1;  // negative while the label is free
   };
   void Show(float lost);
+  // Whether a number or a coin pop-up is on the canvas now.
+  bool AnyShown() const;
   void FaceCamera();
 
   std::vector<Flying> flying_;
   float lastHealth_ = -1;
+  float lastDropAt_ = -1e9f;  // game time
   int shown_ = 0;  // spreads the numbers of quick hits apart
 };

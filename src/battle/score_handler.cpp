@@ -43,11 +43,17 @@ void ScoreHandler::Update() {
   const Quaternion q = t.rotation();
   turnedAt_.Take();
   if (q == turnedFor_) return;  // the unit has not turned since
+  const Transform* parent = t.parent();
+  const Quaternion turn = parent ? parent->rotation() : Quat::identity;
   if (q.x == 0 && q.z == 0) {
     t.SetRotation(Quat::identity);  // a yaw alone: no pitch or roll to keep
+  } else if (hasTilt_ && turn.x == 0 && turn.z == 0) {
+    t.SetRotation(tilted_);  // the unit turned about the vertical only: the same pitch and roll as before
   } else {
     const Vector3 e = t.eulerAngles();
     if (e.y != 0) t.SetEulerAngles({e.x, 0, e.z});
+    tilted_ = t.rotation();
+    hasTilt_ = turn.x == 0 && turn.z == 0;
   }
   turnedFor_ = t.rotation();
   turnedAt_.Take();

@@ -51,4 +51,8 @@ class ScoreHandler : public Behaviour {
   float paintedFill_ = -1;  // the fill amount the bar's colour was last set for
   Quaternion turnedFor_{0, 0, 0, 0};  // the canvas's rotation when its yaw was last put right
   TransformStamp turnedAt_;            // and when
+  // The canvas's rotation without its yaw (its tilt to the camera): under a unit that turns about
+  // the vertical only, it stays the same whichever way the unit faces.
+  Quaternion tilted_{1, 0, 0, 0};
+  bool hasTilt_ = false;
 };

@@ -72,23 +72,25 @@ UnitBodyView::Pose UnitBodyView::PoseNow(const CommonView& u, float now) const {
   }
   const Animator* a = u.Anim();
   if (!a) return pose;
+  // One look at the state that plays (the flags' own order of precedence) rather than at each flag.
+  const std::string& state = a->currentParameter();
   const float t = a->stateTime();
-  if (a->GetBool(CommonView::floatingHash)) {
-    pose.euler.z = 7.0f * std::sin(2 * Mathf::PI * t / 1.1f);
-  } else if (a->GetBool(CommonView::blockHash)) {
-    pose.euler.x = -14.0f;
-    pose.offset.z = -0.12f;
-  } else if (a->GetBool(CommonView::fireHash) || a->GetBool(CommonView::fireHash2) || a->GetBool(CommonView::fireHash3)) {
+  if (state == CommonView::runHash) {
+    pose.offset.y = 0.13f * Hop(t, 0.27f);
+    pose.euler.x = 8.0f;
+    pose.euler.z = 4.0f * std::sin(Mathf::PI * t / 0.27f);
+  } else if (state == CommonView::fireHash || state == CommonView::fireHash2 || state == CommonView::fireHash3) {
     // Draws back, then throws itself into the blow near the attack's end, and comes back up.
     const AttackHandler* ah = u.attackHandler.get();
     const float p = Clamp01(t / std::max(ah ? ah->animationDeltaTime : 1.0f, 0.05f));
     const float lean = p < 0.6f ? -9.0f * p / 0.6f : p < 0.85f ? -9.0f + 31.0f * (p - 0.6f) / 0.25f : 22.0f * (1 - p) / 0.15f;
     pose.euler.x = lean;
     pose.offset.z = 0.012f * lean;
-  } else if (a->GetBool(CommonView::runHash)) {
-    pose.offset.y = 0.13f * Hop(t, 0.27f);
-    pose.euler.x = 8.0f;
-    pose.euler.z = 4.0f * std::sin(Mathf::PI * t / 0.27f);
+  } else if (state == CommonView::blockHash) {
+    pose.euler.x = -14.0f;
+    pose.offset.z = -0.12f;
+  } else if (state == CommonView::floatingHash) {
+    pose.euler.z = 7.0f * std::sin(2 * Mathf::PI * t / 1.1f);
   }
   return pose;
 }
