@@ -1,5 +1,7 @@
 #include "battle/grid_view.h"
 
+#include <cmath>
+
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/level_controller.h"
@@ -11,10 +13,12 @@
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/tween.h"
+#include "platform/render/rendering.h"
+#include "toolkit/feedback/merge_pop.h"
 
 void GridView::Awake() {
   if (!gridMesh) gridMesh = GetComponent<Renderer>();
-  SetLook(nonSelectedMat);
+  SetRestingLook();
   ShowGlow(false);
 }
 
@@ -37,11 +41,28 @@ void GridView::SetLook(const Material& m) {
   if (Renderer* r = gridMesh.get()) r->material = m;
 }
 
+void GridView::SetRestingLook() { SetLook(isGuided_ ? guideMat : nonSelectedMat); }
+
 void GridView::ShowGlow(bool on) {
+  GameObject* g = selectionGlow.get();
+  if (!g) return;
+  // The tutorial's mark keeps its glow when a drag stops highlighting the cell.
+  const bool shown = on || isGuided_;
+  if (shown)
+    if (auto* r = g->GetComponent<Renderer>()) r->material = yellowMat;
+  g->SetActive(shown);
+}
+
+void GridView::SetGuided(bool on) {
+  if (isGuided_ == on) return;
+  isGuided_ = on;
+  SetRestingLook();
+  ShowGlow(false);
   if (GameObject* g = selectionGlow.get()) {
-    if (on)
-      if (auto* r = g->GetComponent<Renderer>()) r->material = yellowMat;
-    g->SetActive(on);
+    Transform& t = g->transform();
+    Tweens::DOKill(t);
+    t.SetLocalScale(Vector3(1.0f));
+    if (on) Tweens::DOScale(t, Vector3(1.12f, 1.0f, 1.12f), 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
   }
 }
 
@@ -61,13 +82,13 @@ GridView* GridView::UpdateGridSelection(bool isMaySelected, CommonView* selected
       ShowGlow(true);
       return this;
     }
-    SetLook(nonSelectedMat);
+    SetRestingLook();
     ShowGlow(false);
     return nullptr;
   }
   if (selectedBy && currentStandingPlayer.get() == selectedBy) currentStandingPlayer.reset();
   isCanBeMarged = false;
-  SetLook(nonSelectedMat);
+  SetRestingLook();
   ShowGlow(false);
   return nullptr;
 }
@@ -101,12 +122,26 @@ GridView* GridView::DoMarge(CommonView* selectedBy) {
 
   currentStandingPlayer.reset();
   isCanBeMarged = false;
-  if (ParticleSystem* p = margeParticle.get()) p->Play();
-  if (AudioSource* s = mergeSound.get()) s->Play();
 
   const Vector3 at = transform().position();
   GameObject* merged = kind->unityGenList[static_cast<size_t>(g + 1)].Instantiate({at.x, 0, at.z}, Quat::identity);
   CommonView* cv = merged ? merged->GetComponent<CommonView>() : nullptr;
+  // The pop: a burst in the new unit's colour, the sound a step higher for each generation, and a
+  // shake of the view for the last generations.
+  const int rank = g + 2, ranks = kind->generationCount();
+  if (ParticleSystem* p = margeParticle.get()) {
+    const Renderer* look = merged ? merged->GetComponentInChildren<Renderer>() : nullptr;
+    MergePop::Burst(*p, look ? look->material.color : p->startColor, 1.0f + 0.25f * static_cast<float>(g));
+    p->Play();
+  }
+  if (AudioSource* s = mergeSound.get()) {
+    s->pitch = MergePop::Pitch(rank);
+    s->Play();
+  }
+  if (const Camera* cam = Camera::main()) {
+    const float distance = glm::length(cam->transform().position() - at);
+    MergePop::Shake(rank, ranks, 2 * distance * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+  }
   if (merged) {
     Transform& t = merged->transform();
     const Vector3 full = t.localScale();
@@ -131,7 +166,7 @@ bool GridView::SetAsSetteled(CommonView* cView) {
                       " does not settle on it");
     return false;
   }
-  SetLook(nonSelectedMat);
+  SetRestingLook();
   ShowGlow(false);
   currentStandingPlayer = cView;
   UpdateGridData(true, cView);

@@ -29,6 +29,7 @@ class GridView : public Behaviour {
   Ref<ParticleSystem> margeParticle;
   Ref<GameObject> selectionGlow;  // an object with its own renderer
   Material yellowMat;             // the glow's material while the cell is a merge target
+  Material guideMat;              // the cell's look while the tutorial asks for a drop on it
   Ref<AudioSource> mergeSound;
   Ref<AudioSource> spawnSound;
 
@@ -60,11 +61,19 @@ class GridView : public Behaviour {
   bool IsFree() const;
   bool IsOwnedByAnother(const CommonView* unit) const;
 
+  // Marks the cell as the place the tutorial asks the player to drop a unit: it takes guideMat and
+  // its glow shows, pulsing, whenever no drag highlights it, until it is unmarked.
+  void SetGuided(bool on);
+  bool IsGuided() const { return isGuided_; }
+
  private:
   void SetLook(const Material& m);
+  // The look of a cell no drag is over: idle, or the tutorial's mark.
+  void SetRestingLook();
   void ShowGlow(bool on);
   // Deletes the keys of the cell that held unit before, once it has a new place.
   static void ForgetOldCellOf(const CommonView* unit, const GridView* now);
 
   Ref<CommonView> savedUnit_;  // the unit the cell's keys describe
+  bool isGuided_ = false;
 };

@@ -6,6 +6,8 @@
 #include "battle/controller.h"
 #include "battle/grid_view.h"
 #include "battle/level_controller.h"
+#include "battle/level_view.h"
+#include "battle/menus/ui_menu.h"
 #include "platform/core/log.h"
 #include "platform/core/input.h"
 #include "platform/physics3d/collider.h"
@@ -112,10 +114,29 @@ void InputHandler::Drag() {
   transform().SetPosition(posCalculate);
 }
 
+std::optional<DragRefusal> InputHandler::Refusal() const {
+  if (!isInGenUpdateMode) return DragRefusal::Locked;
+  const LevelController* lc = Controller::Level();
+  const LevelView* lv = lc ? lc->currentLevelView.get() : nullptr;
+  GridView* under = lv ? lv->CellUnder(transform().position()) : nullptr;
+  CommonView* unit = playerCommonView.get();
+  if (!under || under == currentGridView.get()) return std::nullopt;
+  if (const auto* touch = under->GetComponent<BoxCollider>(); touch && !touch->enabled()) return DragRefusal::OffTarget;
+  if (under->IsOwnedByAnother(unit) && !under->CheckForMarge(unit)) {
+    const auto& a = under->currentStandingPlayer->GetThisUnitData();
+    const auto& b = unit->GetThisUnitData();
+    return a.unitID == b.unitID && a.unitCurrentGeneration == b.unitCurrentGeneration ? DragRefusal::Strongest
+                                                                                       : DragRefusal::NotEqual;
+  }
+  return std::nullopt;  // a cell the probe has not reached yet, one frame behind: the unit lands on its target
+}
+
 void InputHandler::Release() {
   const LevelController* lc = Controller::Level();
   CommonView* unit = playerCommonView.get();
   if ((lc && lc->startFight) || !unit || !unit->isThisMainPlayer) return;
+  if (const auto why = Refusal())
+    if (UIMenu* menu = UIMenu::Instance.get()) menu->RefuseDrag(*why);
   SetFloating(unit, false);
   Tweens::DOMove(transform(), positionInGrid, 0.1f).SetEase(Ease::Linear).OnComplete([self = Ref<InputHandler>(this)] {
     InputHandler* h = self.get();

@@ -6,7 +6,12 @@
 // while the finger that pressed the unit is held, OnMouseUp on release. A press alone does nothing:
 // the first drag frame lifts the unit, as the design has it (Lift is offered for callers that want a
 // lift on the press).
+//
+// A release that ends a refused drag (a unit the tutorial holds still, a drop on a cell that does not
+// take the unit) tells the main menu why, and the unit goes back as always.
 #pragma once
+
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -15,6 +20,14 @@ class BoxCollider;
 class Camera;
 class CommonView;
 class GridView;
+
+// Why a drop did not go where the player let go of the unit (the menu tells the player).
+enum class DragRefusal {
+  Locked,     // the tutorial lets another unit move now
+  NotEqual,   // the cell holds a unit of another kind or generation
+  Strongest,  // an equal unit, but the kind's last generation merges no further
+  OffTarget,  // the tutorial takes drops on one cell only
+};
 
 class InputHandler : public Behaviour {
  public:
@@ -49,6 +62,8 @@ class InputHandler : public Behaviour {
 
  private:
   bool CanDrag() const;
+  // What refuses the drop now ending, if anything.
+  std::optional<DragRefusal> Refusal() const;
   GridView* ProbeCell() const;
   // Makes sel the target, releasing the previous one.
   void Target(GridView* sel);

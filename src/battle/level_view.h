@@ -27,5 +27,7 @@ class LevelView : public Behaviour {
   GridView* GetAnEmptyGrid() const;
   // The cell at a position of gridList, or nullptr.
   GridView* GridAt(size_t position) const;
+  // The cell whose square lies under a world point (whether or not its touch target is on), or nullptr.
+  GridView* CellUnder(const Vector3& point) const;
   bool WantsUpdates() const override { return false; }
 };

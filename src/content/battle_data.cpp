@@ -130,6 +130,8 @@ void ReadUnits(const Json& doc, BattleData& d) {
     const std::string at = where + " unit " + k.id;
     if (k.id.empty()) throw JsonError(where + ": a unit without an id");
     if (d.Kind(k.id)) throw JsonError(at + ": the id is used twice");
+    JsonRead::String(u, "name", k.name);
+    if (k.name.empty()) k.name = k.id;
     std::string weapon;
     JsonRead::String(u, "attackType", weapon);
     k.attackType = Weapon(weapon, at);

@@ -40,7 +40,8 @@ struct ProjectileData {
 };
 
 struct UnitKindData {
-  std::string id;
+  std::string id;    // the kind's key: unit table, purchase counter, saved cells
+  std::string name;  // what the screens call it ("Archer" for "archar"); the id when the data names none
   AttackType attackType = AttackType::sword;
   std::string line;  // "archer" or "melee"
   Color color;

@@ -45,6 +45,7 @@ GridView* BuildCell(const BattleData& d, int index, Transform* holder) {
   grid->selectedMat = Material{"cell_selected", Color(0.4f, 1, 0.4f, 0.6f)};
   grid->margeSelectedMat = Material{"cell_merge", Color(1, 0.85f, 0.2f, 0.8f)};
   grid->yellowMat = Material{"glow_yellow", Color(1, 0.9f, 0.1f, 1)};
+  grid->guideMat = Material{"cell_guide", Color(1, 0.93f, 0.45f, 0.8f)};
   GameObject* glow = GameObject::Create("Glow", &cell->transform());
   glow->AddComponent<Renderer>()->localSize = {size * 1.1f, 0.05f, size * 1.1f};
   grid->selectionGlow = glow;

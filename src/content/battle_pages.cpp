@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "battle/menus/ui_button.h"
+#include "battle/menus/ui_guide.h"
 #include "battle/menus/ui_game_over.h"
 #include "battle/menus/ui_game_play.h"
 #include "battle/menus/ui_menu.h"
@@ -22,28 +23,40 @@
 #include "meta/score_labels.h"
 #include "meta/ui_character_gift.h"
 #include "meta/ui_markers.h"
+#include "meta/ui_message.h"
 #include "meta/ui_purchase.h"
+#include "meta/ui_sound.h"
 #include "meta/ui_video_offer.h"
 #include "platform/core/math.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
+#include "toolkit/feedback/coin_counter.h"
+#include "toolkit/feedback/panel_transition.h"
+#include "toolkit/feedback/press_feedback.h"
 #include "toolkit/scroll_snap_layout_group.h"
 
 namespace content::battle {
 namespace {
 constexpr Rect kFull{0, 0, 1080, 1920};
-// The cards sit above the bottom banner of the ad networks (150 pixels), below the play button.
+// The cards sit in a bar above the bottom banner of the ad networks (150 pixels), three to a row, with
+// the play button at the bar's right end: below the grid, so that it hides no cell and no unit.
 constexpr float CARD_W = 200, CARD_H = 120, CARD_GAP = 12, CARD_ROW_Y = 160, CARD_ROW_STEP = 130;
-constexpr int CARDS_PER_ROW = 5;
+constexpr int CARDS_PER_ROW = 3;
+constexpr Rect kCardBar{0, 150, 1080, 150};
+constexpr Rect kPlay{672, 160, 396, 120};
 const Color kBoxBlue{0.18f, 0.28f, 0.55f, 1};
 const Color kGold{1, 0.82f, 0.25f, 1};
 
-Text* CoinLabel(Transform* page, Rect r) {
-  MakeImage("CoinIcon", page, {r.x - 70, r.y + 15, 70, 70}, "icon_coin");
+// The balance, counting up as earned coins fly in to its icon.
+CoinCounter* CoinLabel(Transform* page, Rect r) {
+  Image* icon = MakeImage("CoinIcon", page, {r.x - 70, r.y + 15, 70, 70}, "icon_coin");
   Text* t = MakeLabel("Coins", page, r, "0");
   t->fontSize = 56;
   t->gameObject()->AddComponent<UIGamePlayCurrency>()->currencyText = t;
-  return t;
+  auto* counter = t->gameObject()->AddComponent<CoinCounter>();
+  counter->label = t;
+  counter->target = icon->rectTransform();
+  return counter;
 }
 
 UnitInfo* BuildCard(const UnitKindData& kind, int slot, Transform* row, UIButton* buttons) {
@@ -55,6 +68,7 @@ UnitInfo* BuildCard(const UnitKindData& kind, int slot, Transform* row, UIButton
   face->sprite = Sprite{"card_buy", {CARD_W, CARD_H}};
   face->color = Color::White();
   auto* button = card->AddComponent<Button>();
+  card->AddComponent<PressFeedback>();
   auto* info = card->AddComponent<UnitInfo>();
   info->unitID = id;
   info->buttonBg = face;
@@ -63,13 +77,45 @@ UnitInfo* BuildCard(const UnitKindData& kind, int slot, Transform* row, UIButton
   info->adsSprite = Sprite{"card_ad", {CARD_W, CARD_H}};
   info->coinIcon = Sprite{"icon_coin", {48, 48}};
   info->adIcon = Sprite{"icon_ad", {48, 48}};
-  MakeImage("Portrait", &card->transform(), {x + 65, y + 42, 70, 70}, "portrait_" + id)->color = kind.color;
-  info->typeLogo = MakeImage("Logo", &card->transform(), {x + 10, y + 6, 36, 36}, "icon_coin");
-  info->priceText = MakeLabel("Price", &card->transform(), {x + 50, y + 4, 140, 40}, "");
+  Text* name = MakeLabel("Name", &card->transform(), {x + 8, y + 80, CARD_W - 16, 34}, kind.name);
+  name->fontSize = 28;
+  name->color = Palette::INK;
+  MakeImage("Portrait", &card->transform(), {x + 12, y + 8, 70, 70}, "portrait_" + id)->color = kind.color;
+  info->typeLogo = MakeImage("Logo", &card->transform(), {x + 88, y + 24, 36, 36}, "icon_coin");
+  info->priceText = MakeLabel("Price", &card->transform(), {x + 126, y + 18, 68, 48}, "");
   info->priceText->fontSize = 32;
   info->priceText->color = Palette::INK;
   button->onClick.AddListener(Call(buttons, &UIButton::AddUnit, info));
   return info;
+}
+
+// A line of text on a panel that lets the pointer through, hidden until shown. The label is one line
+// high, so that a long text shrinks rather than wraps. Answers the label.
+Text* NoticeLine(const char* name, Transform* page, Rect r, Color color, float fontSize) {
+  Image* panel = MakePanel(name, page, r, "notice_panel", color);
+  panel->SetRaycastTarget(false);
+  Text* text = MakeLabel("Text", &panel->transform(), {r.x + 20, r.y + (r.h - 64) * 0.5f, r.w - 40, 64}, "");
+  text->fontSize = fontSize;
+  panel->gameObject()->SetActive(false);
+  return text;
+}
+
+// The tutorial's guidance over the page: the hint line (the menu's guide panel), the notice of a
+// refused drag, and the hand, whose pivot is the tip of its finger.
+void BuildGuide(UIMenu& menu, Transform* page) {
+  auto* guide = page->gameObject()->AddComponent<UIGuide>();
+  guide->hintText = NoticeLine("GuidePanel", page, {190, 1100, 700, 120}, Color(0.1f, 0.14f, 0.32f, 0.92f), 44);
+  guide->hintPanel = guide->hintText->transform().parent()->gameObject();
+  menu.guidePanel = guide->hintPanel;
+  guide->toastText = NoticeLine("Toast", page, {200, 1245, 680, 100}, Color(0.55f, 0.16f, 0.18f, 0.94f), 40);
+  guide->toast = guide->toastText->transform().parent()->gameObject();
+  guide->message = page->gameObject()->AddComponent<UIMessage>();
+
+  Image* hand = MakeImage("TutorialHand", page, {0, 0, 110, 150}, "pointer_hand");
+  hand->GetComponent<RectTransform>()->SetPivot({0.5f, 0.0f});
+  menu.tutorialAnim = hand->gameObject()->AddComponent<Animator>();
+  guide->hand = hand->GetComponent<RectTransform>();
+  menu.guide = guide;
 }
 
 void BuildMenu(GameObject& root, const BattleData& d) {
@@ -85,12 +131,6 @@ void BuildMenu(GameObject& root, const BattleData& d) {
   menu->currentLevel->fontSize = 56;
   CoinLabel(page, {780, 1790, 280, 100});
 
-  GameObject* more = MakePanel("SettingsMore", page, {200, 1460, 300, 300}, "settings_panel", kBoxBlue)->gameObject();
-  MakeButton("Sound", &more->transform(), {220, 1620, 260, 120}, "Sound", Call(buttons, &UIButton::ToggleSound));
-  MakeButton("Close", &more->transform(), {220, 1480, 260, 120}, "Close", Call(buttons, &UIButton::CloseSettingsButton));
-  more->SetActive(false);
-  menu->settingsMoreButton = more;
-
   GameObject* indicators = MakeWidget("LevelIndicators", page, {45, 1680, 990, 70});
   for (int k = 0; k <= UIMenu::LEVELS_PER_BLOCK; ++k)
     menu->levelIndicatorList.emplace_back(MakeImage("Indicator (" + std::to_string(k) + ")", &indicators->transform(),
@@ -104,25 +144,34 @@ void BuildMenu(GameObject& root, const BattleData& d) {
   MakeButton("Achievements", page, {20, 1100, 170, 120}, "Awards", Call(buttons, &UIButton::Achievements));
   MakeButton("Share", page, {890, 1240, 170, 120}, "Share", Call(buttons, &UIButton::Share));
 
-  GameObject* cardPanel = MakeImage("CardPanel", page, {0, 150, 1080, 265}, "card_panel")->gameObject();
-  cardPanel->GetComponent<Image>()->color = Color(0.15f, 0.2f, 0.3f, 0.7f);
+  GameObject* cardPanel = MakeImage("CardPanel", page, kCardBar, "card_panel")->gameObject();
+  cardPanel->GetComponent<Image>()->color = Color(0.13f, 0.18f, 0.3f, 0.92f);
   menu->cardPanelHolder = cardPanel;
-  GameObject* row = MakeWidget("UnitCards", &cardPanel->transform(), {0, 150, 1080, 265});
+  GameObject* row = MakeWidget("UnitCards", &cardPanel->transform(), kCardBar);
   menu->allUnitCardHolder = row;
   for (size_t i = 0; i < d.units.size(); ++i)
     menu->allUnityInfoList.emplace_back(BuildCard(d.units[i], static_cast<int>(i), &row->transform(), buttons));
 
-  menu->playButton =
-      Face(MakeButton("Play", page, {340, 420, 400, 140}, "Play", Call(buttons, &UIButton::Play)), Palette::GO)->gameObject();
-
-  GameObject* guide = MakePanel("GuidePanel", page, {190, 1100, 700, 140}, "guide_panel", kBoxBlue)->gameObject();
-  guide->GetComponent<Image>()->SetRaycastTarget(false);
-  MakeLabel("Text", &guide->transform(), {210, 1110, 660, 120}, "Buy a unit and drag it into place");
-  guide->SetActive(false);
-  menu->guidePanel = guide;
-  GameObject* hand = MakeImage("TutorialHand", page, {480, 200, 120, 120}, "tutorial_hand")->gameObject();
-  menu->tutorialAnim = hand->AddComponent<Animator>();
+  // Beside the cards, not in their panel: the tutorial hides the panel while play stays.
+  menu->playButton = Face(MakeButton("Play", page, kPlay, "Play", Call(buttons, &UIButton::Play)), Palette::GO)->gameObject();
   menu->bubblePopObj = MakeImage("BubblePop", page, {440, 1000, 200, 200}, "bubble_pop")->gameObject();
+  BuildGuide(*menu, page);
+
+  // The settings drop-down opens under its button, over everything else of the page.
+  GameObject* more = MakePanel("SettingsMore", page, {190, 1450, 340, 320}, "settings_panel", kBoxBlue)->gameObject();
+  Button* sound = MakeButton("Sound", &more->transform(), {210, 1620, 300, 130}, "", Call(buttons, &UIButton::ToggleSound));
+  auto* switchView = more->AddComponent<UISound>();
+  switchView->soundOnSprite = Sprite{"icon_sound_on", {64, 64}};
+  switchView->soundOffSprite = Sprite{"icon_sound_off", {64, 64}};
+  switchView->soundImage = MakeImage("Icon", &sound->transform(), {222, 1650, 70, 70}, "icon_sound_on");
+  switchView->soundText = sound->GetComponentInChildren<Text>();
+  auto* caption = switchView->soundText->GetComponent<RectTransform>();  // beside the icon
+  caption->SetSizeDelta({220, 130});
+  caption->SetAnchoredPosition(caption->anchoredPosition() + Vector2(40, 0));
+  switchView->soundText->fontSize = 38;
+  MakeButton("Close", &more->transform(), {210, 1470, 300, 130}, "Close", Call(buttons, &UIButton::CloseSettingsButton));
+  more->SetActive(false);
+  menu->settingsMoreButton = more;
 }
 
 void BuildGamePlay(GameObject& root) {
@@ -206,7 +255,7 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
 
 // The gift box panel, shown by the game-over page's gift button.
 GameObject* BuildGiftPanel(Transform* page, UIButton* buttons) {
-  GameObject* panel = MakePanel("GiftPanel", page, kFull, "gift_backdrop", Palette::DIM)->gameObject();
+  GameObject* panel = WithTransition(MakePanel("GiftPanel", page, kFull, "gift_backdrop", Palette::DIM)->gameObject());
   auto* gift = panel->AddComponent<UICharacterGift>();
   GameObject* car = MakePanel("Car", &panel->transform(), {140, 660, 800, 600}, "gift_car", kBoxBlue)->gameObject();
   AnchorAtCentre(*car);
@@ -235,18 +284,22 @@ void BuildGameOver(GameObject& root, const BattleData& d) {
   auto* over = root.AddComponent<UIGameOver>();
   auto* buttons = root.AddComponent<UIButton>();
   MakePanel("Backdrop", page, kFull, "gameover_backdrop", Palette::DIM);
-  CoinLabel(page, {780, 1790, 280, 100});
+  CoinCounter* balance = CoinLabel(page, {780, 1790, 280, 100});
   over->level = MakeLabel("Level", page, {340, 1650, 400, 100}, "");
   over->levelComplete = MakePanel("LevelComplete", page, {190, 1480, 700, 140}, "banner_complete", kGold)->gameObject();
   MakeLabel("Text", &over->levelComplete->transform(), {210, 1490, 660, 120}, "LEVEL COMPLETE!");
   over->levelFailed = MakePanel("LevelFailed", page, {190, 1480, 700, 140}, "banner_failed", Color(0.6f, 0.2f, 0.2f, 1))->gameObject();
   MakeLabel("Text", &over->levelFailed->transform(), {210, 1490, 660, 120}, "LEVEL FAILED");
+  over->failedTip = MakeLabel("Tip", &over->levelFailed->transform(), {90, 1195, 900, 90}, "");
+  over->failedTip->fontSize = 42;
+  over->failedTip->color = kGold;
   Image* glow = MakeImage("Glow", page, {240, 1180, 600, 300}, "glow");
   glow->color = Color(1, 0.9f, 0.4f, 0.35f);
   over->glowImage = glow->gameObject();
   over->coinPanel = MakePanel("CoinPanel", page, {290, 1300, 500, 140}, "coin_panel", kBoxBlue)->gameObject();
   MakeImage("CoinIcon", &over->coinPanel->transform(), {310, 1330, 80, 80}, "icon_coin");
   over->score = MakeLabel("Score", &over->coinPanel->transform(), {400, 1310, 370, 120}, "");
+  balance->source = over->coinPanel->GetComponent<RectTransform>();  // the level's coins fly up from it
   over->levelCompleteBonus = MakePanel("LevelCompleteBonus", page, {290, 1200, 500, 90}, "bonus_banner", kGold)->gameObject();
   MakeLabel("Text", &over->levelCompleteBonus->transform(), {300, 1205, 480, 80}, "LEVEL BONUS x10");
 
@@ -285,6 +338,7 @@ void BuildItem(Transform* content, const std::string& id, const std::string& key
   info->locker = MakeImage("Lock", &item->transform(), {x + 60, y + 60, 80, 80}, "icon_lock")->gameObject();
   MakeLabel("Price", &item->transform(), {x, y - 50, 200, 40}, price > 0 ? std::to_string(price) : "FREE");
   item->AddComponent<Button>()->onClick.AddListener(Call(info, &ItemInfo::Select));
+  item->AddComponent<PressFeedback>();
 }
 
 ScrollSnapLayoutGroup* BuildCarousel(Transform* page, const std::string& name, Rect r, const std::string& key,
@@ -316,7 +370,7 @@ void BuildPurchase(GameObject& root) {
   MakePanel("Backdrop", page, kFull, "store_backdrop", Color(0.12f, 0.1f, 0.2f, 1));
   GameObject* coins = MakeWidget("CoinRoot", page, {700, 1780, 380, 120});
   purchase->coinRoot = coins;
-  Text* label = CoinLabel(&coins->transform(), {780, 1790, 280, 100});
+  Text* label = CoinLabel(&coins->transform(), {780, 1790, 280, 100})->label.get();
   auto* pageCoins = label->gameObject()->AddComponent<UIPurchasePageCurrency>();
   pageCoins->currencyText = label;
   purchase->currency = label;

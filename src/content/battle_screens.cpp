@@ -30,7 +30,8 @@ GameObject* Overlay(const std::string& name, int sortingOrder, GameObject*& canv
 
 Text* LabelOf(Button* b) { return b->GetComponentInChildren<Text>(true); }
 
-std::string CardName(const std::string& line, int g) { return line + " " + std::to_string(g + 1); }
+// A card is named by its kind's display name and its level, generation 0 being level 1.
+std::string CardName(const UnitKindData& kind, int g) { return kind.name + " Lv " + std::to_string(g + 1); }
 
 struct UnitCard {
   GameObject* card;
@@ -39,10 +40,12 @@ struct UnitCard {
 // A unit card of generation g: the card, the line's bust in its colour (larger for later
 // generations) and the card's name along the bottom.
 UnitCard MakeUnitCard(const std::string& name, Transform* parent, const Rect& r, const UnitKindData& kind, int g) {
-  GameObject* card = MakeImage(name, parent, r, "card_" + kind.id + "_" + std::to_string(g))->gameObject();
+  Image* face = MakeImage(name, parent, r, "card_" + kind.id + "_" + std::to_string(g));
+  face->color = Color::Lerp(Color::White(), kind.color, 0.18f);
+  GameObject* card = face->gameObject();
   const float side = std::min(r.w - 60.0f, 150.0f + 15.0f * static_cast<float>(g));
   MakeImage("Portrait", &card->transform(), {r.x + (r.w - side) * 0.5f, r.y + 80, side, side}, "portrait_" + kind.id)->color = kind.color;
-  Text* label = MakeLabel("Name", &card->transform(), {r.x, r.y, r.w, 60}, CardName(kind.id, g));
+  Text* label = MakeLabel("Name", &card->transform(), {r.x + 10, r.y + 8, r.w - 20, 60}, CardName(kind, g));
   label->color = Palette::INK;
   return {card, label};
 }
@@ -81,12 +84,15 @@ void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const Bat
 }
 
 void BuildMergePanel(Transform* canvas, UI& ui, UIButton* buttons, const BattleData& d) {
-  GameObject* panel = MakePanel("MergePanel", canvas, kFull, "merge_backdrop", Palette::DIM)->gameObject();
+  // A blue veil over the grid rather than a dark one: the reveal never blacks the screen out.
+  GameObject* panel = MakePanel("MergePanel", canvas, kFull, "merge_backdrop", Color(0.1f, 0.13f, 0.32f, 0.62f))->gameObject();
   ui.mergePannel = panel;
   GameObject* effects = MakeWidget("Effects", &panel->transform(), kFull);
   ui.mergeEffectGroup = effects->AddComponent<CanvasGroup>();
   ui.mergeEffectGroup->alpha = 0;
-  ui.glowEffect = MakeImage("Glow", &effects->transform(), {190, 610, 700, 700}, "card_glow")->gameObject();
+  Image* glow = MakeImage("Glow", &effects->transform(), {90, 510, 900, 900}, "soft_dot");
+  glow->color = Color(1, 0.85f, 0.35f, 0.9f);
+  ui.glowEffect = glow->gameObject();
   constexpr Rect card{390, 760, 300, 400};
   for (const auto& [kind, name, holder, cards] :
        {std::tuple{"archar", "ArcherCards", &ui.archerParent, &ui.archerGenarations},
@@ -102,8 +108,8 @@ void BuildMergePanel(Transform* canvas, UI& ui, UIButton* buttons, const BattleD
     }
     h->SetActive(false);
   }
-  Image* blocker = MakeImage("CardBlocker", &panel->transform(), card, "card_blocker");
-  blocker->color = Color::Black();
+  // A soft light that covers the card, shrinks onto it and fades: the card comes out of it.
+  Image* blocker = MakeImage("CardBlocker", &panel->transform(), card, "soft_dot");
   blocker->gameObject()->SetActive(false);
   ui.cardBlocker = blocker;
   Image* banner = MakeImage("NewCard", &panel->transform(), {290, 1300, 500, 120}, "new_card_banner");

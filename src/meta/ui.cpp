@@ -158,7 +158,7 @@ Routine UI::Reveal(int g, Ref<GameObject> holder, std::vector<MergeCard> cards, 
   if (Image* blocker = cardBlocker.get()) {
     blocker->transform().SetLocalScale(Vector3(6.0f));
     blocker->gameObject()->SetActive(true);
-    blocker->color = Color::Black();
+    blocker->color = cardBlockerColor;
   }
   if (holder) {
     holder->transform().SetLocalPosition(Vec3::zero);

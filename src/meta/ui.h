@@ -69,6 +69,9 @@ class UI : public Behaviour {
   Ref<GameObject> meleeParent;
   std::vector<MergeCard> meleGenarations;
   Ref<Image> cardBlocker;
+  // The colour the blocker starts each reveal in, opaque, before it fades: a light that the new card
+  // comes out of (a dark one would black out the screen while the blocker still covers it).
+  Color cardBlockerColor{1.0f, 0.98f, 0.9f, 1.0f};
 
   void Awake() override;
   // Marks the page placed in the scene as the first page.

@@ -1,4 +1,5 @@
-// The settings panel's sound and music icons. The icons are set in the scene; code does not switch them.
+// The settings panel's sound switch: its icon and its caption show whether sound effects are on, when
+// the panel is made and whenever the switch is flipped. (Music has icons too; no switch drives them.)
 #pragma once
 
 #include "platform/core/engine.h"
@@ -7,17 +8,21 @@
 class UISound : public Behaviour {
  public:
   static inline Ref<UISound> Instance;
+  static constexpr const char* SOUND_ON_TEXT = "Sound: On";
+  static constexpr const char* SOUND_OFF_TEXT = "Sound: Off";
 
   Sprite soundOnSprite, soundOffSprite;
   Ref<Image> soundImage, soundImage2;
+  Ref<Text> soundText;  // the switch's caption
   Sprite musicOnSprite, musicOffSprite;
   Ref<Image> musicImage;
 
-  void Awake() override {
-    if (!Instance) Instance = this;
-  }
+  void Awake() override;
+  // Shows the state the sound manager has now.
+  void Start() override;
   bool WantsUpdates() const override { return false; }
 
-  static void UpdateSoundIcon(bool isSound) {}
-  static void UpdateMusicIcon(bool isMusic) {}
+  // The registered panel shows the sound switch's state; with none, nothing happens.
+  static void UpdateSoundIcon(bool isSound);
+  static void UpdateMusicIcon(bool isMusic);
 };

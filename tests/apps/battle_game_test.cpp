@@ -1,6 +1,6 @@
 // The battle as a new player meets it, in the real game and through its screens alone: the example
-// script plays the tutorial, three more levels, a loss and its retry, the spinner and the free gift
-// from a fresh data folder. Each game-over page's coins reach the store, the level advances, and the
+// script plays the tutorial (checking the hint of each step), three more levels, a loss and its
+// retry, the spinner and the free gift from a fresh data folder. Each game-over page's coins reach the store, the level advances, and the
 // same seed gives the same trace.
 #include <gtest/gtest.h>
 
@@ -36,6 +36,11 @@ TEST(BattleGame, AFreshInstallPlaysTheTutorialAndThreeMoreLevelsThroughTheScreen
   EXPECT_EQ(r.output.find(": line "), std::string::npos) << "a step failed\n" << r.output;
 
   EXPECT_EQ(All(r.output, R"(Tutorial step (\d))"), (std::vector<std::string>{"2", "3", "4", "5", "6"})) << r.output;
+  // The script checks each step's hint (expect-text); the cell a lesson's drag goes to glows before
+  // the drag and no longer once it is done.
+  EXPECT_EQ(All(r.output, R"(print Level \d\(Clone\)/PlayerGridHolder/(Quad \(\d+\)/Glow: (?:shown|not shown)))"),
+            (std::vector<std::string>{"Quad (12)/Glow: shown", "Quad (12)/Glow: not shown", "Quad (1)/Glow: shown",
+                                      "Quad (1)/Glow: not shown"}));
   // The level each menu shows and the balance it starts with; and what each game-over page paid.
   EXPECT_EQ(All(r.output, R"(Main menu: LEVEL (\d+),)"), (std::vector<std::string>{"1", "1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(All(r.output, R"(info: (Level \d+ (?:won|lost)): \+\d+ coins)"),

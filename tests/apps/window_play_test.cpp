@@ -118,7 +118,8 @@ TEST(WindowPlay, TheFruitDropShowsItsBoxFruitAndButtonsAndTracesAsHeadless) {
 TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   TempDir dir;
   const std::string script = dir.Write("battle.script",
-      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress Canvas/ModeSelection/Play3D\n"
+      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress ToasterCanvas/Dialog/PositiveButton\n"
+      "press Canvas/ModeSelection/Play3D\n"
       "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
       "drag 315 620 92 610 0.6\nwait 3\npress Canvas/MergePanel/GotIt\nwait 0.5\nscreenshot " + dir.path() + "/army.png\n");
   const ModeRun r = PlayBoth(dir, script, [](const std::string& folder) {
@@ -135,6 +136,47 @@ TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   EXPECT_TRUE(Near(At(army, 540, 1100), 113, 176, 84)) << "the grass of the arena";
   EXPECT_TRUE(Near(At(army, 540, 1870), 204, 235, 255)) << "the sky under the arena's island";
   EXPECT_TRUE(Near(At(army, 40, 250), 245, 245, 247, 30)) << "the archer's card";
+}
+
+// The share of a picture's pixels that are near black.
+double BlackShare(const PngImage& img) {
+  size_t black = 0;
+  for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) black += std::max({img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]}) < 40;
+  return static_cast<double>(black) / static_cast<double>(img.rgba.size() / 4);
+}
+
+TEST(WindowPlay, TheCardRevealNeverBlacksOutTheScreen) {
+  TempDir dir;
+  // Two archers merged into the first archer of generation 1: its card is revealed. Every frame from
+  // the drop to the end of the reveal is shot.
+  std::string script =
+      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress ToasterCanvas/Dialog/PositiveButton\n"
+      "press Canvas/ModeSelection/Play3D\n"
+      "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
+      "press Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\ndrag 315 620 92 610 0.6\n";
+  constexpr int FRAMES = 200;  // 3.3 s: the reveal takes 3.1 s after the drop's 0.1 s
+  for (int f = 0; f < FRAMES; ++f) script += "screenshot " + dir.path() + "/reveal" + std::to_string(f) + ".png\nwait 0.0167\n";
+  script += "print Canvas/MergePanel/GotIt\n";
+  const std::string path = dir.Write("reveal.script", script);
+  const std::string folder = dir.path() + "/data";
+  std::filesystem::create_directories(folder);
+  {
+    PreferenceStore prefs(folder);
+    for (auto [key, value] : {std::pair{"VIRTUAL_CURRENCY", 1000}, {"LEVELS_KEY", 0}, {"LEVEL_NO_KEY", 1}, {"LEVEL_TUTORIAL_KEY", 6}})
+      prefs.SetInt(key, value);
+    prefs.Flush();
+  }
+  const ProcessResult r = PlayGame(kOffscreen, "--window", folder, path);
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_NE(r.output.find("Merge reveal: archar generation 1"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("print Canvas/MergePanel/GotIt: \"Got it\""), std::string::npos) << "the reveal came to its end";
+  double darkest = 0;
+  int darkestFrame = -1;
+  for (int f = 0; f < FRAMES; ++f) {
+    const double share = BlackShare(Shot(dir.path() + "/reveal" + std::to_string(f) + ".png"));
+    if (share > darkest) darkest = share, darkestFrame = f;
+  }
+  EXPECT_LE(darkest, 0.5) << "frame " << darkestFrame << " is " << static_cast<int>(darkest * 100) << " % black";
 }
 
 TEST(WindowPlay, OpenGlEsDrawsTheSameMenuAsDesktopGl) {

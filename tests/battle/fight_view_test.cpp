@@ -139,9 +139,11 @@ TEST_F(FightViewTest, UnitsStandTallOnTheGridAndInTheFightAndBothArmiesStayInThe
     SCOPED_TRACE("level " + std::to_string(level + 1));
     Arena(OpponentsOf(level), FullGrid());
     StartAndFrame();
-    for (CommonView* u : Living())
-      if (u->GetThisUnitData().unitCurrentGeneration == 0)
+    for (CommonView* u : Living()) {
+      if (u->GetThisUnitData().unitCurrentGeneration == 0) {
         EXPECT_GE(StandingHeight(*Camera::main(), *u), 60.0f) << u->Describe();
+      }
+    }
     for (int step = 0; step < 240 && !GlobalData::isGameOver; ++step) {
       for (CommonView* u : Living()) {
         const ScreenBox b = Project(*Camera::main(), *u);
@@ -192,7 +194,9 @@ TEST_F(FightViewTest, EachSideWearsItsColourFamilyOnTheBodyAndEachKindItsOwnAcce
       const Renderer* piece = nullptr;
       if (auto* melee = dynamic_cast<const MeleeWeapon*>(weapon)) piece = melee->weapon->GetComponent<Renderer>();
       if (auto* thrown = dynamic_cast<const ThrownWeapon*>(weapon)) piece = thrown->weaponMesh.get();
-      if (piece) EXPECT_EQ(isPlayer, piece->material.color.b > piece->material.color.r);
+      if (piece) {
+        EXPECT_EQ(isPlayer, piece->material.color.b > piece->material.color.r);
+      }
       Objects::Destroy(go);
     }
   std::set<std::vector<float>> looks;

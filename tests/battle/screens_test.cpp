@@ -1,5 +1,6 @@
 // The screens around the battle's pages: the page swap and its timing, the back key, both pop-ups
-// with their texts and actions, and the merge reveal with the card collection.
+// with their texts and actions, the merge reveal with the card collection, and the units' names on
+// every card.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -292,6 +293,39 @@ TEST_F(ScreensTest, TheCollectionUnlocksTheCardsUpToTheStoredGeneration) {
   EXPECT_EQ(ui.swordCardText->color, ui.selectColor);
   ASSERT_TRUE(PressPath("Canvas/CardCollection/Close"));
   EXPECT_FALSE(ui.cardCollectionPannel->activeSelf());
+}
+
+TEST_F(ScreensTest, CardsTheRevealAndTheCollectionCallUnitsByTheirNamesNotTheirKeys) {
+  SeedReturningPlayer(1000);
+  Enter();
+  UI& ui = Pages();
+  const content::battle::BattleData data = ShippedData();
+  // The unit cards of the menu, shown or not: each carries its kind's name.
+  std::vector<Text*> labels;
+  for (const Ref<UnitInfo>& card : UIMenu::Instance->allUnityInfoList) {
+    const content::battle::UnitKindData* kind = data.Kind(card->unitID);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_NE(kind->name, kind->id);
+    Text* name = card->transform().Find("Name")->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(name->text, kind->name);
+    for (Text* t : card->gameObject()->GetComponentsInChildren<Text>(true)) labels.push_back(t);
+  }
+  EXPECT_EQ(TextAt(std::string(content::battle::CARDS_PATH) + "/archar/Name"), "Archer");
+  EXPECT_EQ(TextAt(std::string(content::battle::CARDS_PATH) + "/sword/Name"), "Swordsman");
+  // The reveal and the collection name each card by its kind and level.
+  for (const auto& [cards, name] : {std::pair{&ui.archerGenarations, "Archer"}, {&ui.meleGenarations, "Swordsman"}})
+    for (size_t g = 0; g < cards->size(); ++g) EXPECT_EQ((*cards)[g].cardText->text, name + std::string(" Lv ") + std::to_string(g + 1));
+  for (GameObject* root : {ui.mergePannel.get(), ui.cardCollectionPannel.get()})
+    for (Text* t : root->GetComponentsInChildren<Text>(true)) labels.push_back(t);
+  ASSERT_TRUE(PressPath(std::string(content::battle::MENU_PATH) + "/Cards"));
+  EXPECT_EQ(TextAt("Canvas/CardCollection/ArcherPage/Slot (0)/Unlocked/Name"), "Archer Lv 1");
+  // No label shows a key; the keys themselves stay what the saved data holds.
+  for (const Text* t : labels)
+    for (const content::battle::UnitKindData& kind : data.units)
+      EXPECT_EQ(t->text.find(kind.id), std::string::npos) << t->gameObject()->Path() << " reads \"" << t->text << "\"";
+  ASSERT_TRUE(PressPath(std::string(content::battle::CARDS_PATH) + "/archar"));
+  EXPECT_EQ(Saved(0), "archar 0");
+  EXPECT_EQ(Prefs().GetInt("archar"), 2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "meta/store_manager.h"
 #include "meta/ui.h"
 #include "meta/ui_purchase.h"
+#include "meta/ui_sound.h"
 #include "platform/core/application.h"
 #include "platform/storage/settings.h"
 #include "toolkit/screen_helpers.h"
@@ -134,7 +135,11 @@ void UIButton::ShowHome() {
 }
 
 void UIButton::ToggleSound() {
-  if (SoundManager* sm = SoundManager::Instance.get()) sm->ToggleSound([](bool) { Click(); });
+  if (SoundManager* sm = SoundManager::Instance.get())
+    sm->ToggleSound([](bool isSoundOn) {
+      UISound::UpdateSoundIcon(isSoundOn);
+      Click();
+    });
 }
 
 void UIButton::WatchAd() {

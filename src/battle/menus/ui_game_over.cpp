@@ -14,9 +14,9 @@
 #include "meta/store_manager.h"
 #include "meta/ui_page.h"
 #include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
 #include "platform/core/scene.h"
 #include "toolkit/screen_helpers.h"
-#include "meta/analytics_service.h"
 #include "meta/score_manager.h"
 
 using FennockStudio::FennockAds;
@@ -77,7 +77,6 @@ void UIGameOver::ShowGameOverMenu() {
   if (level) level->text = "LEVEL " + std::to_string(L);
   StoreManager::GiveProduct(COINS, A);
   ScoreManager::SetBestScore({});
-  AnalyticsService::Report(AnalyticsService::GAME_OVER_SCENE);
   Debug::Log("Level " + std::to_string(L) + (success ? " won" : " lost") + ": +" + std::to_string(A) + " coins");
 
   if (success) {
@@ -96,6 +95,9 @@ void UIGameOver::ShowGameOverMenu() {
     C = B;
   } else {
     ShowObject(levelFailed, true);
+    // The first fight of the tutorial is lost with the starting army alone; its next lesson buys another.
+    const bool firstFight = PlayerPrefs::GetInt(LevelController::LEVEL_TUTORIAL_KEY) == 2;
+    if (failedTip) failedTip->text = firstFight ? TUTORIAL_RETRY_TIP : RETRY_TIP;
     if (C > 0) ShowObject(spinner, true);
     ShowObject(glowImage, false);
   }

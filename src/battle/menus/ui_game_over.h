@@ -7,6 +7,7 @@
 //   and d = 5 for N < 5, 3 for N up to 11, 2 above: the counter becomes C x 10 and C x 9 more coins
 //   are paid (so the bonus falls on levels 2, 6, 9 and every even level from 12).
 // Amounts saturate at the 32-bit limits. From level 3, a counter above 1000 shows in thousands.
+// A lost level says what to do next (the tutorial's first fight is lost on purpose).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ class UIGameOver : public Behaviour {
   static constexpr int32_t FIRST_LEVEL_WON = 40, FIRST_LEVEL_LOST = 14, SECOND_LEVEL = 40;
   static constexpr int32_t BONUS_FACTOR = 10;
   static constexpr int32_t VIDEO_COINS = 500;
+  static constexpr const char* TUTORIAL_RETRY_TIP = "Tap Retry, then buy a second archer";
+  static constexpr const char* RETRY_TIP = "Buy and merge units, then try again";
 
   static inline Ref<UIGameOver> Instance;
 
@@ -28,6 +31,7 @@ class UIGameOver : public Behaviour {
   Ref<Text> score;  // the coins won
   Ref<Text> level;
   Ref<GameObject> levelComplete, levelFailed, coinPanel;
+  Ref<Text> failedTip;  // shown with levelFailed
   Ref<Text> levelCurrency;
   Ref<GameObject> glowImage, spinner, levelCompleteBonus;
   bool isAdShowAlreadyShowdInGameOver = false;  // not read

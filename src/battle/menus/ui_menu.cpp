@@ -9,6 +9,7 @@
 #include "battle/level_controller.h"
 #include "battle/level_view.h"
 #include "battle/menus/navigation.h"
+#include "battle/menus/ui_guide.h"
 #include "battle/player_controller.h"
 #include "battle/unit_info.h"
 #include "meta/analytics_service.h"
@@ -66,6 +67,7 @@ void UIMenu::Start() {
   ColourLevelIndicators(n);
 
   ShowHand(false);
+  if (UIGuide* g = guide.get()) g->Clear();
   StartCoroutine(TutorialCheck());
   FennockAds::Instance()->DestroyMREC(PlacementName::MainMenu);
 }
@@ -98,6 +100,19 @@ void UIMenu::ShowHand(bool on) {
   if (tutorialAnim) tutorialAnim->gameObject()->SetActive(on);
 }
 
+void UIMenu::PointAtCard(size_t card, const char* hint) {
+  UnitInfo* info = card < allUnityInfoList.size() ? allUnityInfoList[card].get() : nullptr;
+  if (UIGuide* g = guide.get()) g->Point(hint, info ? info->gameObject() : nullptr);
+}
+
+void UIMenu::PointAtPlay() {
+  if (UIGuide* g = guide.get()) g->Point(UIGuide::TAP_PLAY, playButton.get());
+}
+
+void UIMenu::RefuseDrag(DragRefusal why) {
+  if (UIGuide* g = guide.get()) g->Toast(UIGuide::RefusalText(why));
+}
+
 void UIMenu::SetDraggable(size_t armyPosition, bool on) {
   if (CommonView* u = ArmyUnit(armyPosition))
     if (InputHandler* ih = u->inputHandler.get()) ih->isInGenUpdateMode = on;
@@ -128,10 +143,17 @@ Routine UIMenu::TutorialCheck() {
       ++LevelController::tutorialCounter;
       ShowObject(allUnitCardHolder, false);
       ShowHand(false);
+      PointAtPlay();  // the first fight, with the starting army alone
       SetStep(2);
       break;
-    case 2: CardLesson(0, 1, "archar"); break;
-    case 4: CardLesson(1, 0, "sword"); break;
+    case 2:
+      CardLesson(0, 1, "archar");
+      PointAtCard(0, UIGuide::BUY_ARCHER);
+      break;
+    case 4:
+      CardLesson(1, 0, "sword");
+      PointAtCard(1, UIGuide::BUY_SWORD);
+      break;
     default: break;
   }
 }
@@ -170,6 +192,7 @@ void UIMenu::DoNextStep(UnitInfo*) {
         GridView* cell = lv->GridAt(ARCHER_CELL);
         if (!cell || !cell->IsFree()) cell = lv->GetAnEmptyGrid();
         if (CommonView* bought = ArmyUnit(1); bought && cell) cell->SetAsSetteled(bought);
+        if (UIGuide* g = guide.get()) g->ShowDrag(UIGuide::DRAG_ONTO_CELL, ArmyUnit(0), lv->GridAt(LESSON_CELL));
       }
       SetStep(3);
       break;
@@ -178,6 +201,7 @@ void UIMenu::DoNextStep(UnitInfo*) {
       ShowHand(false);
       ShowObject(cardPanelHolder, false);
       ShowObject(playButton, true);
+      PointAtPlay();
       SetDraggable(0, false);
       SetDraggable(1, false);
       SetCellTouch(true);
@@ -193,6 +217,12 @@ void UIMenu::DoNextStep(UnitInfo*) {
       SetDraggable(2, false);
       SetDraggable(0, false);
       SetCellTouch(SWORD_CELL, true);
+      // The draggable archer goes onto the other one.
+      if (UIGuide* g = guide.get()) {
+        CommonView* other = ArmyUnit(0);
+        InputHandler* ih = other ? other->inputHandler.get() : nullptr;
+        g->ShowDrag(UIGuide::MERGE, ArmyUnit(1), ih ? ih->currentGridView.get() : nullptr);
+      }
       SetStep(5);
       break;
     case 5:
@@ -206,6 +236,7 @@ void UIMenu::DoNextStep(UnitInfo*) {
       SetCellTouch(true);
       ShowObject(cardPanelHolder, false);
       ShowObject(playButton, true);
+      PointAtPlay();
       SetStep(LevelController::TUTORIAL_DONE);
       break;
     default: break;

@@ -7,16 +7,20 @@
 //   3  the starting archer is dragged onto cell 12 (the only cell that takes it)             -> 4
 //   4  the next visit's card lesson: the sword card costs 2; the sword goes to cell 13       -> 5
 //   5  the two archers are merged; the archer and sword counters start again from 1          -> 6
-// While the tutorial runs only the unit it is about can be dragged.
+// While the tutorial runs only the unit it is about can be dragged. At every step the guide (UIGuide)
+// shows what to do: a hint, and the hand on the card or the play button to press, or dragging the
+// unit to move onto its glowing cell; a refused drag gets a short notice.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "battle/input_handler.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
 #include "platform/ui/ui.h"
 
+class UIGuide;
 class UnitInfo;
 
 class UIMenu : public Behaviour {
@@ -45,6 +49,7 @@ class UIMenu : public Behaviour {
   Ref<Animator> tutorialAnim;  // the tutorial hand
   Ref<GameObject> playButton;
   Ref<GameObject> cardPanelHolder;
+  Ref<UIGuide> guide;  // the tutorial's hints and hand, and the notices of refused drags
 
   void Awake() override;
   void Start() override;
@@ -60,6 +65,8 @@ class UIMenu : public Behaviour {
   void HideHome();
   void Back();
   void OnExit();
+  // A drag that did not go where the player let go: a short notice says why.
+  void RefuseDrag(DragRefusal why);
 
   // The picture index of the arena to come, for level index i among count levels.
   static size_t NextArenaIndex(int i, size_t count);
@@ -70,6 +77,9 @@ class UIMenu : public Behaviour {
   Routine TutorialCheck();
   void CardLesson(size_t lessonCard, size_t otherCard, const char* handFlag);
   void ShowHand(bool on);
+  // The guide's hand on a card of the row, or on the play button.
+  void PointAtCard(size_t card, const char* hint);
+  void PointAtPlay();
   // Whether the unit at a position of the army may be dragged.
   static void SetDraggable(size_t armyPosition, bool on);
   // Cell touch targets on or off, except the lesson cell, which keeps its own.

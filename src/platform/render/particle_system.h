@@ -29,6 +29,8 @@ class ParticleSystem : public Behaviour {
   // A burst in world space stays where it was played when the object moves on (a hit effect on a
   // projectile that flies on); a local one follows its object.
   bool worldSpace = false;
+  // Drawn among the sprites by this order (a sprite renderer's sortingOrder).
+  int sortingOrder = 0;
   void Play();
   void Stop();
   // Enables the colour over lifetime with this gradient.

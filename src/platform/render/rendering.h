@@ -29,6 +29,9 @@ class Camera : public Behaviour {
   // When set, what no solid covers fades from backgroundColor at the bottom of the picture to this
   // colour at its top (a sky).
   std::optional<Color> backgroundTopColor;
+  // Moves what the camera shows along its own right and up axes (world units) without moving the
+  // camera: for a shake of the view that leaves where a touch lands on the world as it was.
+  Vector2 viewShift{0.0f};
 
   // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr. Cameras register
   // themselves when enabled, so this reads a short list instead of searching the scene.
