@@ -1,7 +1,7 @@
 // The battle's level layouts: the player's grid (the same cells, by name and place, in every level),
 // the level's opponent army, the win effects, and the arena dressed in the level's own look: a
-// striped field inside a kerb on an island under its sky, with props beyond the field, the sides'
-// banners at their ends and clouds around.
+// striped field inside a kerb on an island under its sky, with props beyond the field, the
+// opponents' banners at their end and clouds around.
 #include <cmath>
 
 #include "battle/arena.h"
@@ -162,11 +162,8 @@ void BuildArena(GameObject& root, const BattleData& d, const ArenaLook& look) {
   for (int i = 0; i < 6; ++i, ++n)
     Prop(*arena, look, {minX + 1 + static_cast<float>(i) * (w - 2) / 5.0f, 0, minZ - 2.6f - Scatter(n, 5) * 4.0f},
          0.85f + 0.35f * Scatter(n, 6), n);
-  // Each side's banners at its end of the field.
-  for (float x : {minX + 4.0f, maxX - 4.0f}) {
-    Banner(*arena, {x, 0, minZ - 1.2f}, d.scene.playerBody, look.trunk);
-    Banner(*arena, {x, 0, maxZ + 1.2f}, d.scene.opponentBody, look.trunk);
-  }
+  // The opponents' banners over their end of the field (the player's end is where the camera stands).
+  for (float x : {minX + 4.0f, maxX - 4.0f}) Banner(*arena, {x, 0, maxZ + 1.2f}, d.scene.opponentBody, look.trunk);
   // Clouds below and around the island.
   const Material cloud = Flat("cloud", Color(1, 1, 1, 0.85f));
   for (uint32_t i = 0; i < 8; ++i) {
