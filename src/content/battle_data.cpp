@@ -90,7 +90,10 @@ std::vector<LookPart> ReadLook(const Json& u, const std::string& where) {
     if (paint == "accent") part.paint = LookPart::Paint::Accent;
     else if (paint == "side") part.paint = LookPart::Paint::Side;
     else if (paint == "sideDark") part.paint = LookPart::Paint::SideDark;
-    else part.paint = LookPart::Paint::Palette, part.paletteColor = paint;
+    else {
+      part.paint = LookPart::Paint::Palette;
+      part.paletteColor = paint;
+    }
     look.push_back(std::move(part));
   }
   return look;
@@ -111,7 +114,10 @@ ArenaLook ReadArena(const Json& a, const std::string& where) {
                                                             {"lanterns", ArenaLook::Props::Lanterns}};
   bool known = false;
   for (auto& [n, k] : kinds)
-    if (props == n) look.props = k, known = true;
+    if (props == n) {
+      look.props = k;
+      known = true;
+    }
   if (!known) throw JsonError(where + ": unknown props \"" + props + "\" (trees, cacti, pines or lanterns)");
   return look;
 }

@@ -55,6 +55,7 @@ GridView* BuildCell(const BattleData& d, int index, Transform* holder) {
   grid->spawnSound = Sound("SpawnSound", &cell->transform(), Clip(d, "spawn"));
   return grid;
 }
+
 // Repeatable scatter for the props: the same arena every visit, and no draw from the game's random
 // numbers (the fight's trace depends on those).
 float Scatter(uint32_t i, uint32_t salt) {
@@ -132,7 +133,7 @@ void BuildArena(GameObject& root, const BattleData& d, const ArenaLook& look) {
     const Vector3 at(minX + 0.5f + Scatter(i, 1) * (w - 1), 0.0f, minZ + 0.5f + Scatter(i, 2) * (l - 1));
     Part("Tuft", *arena, at, {0.35f + 0.3f * Scatter(i, 3), 0.08f, 0.3f + 0.3f * Scatter(i, 4)}, Flat("tuft", tuft), MeshShape::Cylinder);
   }
-  // The kerb round the field, the island's top beyond it and its cliff below.
+  // The kerb round the field.
   const float kerb = 0.6f;
   const Material edge = Flat("edge", look.edge);
   Part("KerbNear", *arena, {midX, 0.1f, minZ - kerb * 0.5f}, {w + 2 * kerb, 0.3f, kerb}, edge);
