@@ -9,6 +9,8 @@
 # PLAY_NO_BUILD=1 runs what is already built in $BUILD_DIR (the tests do).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# --web: the browser build, served on a local port (scripts/web.sh; --port N goes with it).
+if [ "${1:-}" = --web ]; then shift; exec scripts/web.sh "$@"; fi
 BUILD_DIR=${BUILD_DIR:-build}
 if [ "${PLAY_NO_BUILD:-0}" != 1 ]; then scripts/build.sh --target merge-game; fi
 GAME="$BUILD_DIR/apps/merge-game/merge-game"

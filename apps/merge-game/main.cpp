@@ -5,14 +5,20 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "content/battle_data.h"
 #include "platform/backends/boot.h"
+#include "platform/backends/frame_loop.h"
 #include "content/scenes.h"
 #include "platform/core/engine.h"
 #include "platform/storage/files.h"
 #include "platform/backends/headless.h"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/backends/system_browser.h"
+#endif
+#include "platform/core/application.h"
 #include "platform/storage/settings.h"
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
@@ -160,26 +166,46 @@ int main(int argc, char** argv) {
   boot.window.openGlEs = AppSettings::Get("GLES", "0") == "1";  // the phone's GL on a desktop
   boot.scenes = content::RegisterScenes;
 
-  int failures = 0;
-  {
-    GameBoot game(boot);
-    if (!game.started()) {
-      std::cerr << "merge-game: --window: " << game.failure() << "\n";
-      return 1;
-    }
-    Engine& engine = game.engine();
-    HeadlessRunner runner(engine, std::cout, &game.backend());
-    runner.Trace("start: seed " + std::to_string(seed) + ", data folder " + engine.dataDir());
-    engine.LoadSceneNow(content::FIRST_SCENE);
-    if (game.backend().RealTime() && steps.empty()) {
-      runner.RunLive(seconds);  // until the window closes, or the time given
-    } else {
-      if (!seconds && steps.empty()) seconds = kDefaultSeconds;
-      failures = runner.Run(steps, seconds);
-    }
-    GameDataManager::SaveIfLoaded();
-    runner.Trace(failures ? "end: " + std::to_string(failures) + " script step(s) failed" : "end");
-    GameDataManager::ResetInstance();
+  // The run lives on the heap: in the browser main returns while the page plays on.
+  struct Run {
+    GameBoot game;
+    std::unique_ptr<HeadlessRunner> runner;
+    int failures = 0;
+    explicit Run(BootOptions o) : game(std::move(o)) {}
+  };
+  auto run = std::make_shared<Run>(boot);
+  if (!run->game.started()) {
+    std::cerr << "merge-game: --window: " << run->game.failure() << "\n";
+    return 1;
   }
-  return failures ? 1 : 0;
+  Engine& engine = run->game.engine();
+  run->runner = std::make_unique<HeadlessRunner>(engine, std::cout, &run->game.backend());
+  HeadlessRunner& runner = *run->runner;
+  runner.Trace("start: seed " + std::to_string(seed) + ", data folder " + engine.dataDir());
+  engine.LoadSceneNow(content::FIRST_SCENE);
+  const bool live = run->game.backend().RealTime() && steps.empty();
+  if (live) {
+#if !defined(__EMSCRIPTEN__)
+    // A person plays: links open in the desktop's browser (a scripted run only records them).
+    Application::SetUrlOpener(SystemBrowser::Open);
+#endif
+    runner.BeginLive(seconds);  // until the window closes, or the time given
+  } else {
+    if (!seconds && steps.empty()) seconds = kDefaultSeconds;
+    runner.BeginScript(std::move(steps), seconds);
+  }
+  auto frame = [run, live]() -> std::optional<double> {
+    HeadlessRunner& r = *run->runner;
+    if (live ? !r.LiveFrame() : !r.ScriptFrame()) return std::nullopt;
+    return live ? r.idleSeconds() : 0.0;
+  };
+  auto finished = [run] {
+    run->failures = run->runner->failures();
+    GameDataManager::SaveIfLoaded();
+    run->runner->Trace(run->failures ? "end: " + std::to_string(run->failures) + " script step(s) failed" : "end");
+    GameDataManager::ResetInstance();
+    run->runner.reset();
+  };
+  RunFrameLoop(frame, finished);
+  return run->failures ? 1 : 0;
 }

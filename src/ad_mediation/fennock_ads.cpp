@@ -66,7 +66,14 @@ void FennockAds::StartUp() {
     return;
   }
   if (stopShowingAds) return;
-  const std::string reply = ServerCommunicator::GetNetworkIdsJson(bundleIdentifier, EnumName(platform));
+  StartCoroutine(FetchConfiguration());
+}
+
+Routine FennockAds::FetchConfiguration() {
+  NetworkIdsFetch fetch(bundleIdentifier, EnumName(platform));
+  // On a desktop the reply is in by the first answer; the browser cannot wait, so frames go on.
+  while (!fetch.Done()) co_await NextFrame();
+  const std::string& reply = fetch.reply();
   bool applied = true;
   try {
     ConfigDocument::ApplyFetched(reply, config(), Application::version());
@@ -76,7 +83,7 @@ void FennockAds::StartUp() {
     applied = false;
   }
   configuredStopShowingAds_ = stopShowingAds;  // as fetched, before this device's removal
-  if (!applied) return;
+  if (!applied) co_return;
   CacheAdNetworks();
   AssignIds();
   ApplyRetrySettings();

@@ -101,6 +101,7 @@ class FennockAds : public PersistentSingleton<FennockAds>, public MediationConfi
   enum class AdapterClass { None, Admob, Applovin, Unity };
   AdNetworkBase* Find(AdapterClass c) const;
   void StartUp();
+  Routine FetchConfiguration();  // the rest of the start-up, once the back end's reply is known
   void CacheAdNetworks();
   void AssignIds();
   void ApplyRetrySettings();

@@ -177,6 +177,7 @@ void ShareAPI::ShareImage(const std::string& title, const std::string& message, 
     Debug::LogError("Share: could not record the share in " + path);
     return;
   }
+  if (!picture.empty()) Application::OfferFile(picture);
   Debug::Log(picture.empty() ? "Shared \"" + message + "\" without a picture: " + reason
                              : "Shared \"" + message + "\" with " + picture);
 }
