@@ -639,7 +639,7 @@ void MediationHttpServer::Serve(const std::function<void()>& serving) {
   if (sock == INVALID_SOCKET || stop_[0] < 0) return;
   ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
   pool_ = std::make_unique<Pool>(limits_.maxThreads, std::min(limits_.idleThreads, limits_.maxThreads));
-  const size_t count = limits_.eventLoops ? limits_.eventLoops : CoresAvailable();
+  const size_t count = CoresAvailable();  // one loop per core this process may run on
   std::vector<Loop*> all;
   for (size_t i = 0; i < count; ++i) {
     loops_.push_back(std::make_unique<Loop>(*this));

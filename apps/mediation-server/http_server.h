@@ -45,7 +45,6 @@ struct ConnectionLimits {
   size_t headerBytes = 64 * 1024;                     // request line and headers
   size_t maxThreads = 1024;                           // requests routed at once (the workers)
   size_t idleThreads = 8;                             // workers kept when idle
-  size_t eventLoops = 0;                              // 0: one per core this process may run on
 };
 
 // The hot path. A complete head that ParseFastGet takes goes to the fast handler before
