@@ -16,6 +16,12 @@ namespace {
 constexpr size_t kReadChunk = 16 * 1024;
 constexpr size_t kCompactAfter = 32 * 1024;  // consumed input kept before a long pipeline's buffer is compacted
 
+// What the socket must become for an OpenSSL call that did not finish: POLLIN, POLLOUT, or 0 when
+// it failed.
+short TlsWant(int sslError) {
+  return sslError == SSL_ERROR_WANT_READ ? POLLIN : sslError == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+}
+
 // An emptied buffer is given back, so that a connection between requests holds no memory for them.
 void Release(std::string& buffer) {
   std::string().swap(buffer);
@@ -33,8 +39,7 @@ Connection::Io Connection::Handshake() {
   ERR_clear_error();
   const int r = SSL_accept(ssl_);
   if (r == 1) return Io::Done;
-  const int e = SSL_get_error(ssl_, r);
-  want_ = e == SSL_ERROR_WANT_READ ? POLLIN : e == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+  want_ = TlsWant(SSL_get_error(ssl_, r));
   return want_ ? Io::Again : Io::Failed;
 }
 
@@ -104,8 +109,7 @@ ssize_t Connection::RawRecv(char* buf, size_t n) {
     if (r > 0) return r;
     const int e = SSL_get_error(ssl_, r);
     if (e == SSL_ERROR_ZERO_RETURN) return 0;
-    if (e == SSL_ERROR_WANT_READ) want_ = POLLIN;
-    if (e == SSL_ERROR_WANT_WRITE) want_ = POLLOUT;
+    want_ = TlsWant(e);
     return -1;
   }
   while (true) {
@@ -123,9 +127,7 @@ ssize_t Connection::RawSend(const char* buf, size_t n) {
     ERR_clear_error();
     const int r = SSL_write(ssl_, buf, static_cast<int>(std::min<size_t>(n, 1 << 30)));
     if (r > 0) return r;
-    const int e = SSL_get_error(ssl_, r);
-    if (e == SSL_ERROR_WANT_READ) want_ = POLLIN;
-    if (e == SSL_ERROR_WANT_WRITE) want_ = POLLOUT;
+    want_ = TlsWant(SSL_get_error(ssl_, r));
     return -1;
   }
   while (true) {
