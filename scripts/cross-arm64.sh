@@ -84,7 +84,7 @@ if [ "${1:-}" != "--no-test" ]; then
   #   The same seed and script give the same trace on one architecture, not across them.
   # - the window tests that play a session: they draw with Mesa's software renderer, whose compiled
   #   shaders run through qemu's instruction translation, and take longer than their 300 s limit on
-  #   two cores (run alone without it, each passes in 5 to 10 minutes). The two that only open the
+  #   two cores (run alone without it, each passes, in several minutes). The two that only open the
   #   window and draw the menu run afterwards.
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -E '^(TraceHash\.AWholeFruitDropGame|WindowPlay\..*)$'
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -R '^WindowPlay\.(OpenGlEsDrawsTheSameMenu|WithoutADisplay)'
