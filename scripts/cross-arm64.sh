@@ -3,8 +3,8 @@
 # compiler and runs the test suite under qemu-user. Installs what it needs (the arm64 architecture
 # in dpkg, the cross compiler, qemu-user-static and the arm64 -dev packages, which bring the arm64 C
 # library the programs run with); safe to run again. The host's own packages stay installed: the
-# arm64 ones are Debian's Multi-Arch twins, which apt keeps at the host's versions (upgrading the
-# host's to the newest where the two differ, never removing one).
+# arm64 ones are Debian's Multi-Arch twins of the host's, installed at the same version (apt upgrades
+# a host package whose twin is newer; none is removed).
 #   scripts/cross-arm64.sh            install, build in build-arm64/ (or $BUILD_DIR), run the tests
 #   scripts/cross-arm64.sh --no-test  install and build only
 set -euo pipefail
@@ -51,9 +51,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)
 EOF
 export PKG_CONFIG_LIBDIR=/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig
-# libpq-dev cannot be installed for two architectures at once (its pg_config and static library
-# collide), so the back end's PostgreSQL store compiles against the host's libpq headers, which say
-# the same on both 64-bit little-endian architectures, and links the arm64 libpq.so.5 itself.
+# libpq-dev is not Multi-Arch: an arm64 copy cannot be installed beside the host's. The back end's
+# PostgreSQL store compiles against the host's libpq headers, which say the same on both 64-bit
+# little-endian architectures, and links the arm64 libpq5 package's libpq.so.5.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$BUILD_DIR/arm64.cmake" \
   -DPostgreSQL_INCLUDE_DIR=/usr/include/postgresql \
