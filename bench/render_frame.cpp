@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_scenes.h"
 #include "game_engine.h"
 #include "content/battle_content.h"
 #include "content/battle_data.h"
@@ -23,43 +24,7 @@
 #include "shell/game_data_manager.h"
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
-
-// 200 fruits of the five smallest kinds, falling in rows through the box.
-std::unique_ptr<Engine> FruitBoard(int fruits) {
-  auto e = MakeGameEngine(7);
-  e->LoadSceneNow("MergeGameplay");
-  e->Tick(kFrame);
-  MergeManager& board = *MergeManager::Instance;
-  for (int i = 0; i < fruits; ++i) {
-    const Vector3 at(-1.3f + 0.29f * static_cast<float>(i % 10), -2.6f + 0.3f * static_cast<float>(i / 10), 0);
-    GameObject* go = board.Fruits()[static_cast<size_t>(i % 5)].Instantiate(at, Quat::identity);
-    go->SetTag("Untagged");  // no merges while measuring
-    Fruit* f = go->GetComponent<Fruit>();
-    f->SwitchToNormalPhysics();
-    board.Add(f);
-  }
-  for (int k = 0; k < 30; ++k) e->Tick(kFrame);
-  return e;
-}
-
-// Both armies in rows across the arena, every kind in turn, generations 0 to 2.
-std::unique_ptr<Engine> Battle(int perSide) {
-  auto e = MakeGameEngine(7);
-  e->LoadSceneNow("GamePlay");
-  e->Tick(kFrame);
-  const content::battle::BattleData data = content::battle::LoadBattleData();
-  for (int side = 0; side < 2; ++side)
-    for (int i = 0; i < perSide; ++i) {
-      const auto& kind = data.units[static_cast<size_t>(i) % data.units.size()];
-      GameObject* unit = GameObject::Create(kind.id);
-      unit->transform().SetPosition({-12.0f + 1.6f * static_cast<float>(i % 10), 0, (side ? 14.0f : -4.0f) + 2.0f * static_cast<float>(i / 10)});
-      content::battle::BuildUnit(*unit, data, kind, i % 3, side == 0);
-    }
-  for (int k = 0; k < 3; ++k) e->Tick(kFrame);
-  return e;
-}
-
+using namespace bench_scenes;
 std::unique_ptr<Engine> Make(int which) { return which == 0 ? FruitBoard(200) : Battle(30); }
 const char* Name(int which) { return which == 0 ? "fruit board, 200 fruits" : "battle, 30 units a side"; }
 

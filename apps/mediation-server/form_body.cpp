@@ -144,6 +144,11 @@ PushParse ParsePushForm(std::string_view body) {
     case FormFieldResult::Found:
       break;
   }
+  return ParsePushDocument(data);
+}
+
+PushParse ParsePushDocument(std::string_view data) {
+  PushParse out;
   Json push;
   try {
     push = Json::parse(data);

@@ -32,5 +32,8 @@ struct PushParse {
   std::string fetchDocument;  // the fetch document served for it (compact JSON)
 };
 PushParse ParsePushForm(std::string_view body);
+// The same for the push document itself (the form field's decoded value, or a file of that form
+// such as data/ad_config.json).
+PushParse ParsePushDocument(std::string_view data);
 
 }  // namespace mediation

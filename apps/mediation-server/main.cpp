@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -136,7 +137,7 @@ void RaiseOpenFileLimit() {
 int main(int argc, char** argv) {
   CLI::App app{"mediation-server: the ad-mediation back end"};
   std::string settingsFile;
-  std::string host, database, databaseUrl;
+  std::string host, database, databaseUrl, pushFile;
   int port = -1;
   app.add_option("--settings", settingsFile, "settings file (JSON)")->check(CLI::ExistingFile);
   app.add_option("--host", host, "address to listen on (default 127.0.0.1)");
@@ -144,6 +145,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 65535));
   app.add_option("--database", database, "SQLite database file (default mediation.db)");
   app.add_option("--database-url", databaseUrl, "PostgreSQL connection string (instead of the SQLite file)");
+  app.add_option("--push-file", pushFile, "a push document (the form of data/ad_config.json) to store at start, as a push of it")
+      ->check(CLI::ExistingFile);
   CLI11_PARSE(app, argc, argv);
 
   mediation::ServerSettings s;
@@ -175,6 +178,17 @@ int main(int argc, char** argv) {
   try {
     store = mediation::OpenAppStore(s);
     for (auto& r : store->LoadAll()) cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version));
+    if (!pushFile.empty()) {
+      std::ifstream in(pushFile, std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!in.good() && !in.eof()) throw std::runtime_error(pushFile + " cannot be read");
+      if (text.size() > s.maxBodyBytes)
+        throw std::runtime_error(pushFile + " is larger than " + std::to_string(s.maxBodyBytes) + " bytes");
+      const mediation::PushParse push = mediation::ParsePushDocument(text);
+      if (push.status != 200) throw std::runtime_error(pushFile + ": " + push.error);
+      std::string version = store->Put(push.key.bundleId, push.key.platform, push.pushDocument, push.fetchDocument);
+      cache.Install(push.key.bundleId, push.key.platform, push.fetchDocument, std::move(version));
+    }
   } catch (const std::exception& e) {
     std::cerr << "mediation-server: " << e.what() << "\n";
     return 2;

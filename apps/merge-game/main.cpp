@@ -5,14 +5,20 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "content/battle_data.h"
 #include "platform/backends/boot.h"
+#include "platform/backends/frame_loop.h"
 #include "content/scenes.h"
 #include "platform/core/engine.h"
 #include "platform/storage/files.h"
 #include "platform/backends/headless.h"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/backends/system_browser.h"
+#endif
+#include "platform/core/application.h"
 #include "platform/storage/settings.h"
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
@@ -43,13 +49,9 @@ std::string ScriptHelp() {
     usage.resize(std::max<size_t>(usage.size(), 30), ' ');
     s += "  " + usage + " " + c.meaning + "\n";
   }
-  s +=
-      "\nMain object paths:\n"
-      "  Canvas/ModeSelection/Play2D, Play3D, RemoveAds, MoreGames, RateUs, Play   (MainMenu)\n"
-      "  Canvas/FailPanel/ReviveCoins, ReviveVideo, PlayAgain, Menu                (MergeGameplay)\n"
-      "  Canvas/SpawnInGroupPanel/Watch, Close                                     (MergeGameplay)\n"
-      "  Canvas/UnitCards/<unit id>, Canvas/Play, Canvas/Coins, Canvas/Level       (GamePlay)\n"
-      "docs/fruit-drop.md and docs/battle.md give the screen points of the boards.\n";
+  s += "\nMain buttons for 'press', by scene:\n" + content::DescribeScriptButtons() +
+       "A unit card is shown while its kind is owned (archar and sword from the start). docs/fruit-drop.md\n"
+       "and docs/battle.md list every object path, with the screen points of the boards and buttons.\n";
   return s;
 }
 }  // namespace
@@ -164,26 +166,46 @@ int main(int argc, char** argv) {
   boot.window.openGlEs = AppSettings::Get("GLES", "0") == "1";  // the phone's GL on a desktop
   boot.scenes = content::RegisterScenes;
 
-  int failures = 0;
-  {
-    GameBoot game(boot);
-    if (!game.started()) {
-      std::cerr << "merge-game: --window: " << game.failure() << "\n";
-      return 1;
-    }
-    Engine& engine = game.engine();
-    HeadlessRunner runner(engine, std::cout, &game.backend());
-    runner.Trace("start: seed " + std::to_string(seed) + ", data folder " + engine.dataDir());
-    engine.LoadSceneNow(content::FIRST_SCENE);
-    if (game.backend().RealTime() && steps.empty()) {
-      runner.RunLive(seconds);  // until the window closes, or the time given
-    } else {
-      if (!seconds && steps.empty()) seconds = kDefaultSeconds;
-      failures = runner.Run(steps, seconds);
-    }
-    GameDataManager::SaveIfLoaded();
-    runner.Trace(failures ? "end: " + std::to_string(failures) + " script step(s) failed" : "end");
-    GameDataManager::ResetInstance();
+  // The run lives on the heap: in the browser main returns while the page plays on.
+  struct Run {
+    GameBoot game;
+    std::unique_ptr<HeadlessRunner> runner;
+    int failures = 0;
+    explicit Run(BootOptions o) : game(std::move(o)) {}
+  };
+  auto run = std::make_shared<Run>(boot);
+  if (!run->game.started()) {
+    std::cerr << "merge-game: --window: " << run->game.failure() << "\n";
+    return 1;
   }
-  return failures ? 1 : 0;
+  Engine& engine = run->game.engine();
+  run->runner = std::make_unique<HeadlessRunner>(engine, std::cout, &run->game.backend());
+  HeadlessRunner& runner = *run->runner;
+  runner.Trace("start: seed " + std::to_string(seed) + ", data folder " + engine.dataDir());
+  engine.LoadSceneNow(content::FIRST_SCENE);
+  const bool live = run->game.backend().RealTime() && steps.empty();
+  if (live) {
+#if !defined(__EMSCRIPTEN__)
+    // A person plays: links open in the desktop's browser (a scripted run only records them).
+    Application::SetUrlOpener(SystemBrowser::Open);
+#endif
+    runner.BeginLive(seconds);  // until the window closes, or the time given
+  } else {
+    if (!seconds && steps.empty()) seconds = kDefaultSeconds;
+    runner.BeginScript(std::move(steps), seconds);
+  }
+  auto frame = [run, live]() -> std::optional<double> {
+    HeadlessRunner& r = *run->runner;
+    if (live ? !r.LiveFrame() : !r.ScriptFrame()) return std::nullopt;
+    return live ? r.idleSeconds() : 0.0;
+  };
+  auto finished = [run] {
+    run->failures = run->runner->failures();
+    GameDataManager::SaveIfLoaded();
+    run->runner->Trace(run->failures ? "end: " + std::to_string(run->failures) + " script step(s) failed" : "end");
+    GameDataManager::ResetInstance();
+    run->runner.reset();
+  };
+  RunFrameLoop(frame, finished);
+  return run->failures ? 1 : 0;
 }

@@ -66,7 +66,14 @@ void FennockAds::StartUp() {
     return;
   }
   if (stopShowingAds) return;
-  const std::string reply = ServerCommunicator::GetNetworkIdsJson(bundleIdentifier, EnumName(platform));
+  StartCoroutine(FetchConfiguration());
+}
+
+Routine FennockAds::FetchConfiguration() {
+  NetworkIdsFetch fetch(bundleIdentifier, EnumName(platform));
+  // On a desktop the reply is in by the first answer; the browser cannot wait, so frames go on.
+  while (!fetch.Done()) co_await NextFrame();
+  const std::string& reply = fetch.reply();
   bool applied = true;
   try {
     ConfigDocument::ApplyFetched(reply, config(), Application::version());
@@ -76,7 +83,7 @@ void FennockAds::StartUp() {
     applied = false;
   }
   configuredStopShowingAds_ = stopShowingAds;  // as fetched, before this device's removal
-  if (!applied) return;
+  if (!applied) co_return;
   CacheAdNetworks();
   AssignIds();
   ApplyRetrySettings();
@@ -85,7 +92,7 @@ void FennockAds::StartUp() {
     OnInterstitialAdShown.Leave(interstitialShownToken_);
     interstitialShownToken_ = 0;
   }
-  if (PlayerPrefs::GetInt(REMOVE_ADS_KEY) == 1 || PlayerPrefs::GetInt(REMOVE_ADS_24HRS_KEY) == 1) StopShowingAdsHere();
+  if (PlayerPrefs::GetInt(REMOVE_ADS_KEY) == 1 || Stored24HrsRemoval()) StopShowingAdsHere();
 }
 
 void FennockAds::StopShowingAdsHere() {
@@ -496,14 +503,20 @@ void FennockAds::HideAllAds(AdRemoval removal) {
       DestroyMREC(static_cast<int>(i));
       break;
     }
-  PlayerPrefs::SetInt(removal == AdRemoval::ForGood ? REMOVE_ADS_KEY : REMOVE_ADS_24HRS_KEY, 1);
+  if (removal == AdRemoval::For24Hrs) {
+    Store24HrsRemoval(true);
+    return;
+  }
+  PlayerPrefs::SetInt(REMOVE_ADS_KEY, 1);
   PlayerPrefs::Save();
 }
 
-void FennockAds::End24HrsRemoval() {
-  PlayerPrefs::SetInt(REMOVE_ADS_24HRS_KEY, 0);
+void FennockAds::Store24HrsRemoval(bool on) {
+  PlayerPrefs::SetInt(REMOVE_ADS_24HRS_KEY, on ? 1 : 0);
   PlayerPrefs::Save();
 }
+
+bool FennockAds::Stored24HrsRemoval() { return PlayerPrefs::GetInt(REMOVE_ADS_24HRS_KEY) == 1; }
 
 void FennockAds::SkipNextAppOpenAdShowCall() { canShowAppOpenAd = false; }
 

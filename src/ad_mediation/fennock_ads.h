@@ -73,8 +73,10 @@ class FennockAds : public PersistentSingleton<FennockAds>, public MediationConfi
   // Stops banners, interstitials, MRECs and app-open ads (hiding the banners, destroying the MREC)
   // and stores the removal, read at the next start; rewarded videos go on.
   void HideAllAds(AdRemoval removal = AdRemoval::ForGood);
-  // Ends a 24-hour removal from the next start on; a removal for good stays.
-  static void End24HrsRemoval();
+  // The stored switch of a 24-hour removal, read at the next start and synced to disk at once.
+  // Switching it off ends the removal from the next start on; a removal for good stays.
+  static void Store24HrsRemoval(bool on);
+  static bool Stored24HrsRemoval();
   void SkipNextAppOpenAdShowCall();
   // Pushes the configuration to the back end; returns its reply. Throws ServerError.
   std::string SyncApp();
@@ -99,6 +101,7 @@ class FennockAds : public PersistentSingleton<FennockAds>, public MediationConfi
   enum class AdapterClass { None, Admob, Applovin, Unity };
   AdNetworkBase* Find(AdapterClass c) const;
   void StartUp();
+  Routine FetchConfiguration();  // the rest of the start-up, once the back end's reply is known
   void CacheAdNetworks();
   void AssignIds();
   void ApplyRetrySettings();

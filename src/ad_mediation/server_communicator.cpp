@@ -1,6 +1,5 @@
 #include "ad_mediation/server_communicator.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "ad_mediation/secret_redaction.h"
@@ -32,37 +31,57 @@ std::string ServerCommunicator::LINK_BASE() {
 }
 
 std::string ServerCommunicator::GetNetworkIdsJson(const std::string& bundleId, const std::string& platform) {
-  const std::string base = LINK_BASE();
+  NetworkIdsFetch fetch(bundleId, platform);
+  while (!fetch.Done()) {
+  }
+  return fetch.reply();
+}
+
+NetworkIdsFetch::NetworkIdsFetch(const std::string& bundleId, const std::string& platform) {
+  const std::string base = ServerCommunicator::LINK_BASE();
   if (!SafeBase(base)) {
     Debug::Log(std::string(kDownloadFailed) + "The back-end address must start with https:// (plain http only to this machine)");
-    return "";
+    done_ = true;
+    return;
   }
   const std::string url = base + "api/fetch-app-data.php?b_id=" + HttpClient::UrlEncode(bundleId) +
                           "&platform=" + HttpClient::UrlEncode(platform);
-  const auto sent = std::chrono::steady_clock::now();
-  auto request = HttpRequest::Get(url, Options(SERVER_REQUEST_TIME_OUT));
-  const auto deadline = sent + std::chrono::duration<double>(SERVER_REQUEST_TIME_OUT);
-  while (!request->isDone()) {
-    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) break;
-    request->WaitFor(std::min(left, 0.05));
-  }
+  const double timeout = ServerCommunicator::SERVER_REQUEST_TIME_OUT;
+  deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                     std::chrono::duration<double>(timeout));
+  request_ = HttpRequest::Get(url, Options(timeout));
+}
+
+NetworkIdsFetch::~NetworkIdsFetch() = default;
+
+bool NetworkIdsFetch::Done() {
+  if (done_) return true;
+  const double left = std::chrono::duration<double>(deadline_ - std::chrono::steady_clock::now()).count();
+  // A platform whose threads may not wait (the browser) returns at once: a later frame asks again.
+  if (left > 0 && !request_->WaitFor(left + 0.001) && std::chrono::steady_clock::now() < deadline_) return false;
+  Finish();
+  return true;
+}
+
+void NetworkIdsFetch::Finish() {
+  done_ = true;
+  const double timeout = ServerCommunicator::SERVER_REQUEST_TIME_OUT;
   // The transfer carries the same time-out, so either side may notice the deadline first.
-  if (!request->isDone() || request->response().timedOut) {
+  if (!request_->isDone() || request_->response().timedOut) {
     Debug::Log("========== TIME OUT FETCHING JSON ==========");
     // Whatever part of the body has arrived is not the document: a cut-off reply counts as none.
-    request.reset();
-    Debug::Log(std::string(kDownloadFailed) + "No complete reply within " + std::to_string(static_cast<int>(SERVER_REQUEST_TIME_OUT)) + " s");
-    return "";
+    request_.reset();
+    Debug::Log(std::string(kDownloadFailed) + "No complete reply within " + std::to_string(static_cast<int>(timeout)) + " s");
+    return;
   }
-  const HttpResponse r = request->response();
-  request.reset();
+  const HttpResponse r = request_->response();
+  request_.reset();
   if (!r.ok() || r.body.empty()) {
     Debug::Log(std::string(kDownloadFailed) + (r.error.empty() ? "The reply has no body" : r.error));
-    return "";
+    return;
   }
   Debug::Log(SecretRedaction::Redact(r.body));
-  return r.body;
+  reply_ = r.body;
 }
 
 std::string ServerCommunicator::SyncAppWithServer(const std::string& appDataJson) {

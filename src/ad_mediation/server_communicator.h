@@ -7,8 +7,12 @@
 // https://, since the push carries the network keys.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+class HttpRequest;
 
 namespace FennockStudio {
 
@@ -27,11 +31,31 @@ class ServerCommunicator {
   static std::string LINK_BASE();
 
   // Fetches the app's configuration; empty text when nothing usable arrived (unreachable back end,
-  // an error status, or a reply not complete by the deadline).
+  // an error status, or a reply not complete by the deadline). Blocks: the game itself polls a
+  // NetworkIdsFetch instead, which works where nothing may block (the browser).
   static std::string GetNetworkIdsJson(const std::string& bundleId, const std::string& platform);
   // Pushes the configuration document as the form field "data"; returns the back end's reply.
   // Throws ServerError on a transport failure or an error status.
   static std::string SyncAppWithServer(const std::string& appDataJson);
+};
+
+// The start-up fetch of the configuration, in flight. Done() waits for the reply as long as the
+// platform lets a thread wait, up to the deadline (a desktop: until the outcome is known, in the
+// same call; the browser: not at all, so it is asked again in a later frame) and says whether the
+// outcome is known; reply() is then what GetNetworkIdsJson returns.
+class NetworkIdsFetch {
+ public:
+  NetworkIdsFetch(const std::string& bundleId, const std::string& platform);
+  ~NetworkIdsFetch();
+  bool Done();
+  const std::string& reply() const { return reply_; }
+
+ private:
+  void Finish();
+  std::unique_ptr<HttpRequest> request_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool done_ = false;
+  std::string reply_;
 };
 
 }  // namespace FennockStudio

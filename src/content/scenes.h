@@ -1,6 +1,9 @@
 // The scenes of the game by name and build number, and the builders that make their objects.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/scene.h"
 
 class Toaster;
@@ -11,6 +14,18 @@ namespace content {
 // screen), 2 "Boot", 3 "Splash", 4 "MergeGameplay".
 void RegisterScenes(SceneRegistry& registry);
 inline constexpr const char* FIRST_SCENE = "Boot";
+
+// The buttons a script presses most, by the scene that holds them and the moment it shows them:
+// `merge-game --help-script` prints them (DescribeScriptButtons), and a test presses each one there.
+struct ScriptButtons {
+  const char* scene;
+  const char* shownWhen;  // "" = from the scene's start
+  std::vector<std::string> paths;
+};
+const std::vector<ScriptButtons>& MainScriptButtons();
+// The list as the help prints it: a heading per group, then its paths, each after the first that
+// shares the previous one's parent given by its last part only.
+std::string DescribeScriptButtons();
 
 void BuildBootScene();
 void BuildSplashScene();

@@ -13,7 +13,9 @@
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/rendering.h"
+#include "platform/ui/event_system.h"
 #include "shell/game_data_manager.h"
+#include "toolkit/feedback/camera_shake.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
@@ -26,12 +28,27 @@ void MergeManager::DestroySpecific(int32_t coins) { ArmWithCoins(Operation::Dest
 void MergeManager::DestroySmallSpecific(int32_t coins) { ArmWithCoins(Operation::DestroyGroup, coins); }
 void MergeManager::UpgradeSpecific(int32_t coins) { ArmWithCoins(Operation::Upgrade, coins); }
 
+std::string MergeManager::WhyNoTarget(Operation op) const {
+  if (FruitsInPlay() < 2) return "too few fruits";
+  if (op == Operation::DestroyGroup && SmallGroup(SMALL_GROUP_MAX_ID).empty()) return "no small fruits";
+  return "";
+}
+
+std::vector<Fruit*> MergeManager::SmallGroup(int32_t max) const {
+  std::vector<Fruit*> group;
+  for (Fruit* f : LiveFruits())
+    if (f->Id() <= max && !f->isOnSpawnPoint) group.push_back(f);
+  return group;
+}
+
 void MergeManager::ArmWithCoins(Operation op, int32_t coins) {
   GameData& gd = Data();
   UIMangerFM* ui = Ui();
-  if (FruitsInPlay() < 2 || gd.coins < coins) {
-    Debug::Log(Named(op) + " refused: " + std::to_string(gd.coins) + " coins, " + std::to_string(FruitsInPlay()) +
-               " fruits");
+  std::string refused = WhyNoTarget(op);
+  if (FruitsInPlay() < 2 || gd.coins < coins)
+    refused = std::to_string(gd.coins) + " coins, " + std::to_string(FruitsInPlay()) + " fruits";
+  if (!refused.empty()) {
+    Debug::Log(Named(op) + " refused: " + refused);
     if (ui) ui->ShowHideMiniShop(true);
     return;
   }
@@ -67,7 +84,8 @@ void MergeManager::PowerUpStep() {
 
 Fruit* MergeManager::TappedFruit() const {
   Camera* cam = Camera::main();
-  if (!Input::GetMouseButtonDown(0) || !cam) return nullptr;
+  // A press on a widget (a button over the box) aims at the widget, not at a fruit under it.
+  if (!Input::GetMouseButtonDown(0) || !cam || EventSystem::IsPressOverGameObject()) return nullptr;
   const Vector3 world = cam->ScreenToWorldPoint(Input::mousePosition());
   Collider2D* hit = Physics2D::OverlapPoint({world.x, world.y});
   Fruit* fruit = hit ? hit->gameObject()->GetComponent<Fruit>() : nullptr;
@@ -91,6 +109,7 @@ void MergeManager::SendBomb(Fruit& target) {
       return;
     }
     board->DestroyFruit(fruit);
+    if (const Camera* cam = Camera::main()) CameraShake::Shake(BOMB_SHAKE * cam->orthographicSize * 2);
     Data().removeItemTutorial = true;
     Save();
     if (UIMangerFM* ui = Ui()) ui->HideInstruction();
@@ -141,11 +160,8 @@ void MergeManager::UpgradeFruit(Fruit* fruit) {
 
 void MergeManager::DestroySmallestLevel(int32_t max) {
   operation = Operation::Cenceled;
-  std::vector<Fruit*> group;
-  for (Fruit* f : LiveFruits())
-    if (f->Id() <= max && !f->isOnSpawnPoint) group.push_back(f);
   int removed = 0;
-  for (Fruit* f : group)
+  for (Fruit* f : SmallGroup(max))
     if (f->Explode()) {
       PlayMergeSound();
       ++removed;

@@ -16,6 +16,11 @@ class Store : public Behaviour {
 
   // Grants saturate at the ends of the 32-bit counters.
   void GiveCoins(int32_t coins);
+  // The same grant as GiveCoins: the removal of ads is the menus' business.
+  void GiveCoinsAndRemoveAds(int32_t coins) { GiveCoins(coins); }
+  // Nothing: the store has no rewarded video of its own, nor an ad removal for good.
+  void GiveCoinsRewardedVideo(int32_t) {}
+  void RemoveAds() {}
   // Records the start of a 24-hour removal; the second splash ends it a day later.
   void RemoveAdsFor24Hrs();
   void BuySuperBundle();   // 10 of each power-up, 5000 coins

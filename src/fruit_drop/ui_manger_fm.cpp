@@ -5,6 +5,8 @@
 #include "fruit_drop/tutorial_panel.h"
 #include "platform/core/log.h"
 #include "shell/game_data_manager.h"
+#include "toolkit/feedback/coin_counter.h"
+#include "toolkit/feedback/panel_transition.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
@@ -25,8 +27,11 @@ void UIMangerFM::Update() {
 }
 
 void UIMangerFM::UpdateAvailableCoins() {
-  const std::string& coins = coinsLabel_.Of(Data().coins, [](int32_t n) { return std::to_string(n); });
-  for (const Ref<Text>& label : coinsTxt) SetText(label, coins);
+  const int32_t coins = Data().coins;
+  if (coinsLabel_.valid && coinsLabel_.value == coins) return;
+  coinsLabel_.Of(coins, [](int32_t n) { return std::to_string(n); });
+  // A counter on the label counts earnings up as they fly in.
+  for (const Ref<Text>& label : coinsTxt) CoinCounter::Show(label.get(), coins);
 }
 
 void UIMangerFM::RemoveFruit() { UseCharge(Operation::Destroy); }
@@ -44,13 +49,13 @@ void UIMangerFM::UseCharge(Operation op) {
   MergeManager* board = MergeManager::Instance.get();
   if (!board) return;
   GameData& gd = Data();
-  const bool hasTarget = board->FruitsInPlay() >= 2;
+  const std::string noTarget = board->WhyNoTarget(op);
   // Remove-one alone keeps its charge quietly until a fruit besides the held one is in play.
-  if (PowerUp::Charges(gd, op) <= 0 || (!hasTarget && op != Operation::Destroy)) {
+  if (PowerUp::Charges(gd, op) <= 0 || (!noTarget.empty() && op != Operation::Destroy)) {
     SetRefillPanelShown(op, true);
     return;
   }
-  if (!hasTarget) return;
+  if (!noTarget.empty()) return;
   TutorialPanel* tutorial = tutorialPanel.get();
   if (PowerUp::TutorialDone(gd, op) || !tutorial) {
     ArmWithCharge(op);
@@ -84,8 +89,8 @@ void UIMangerFM::UseVideo(Operation op) {
   if (!board) return;
   // As on the coin buttons: with only the held fruit there is nothing to aim at, and a tap power-up
   // armed then could never act.
-  if (board->FruitsInPlay() < 2) {
-    Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " refused: too few fruits");
+  if (const std::string noTarget = board->WhyNoTarget(op); !noTarget.empty()) {
+    Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " refused: " + noTarget);
     ShowHideMiniShop(true);
     return;
   }
@@ -132,5 +137,5 @@ void UIMangerFM::SetRefillPanelShown(Operation op, bool shown) {
 }
 
 void UIMangerFM::Show(const Ref<GameObject>& panel, bool shown) {
-  if (GameObject* p = panel.get(); p && p->activeSelf() != shown) p->SetActive(shown);
+  if (GameObject* p = panel.get(); p && PanelTransition::IsShown(*p) != shown) PanelTransition::SetShown(p, shown);
 }

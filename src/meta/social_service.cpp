@@ -61,9 +61,13 @@ void SocialService::OnPermissionReply(const std::string& permission, const char*
   if (requested_.empty() || permission != requested_) return;
   requested_.clear();
   const std::string what(outcome);
-  if (what == "granted") {
+  if (what == "denied for good") {
+    // The system will not ask again; the share goes without the permission, as SHARE ANYWAY does.
+    Debug::Log("Share: the storage permission was refused for good; sharing without it");
     Share(false);
-  } else if (what == "denied once") {
+  } else if (what == "granted") {
+    Share(false);
+  } else {
     Ref<SocialService> self(this);
     if (PopUp* p = PopUp::Instance.get())
       p->Open(
@@ -74,9 +78,6 @@ void SocialService::OnPermissionReply(const std::string& permission, const char*
           [self](bool) {
             if (SocialService* s = self.get()) s->Share(false);
           });
-  } else {
-    // Refused for good: the screenshot cannot be stored, and the system will not ask again.
-    Debug::LogWarning("Share: the storage permission was refused for good; nothing is shared");
   }
 }
 
@@ -176,6 +177,7 @@ void ShareAPI::ShareImage(const std::string& title, const std::string& message, 
     Debug::LogError("Share: could not record the share in " + path);
     return;
   }
+  if (!picture.empty()) Application::OfferFile(picture);
   Debug::Log(picture.empty() ? "Shared \"" + message + "\" without a picture: " + reason
                              : "Shared \"" + message + "\" with " + picture);
 }

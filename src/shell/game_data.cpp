@@ -1,6 +1,16 @@
 #include "shell/game_data.h"
 
+#include "platform/core/log.h"
+
 namespace {
+// A count below zero is no count the game ever saves: it reads as 0, and the log says so.
+void ReadCount(const JsonDoc& obj, const char* key, int32_t& field) {
+  JsonRead::Int32(obj, key, field);
+  if (field >= 0) return;
+  Debug::LogWarning(std::string("The game data holds ") + key + " " + std::to_string(field) + "; it is read as 0");
+  field = 0;
+}
+
 void ReadDate(const JsonDoc& obj, const char* key, DateTime& field) {
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return;
@@ -90,7 +100,7 @@ GameData GameData::FromJson(const JsonDoc& j) {
   JsonRead::Bool(j, "removeAds", d.removeAds);
   JsonRead::Bool(j, "removeAds24Hrs", d.removeAds24Hrs);
   ReadDate(j, "removeAds24HrsTimeStart", d.removeAds24HrsTimeStart);
-  JsonRead::Int32(j, "coins", d.coins);
+  ReadCount(j, "coins", d.coins);
   JsonRead::Int32(j, "unlockedCareerModeLevels", d.unlockedCareerModeLevels);
   if (auto it = j.find("gameSettings"); it != j.end() && !it->is_null()) {
     if (!it->is_object()) throw JsonError("Member 'gameSettings' must be an object");
@@ -99,10 +109,10 @@ GameData GameData::FromJson(const JsonDoc& j) {
     JsonRead::String(*it, "playerName", d.gameSettings.playerName);
     if (auto s = it->find("steeringControls"); s != it->end() && !s->is_null()) d.gameSettings.steeringControls = ReadSteering(*s);
   }
-  JsonRead::Int32(j, "failCount", d.failCount);
-  JsonRead::Int32(j, "destroyFruit", d.destroyFruit);
-  JsonRead::Int32(j, "destroySmallFruit", d.destroySmallFruit);
-  JsonRead::Int32(j, "upgradeFruit", d.upgradeFruit);
+  ReadCount(j, "failCount", d.failCount);
+  ReadCount(j, "destroyFruit", d.destroyFruit);
+  ReadCount(j, "destroySmallFruit", d.destroySmallFruit);
+  ReadCount(j, "upgradeFruit", d.upgradeFruit);
   JsonRead::Bool(j, "removeItemTutorial", d.removeItemTutorial);
   JsonRead::Bool(j, "removeGroupTutorial", d.removeGroupTutorial);
   JsonRead::Bool(j, "UpgradeItemTutorial", d.UpgradeItemTutorial);
@@ -119,6 +129,6 @@ GameData GameData::FromJson(const JsonDoc& j) {
     return p;
   });
   JsonRead::Int32(j, "selectedSkinIndex", d.selectedSkinIndex);
-  JsonRead::Int32(j, "highScore", d.highScore);
+  ReadCount(j, "highScore", d.highScore);
   return d;
 }

@@ -49,7 +49,8 @@ struct GameData {
 
   // Members in field order; the date as ISO 8601 text, the enumeration as its number.
   Json ToJson() const;
-  // Reads members by name; missing members keep the new-record values, unknown members are ignored.
-  // Throws JsonError on a value of the wrong type or range.
+  // Reads members by name; missing members keep the new-record values, unknown members are ignored,
+  // a negative count (coins, charges, failures, high score) reads as 0 with a warning. Throws
+  // JsonError on a value of the wrong type or range, and on anything but an object.
   static GameData FromJson(const JsonDoc& j);
 };

@@ -11,6 +11,8 @@ namespace {
 void LogFailure(const std::string& message, const char* where) {
   Debug::LogError(message + "\n  at " + where);
 }
+// The engine's background writer, when an engine with one runs.
+FileWriter* RunningWriter() { return Engine::Exists() ? Engine::Get().FindService<FileWriter>() : nullptr; }
 }  // namespace
 
 std::string GameDataFileHandler::FilePath() { return Files::Combine(Application::persistentDataPath(), gameDataFilename); }
@@ -18,16 +20,15 @@ std::string GameDataFileHandler::FilePath() { return Files::Combine(Application:
 std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable) {
   if (unreadable) *unreadable = false;
   // A save still on its way to the disk is part of what the file holds.
-  if (FileWriter* writer = Engine::Exists() ? Engine::Get().FindService<FileWriter>() : nullptr) writer->Flush();
+  if (FileWriter* writer = RunningWriter()) writer->Flush();
   const std::string path = FilePath();
   if (!Files::Exists(path)) {
     Debug::Log("File path " + path + " is invalid");
     return std::nullopt;
   }
   try {
-    const JsonDoc j = JsonText::ParseDocument(Files::ReadAllText(path, JsonText::MAX_RECORD_BYTES));
-    if (j.is_null()) return std::nullopt;
-    return GameData::FromJson(j);
+    // null, as any other text that is no record, is kept aside: it may be what a broken save left.
+    return GameData::FromJson(JsonText::ParseDocument(Files::ReadAllText(path, JsonText::MAX_RECORD_BYTES)));
   } catch (const std::exception& e) {
     LogFailure(e.what(), "GameDataFileHandler.LocalReadGameData()");
     if (unreadable) *unreadable = true;
@@ -38,7 +39,7 @@ std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable)
 bool GameDataFileHandler::LocalSaveGameData(const GameData& gameData) {
   std::string text = JsonText::Indented(gameData.ToJson());
   // In the running game the disk wait happens on the writer's thread, off the frame.
-  if (FileWriter* writer = Engine::Exists() ? Engine::Get().FindService<FileWriter>() : nullptr) {
+  if (FileWriter* writer = RunningWriter()) {
     writer->Submit(FilePath(), std::move(text), [](const std::string&, const std::string& error) {
       LogFailure(error, "GameDataFileHandler.LocalSaveGameData()");
     });
@@ -97,4 +98,9 @@ void GameDataManager::LoadProgress() {
 
 void GameDataManager::SaveProgress() {
   if (!keepFileUntouched_) GameDataFileHandler::LocalSaveGameData(gameData);
+}
+
+void GameDataManager::SaveProgressDurably() {
+  SaveProgress();
+  if (FileWriter* writer = RunningWriter()) writer->Flush();
 }

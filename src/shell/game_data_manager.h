@@ -12,8 +12,9 @@ class GameDataFileHandler {
   static constexpr const char* gameDataFilename = "GameData.json";
 
   static std::string FilePath();
-  // The record in the file, or nothing when the file is missing, holds null or cannot be read.
-  // 'unreadable' tells the last case apart: the file exists but its content is bad.
+  // The record in the file, or nothing when the file is missing or cannot be read (null and any
+  // other text that is not a JSON object included). 'unreadable' tells the last case apart: the file
+  // exists but its content is bad.
   static std::optional<GameData> LocalReadGameData(bool* unreadable = nullptr);
   // Replaces the file atomically, through the engine's background writer when one runs (a failure is
   // then logged at the writer's next flush or save); on failure logs the error and keeps the old file.
@@ -37,6 +38,9 @@ class GameDataManager {
   // moved, it stays untouched: the session plays on the new record and saves nothing.
   void LoadProgress();
   void SaveProgress();
+  // Saves and waits until the record is on disk: a purchase, whose effects must outlast a kill that
+  // comes right after it, and whose other half (a preference) may only follow once they do.
+  void SaveProgressDurably();
 
  private:
   static std::unique_ptr<GameDataManager>& Holder();

@@ -3,6 +3,7 @@
 #include "ad_mediation/fennock_ads.h"
 #include "platform/core/local_time.h"
 #include "platform/core/application.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 
@@ -29,11 +30,21 @@ void Splash::Start() { StartCoroutine(Run()); }
 
 void Splash::EndExpiredAdRemoval() {
   GameDataManager& m = GameDataManager::Instance();
-  if (!m.gameData.removeAds24Hrs) return;
-  if (LocalTime::Now().HoursSince(m.gameData.removeAds24HrsTimeStart) < 24.0) return;
-  FennockAds::End24HrsRemoval();
-  m.gameData.removeAds24Hrs = false;
-  m.SaveProgress();
+  GameData& gd = m.gameData;
+  const bool running = gd.removeAds24Hrs && LocalTime::Now().HoursSince(gd.removeAds24HrsTimeStart) < 24.0;
+  // The record decides. A purchase writes it first and the ad switch after it, and the end of a
+  // removal the other way round, so a kill between the two leaves a switch that the record corrects.
+  if (running != FennockAds::Stored24HrsRemoval()) {
+    if (running)
+      Debug::LogWarning("The 24-hour ad removal of the game data had no ad switch; it is switched on again");
+    else if (!gd.removeAds24Hrs)
+      Debug::LogWarning("The 24-hour ad switch had no removal in the game data; it is switched off");
+    FennockAds::Store24HrsRemoval(running);
+  }
+  if (gd.removeAds24Hrs && !running) {
+    gd.removeAds24Hrs = false;
+    m.SaveProgress();
+  }
 }
 
 Routine Splash::Run() {

@@ -29,7 +29,7 @@ class Splash : public Behaviour {
   void Start() override;
   bool WantsUpdates() const override { return false; }
   // Ends the 24-hour ad removal when it began 24 hours or more before now; a removal the player
-  // bought for good stays.
+  // bought for good stays. The stored ad switch of the removal is made to agree with the game data.
   static void EndExpiredAdRemoval();
 
  private:

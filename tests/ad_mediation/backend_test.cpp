@@ -282,10 +282,10 @@ TEST_F(BackendTest, TheHeadlessGameFetchesFromTheServerAndServesTheStartScreensF
   EXPECT_NE(r.output.find("\"ad_unit_interstitial\":\"Inter_Pushed\""), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("APPLOVIN-SECRET-KEY"), std::string::npos);
   // The splash asks for the MainMenu banner: the pushed configuration names AppLovin at index 0.
-  EXPECT_NE(r.output.find("Showing banner ad <color=blue>FennockStudio.ApplovinAdsController</color> at scene index 0"),
+  EXPECT_NE(r.output.find("Showing banner ad FennockStudio.ApplovinAdsController at scene index 0"),
             std::string::npos)
       << r.output;
-  EXPECT_NE(r.output.find("Showing app-open ad <color=blue>FennockStudio.AdmobAdsController</color>"), std::string::npos);
+  EXPECT_NE(r.output.find("Showing app-open ad FennockStudio.AdmobAdsController\n"), std::string::npos);
   EXPECT_EQ(r.output.find("Couldn't download the json"), std::string::npos);
 }
 

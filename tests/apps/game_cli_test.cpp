@@ -1,9 +1,62 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "game_process.h"
 #include "platform/backends/headless.h"
 
 namespace {
+// The game started with its standard output into a pipe, read as it comes; killed with the object.
+class RunningGame {
+ public:
+  explicit RunningGame(const std::vector<std::string>& args) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(fds[1], STDOUT_FILENO);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    fd_ = fds[0];
+  }
+  ~RunningGame() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // What arrived until `text` did, or until `seconds` passed.
+  std::string ReadUntil(const std::string& text, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (output_.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      output_.append(buf, static_cast<size_t>(n));
+    }
+    return output_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string output_;
+};
+
 ProcessResult RunGame(const TempDir& data, const std::string& args) {
   return RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " + ShellQuote(data.path() + "/data") + " " + args);
 }
@@ -144,6 +197,39 @@ TEST(GameCli, VersionAndHelpDescribeTheGame) {
   for (const ScriptCommand& c : HeadlessScript::Commands())
     EXPECT_NE(script.output.find(std::string("\n  ") + c.name + " "), std::string::npos) << c.name << "\n" << script.output;
   EXPECT_NE(script.output.find("Canvas/ModeSelection/Play2D"), std::string::npos);
+}
+
+// A trace into a pipe is there line by line while the game runs: the first splash's line arrives
+// during the six seconds it shows, before the next scene's. And it is plain text: the ad package's
+// styled lines arrive without their tags.
+TEST(GameCli, TheTraceReachesAPipeAsItIsWrittenWithoutRichTextTags) {
+  TempDir dir;
+  {
+    // A window plays in real time, so the splash really lasts six seconds.
+    RunningGame game({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen",
+                      "SDL_AUDIODRIVER=dummy", GameBinary(), "--window", "--seconds", "60", "--data-dir", dir.path() + "/window"});
+    const std::string t = game.ReadUntil("scene Boot (build 2) loaded\n", 30);
+    EXPECT_NE(t.find("scene Boot (build 2) loaded\n"), std::string::npos) << "nothing came while the game ran:\n" << t;
+    EXPECT_EQ(t.find("scene Splash"), std::string::npos) << t;
+  }
+  const ProcessResult r = RunGame(dir, "--seconds 12");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("info: SUCCESS: Showing banner ad FennockStudio.AdmobAdsController at scene index 0\n"), std::string::npos)
+      << r.output;
+  for (const char* tag : {"<color", "</color>", "<b>", "</b>"})
+    EXPECT_EQ(r.output.find(tag), std::string::npos) << tag << "\n" << r.output;
+}
+
+// Without a sound device the game says so in one line of its own, and the sound libraries say nothing.
+TEST(GameCli, NoSoundDeviceIsOneLineOfTheGamesOwn) {
+  TempDir dir;
+  const ProcessResult r = RunCommand(
+      "(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device "
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " +
+      ShellQuote(GameBinary()) + " --window --seconds 0.1 --data-dir " + ShellQuote(dir.path() + "/data") + " 2>&1 >/dev/null)");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("merge-game: no sound device (", 0), 0u) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
 // The store is opened before the trace exists; its complaint still reaches the trace.

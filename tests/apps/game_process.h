@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/storage/prefs.h"
 #include "support/temp_dir.h"
 
 struct ProcessResult {
@@ -41,3 +42,12 @@ inline ProcessResult RunCommand(const std::string& cmd) {
   return r;
 }
 
+// A battle player who finished the tutorial at level 1 with this many coins, in a data folder.
+inline void SeedReturningBattlePlayer(const std::string& folder, int coins) {
+  PreferenceStore p(folder);
+  p.SetInt("VIRTUAL_CURRENCY", coins);
+  p.SetInt("LEVELS_KEY", 0);
+  p.SetInt("LEVEL_NO_KEY", 1);
+  p.SetInt("LEVEL_TUTORIAL_KEY", 6);
+  p.Flush();
+}

@@ -61,7 +61,8 @@ TEST(Services, TwoPlayersTheirScoresTheAdConsoleTheNetworkPanelSharingAndTheTime
   at = After(t, "print NetworkCanvas/NoNetworkPanel: \"No internet connection\"", After(t, "network off", at));
   at = After(t, "print NetworkCanvas/NoNetworkPanel: \"No internet connection\"", After(t, "network on", at));
   at = After(t, "print NetworkCanvas/NoNetworkPanel: not shown", After(t, "Retry", at));
-  at = After(t, "the storage permission was refused for good; nothing is shared", at);
+  at = After(t, "Shared \"Hey!! Download this awesome game now!! #TarvosiGame\"",
+             After(t, "the storage permission was refused for good; sharing without it", at));
   // Both runs on the leaderboard: Grace's sign-in reports the device's best score too.
   at = After(t, "print GamesServiceScreen/Shade/Title: \"Leaderboard\"", at);
   at = After(t, "print GamesServiceScreen/Shade/Row 0: \"1. Ada  ", at);

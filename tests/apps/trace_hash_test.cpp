@@ -7,13 +7,12 @@
 #include <fstream>
 
 #include "game_process.h"
-#include "platform/storage/prefs.h"
 
 namespace {
 
 // Update here (the failure message gives the new value).
-constexpr uint64_t kFruitDropTraceHash = 0xe4525701de9dac5f;
-constexpr uint64_t kBattleTraceHash = 0x0054478fe6435e29;
+constexpr uint64_t kFruitDropTraceHash = 0xa61ef4a31d2cb4a6;
+constexpr uint64_t kBattleTraceHash = 0xc58e7da7f8cfcb3d;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t h = 1469598103934665603ull;
@@ -57,14 +56,7 @@ TEST(TraceHash, BuyingAndMergingInTheBattle) {
   TempDir dir;
   const std::string folder = dir.path() + "/data";
   std::filesystem::create_directories(folder);
-  {
-    PreferenceStore p(folder);
-    p.SetInt("VIRTUAL_CURRENCY", 1000);
-    p.SetInt("LEVELS_KEY", 0);
-    p.SetInt("LEVEL_NO_KEY", 1);
-    p.SetInt("LEVEL_TUTORIAL_KEY", 6);
-    p.Flush();
-  }
+  SeedReturningBattlePlayer(folder, 1000);
   ExpectPinned("kBattleTraceHash", kBattleTraceHash, Session(folder, "battle_merge.script"));
 }
 

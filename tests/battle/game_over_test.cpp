@@ -2,6 +2,7 @@
 // the spinner's multiplier and its claim, and the offers (free gift, video offer, gift box).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
 #include "battle/menus/incentive_service.h"
@@ -12,6 +13,9 @@
 #include "meta/incentive_pop_up.h"
 #include "meta/pop_up.h"
 #include "meta/ui_character_gift.h"
+#include "platform/core/application.h"
+#include "platform/storage/files.h"
+#include "platform/storage/settings.h"
 
 namespace {
 
@@ -80,7 +84,14 @@ TEST_F(GameOverTest, TheLevelsCoinsAndTheLevelCompleteBonus) {
   EXPECT_EQ(bonusLevels, "2 6 9 12 14 16 ");
 }
 
-TEST_F(GameOverTest, EveryPageAsksForOneInterstitial) {
+TEST_F(GameOverTest, EveryPageAsksForOneInterstitialAndIsReportedOnce) {
+  AppSettings::SetFromCommandLine("ANALYTICS_LOG", "1");
+  auto reports = [] {
+    std::ifstream in(Files::Combine(Application::persistentDataPath(), "analytics.jsonl"));
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find("\"game_over_scene\"") != std::string::npos;
+    return n;
+  };
   int shown = 0;
   FennockAds::OnInterstitialAdShown.Clear();
   for (const auto& [level, success] : {std::pair{6, true}, {7, true}, {4, false}}) {
@@ -90,9 +101,11 @@ TEST_F(GameOverTest, EveryPageAsksForOneInterstitial) {
     StartAds();
     FennockAds::OnInterstitialAdShown.Join([&] { ++shown; });
     Level()->currentLevelCoinCounter = 10;
+    const int reportedBefore = reports();
     Level()->OnLevelFinish(success, 0);
     RunFor(4.0);
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(reports() - reportedBefore, 1) << "the game over's analytics event";
     shown = 0;
     FennockAds::OnInterstitialAdShown.Clear();
   }

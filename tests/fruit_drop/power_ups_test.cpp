@@ -152,32 +152,45 @@ TEST_F(PowerUpTest, EachPaymentArmsEachPowerUpAndItsEffectSetsTheTutorialFlag) {
 }
 
 TEST_F(PowerUpTest, RefusalsSpendNothingAndArmNothing) {
+  // The board: the pile (a fruit of each of ids 3 and 2), only the held fruit, or no small fruit
+  // beside the held one (ids 3 and 4).
+  enum class Board { Pile, HeldOnly, NoSmall };
   struct Case {
     const char* what;
     Operation op;
     Pay how;
     int coins;
-    bool onlyTheHeldFruit;
+    Board on;
     const char* opens;  // the panel that shows instead, or nullptr
   } cases[] = {
-      {"49 coins for a price of 50", Operation::Destroy, Pay::Coins, 49, false, "Canvas/MiniShop"},
-      {"coins and only the held fruit", Operation::Upgrade, Pay::Coins, 500, true, "Canvas/MiniShop"},
-      {"a video and only the held fruit", Operation::Destroy, Pay::Video, 0, true, "Canvas/MiniShop"},
-      {"an upgrade video and only the held fruit", Operation::Upgrade, Pay::Video, 0, true, "Canvas/MiniShop"},
-      {"a video when none is loaded", Operation::Destroy, Pay::Video, 0, false, nullptr},
-      {"a group charge and only the held fruit", Operation::DestroyGroup, Pay::Charge, 0, true, "Canvas/RemoveSmallPanel"},
-      {"an upgrade charge and only the held fruit", Operation::Upgrade, Pay::Charge, 0, true, "Canvas/UpgradePanel"},
-      {"a bomb charge and only the held fruit", Operation::Destroy, Pay::Charge, 0, true, nullptr},
+      {"49 coins for a price of 50", Operation::Destroy, Pay::Coins, 49, Board::Pile, "Canvas/MiniShop"},
+      {"coins and only the held fruit", Operation::Upgrade, Pay::Coins, 500, Board::HeldOnly, "Canvas/MiniShop"},
+      {"a video and only the held fruit", Operation::Destroy, Pay::Video, 0, Board::HeldOnly, "Canvas/MiniShop"},
+      {"an upgrade video and only the held fruit", Operation::Upgrade, Pay::Video, 0, Board::HeldOnly, "Canvas/MiniShop"},
+      {"a video when none is loaded", Operation::Destroy, Pay::Video, 0, Board::Pile, nullptr},
+      {"a group charge and only the held fruit", Operation::DestroyGroup, Pay::Charge, 0, Board::HeldOnly, "Canvas/RemoveSmallPanel"},
+      {"an upgrade charge and only the held fruit", Operation::Upgrade, Pay::Charge, 0, Board::HeldOnly, "Canvas/UpgradePanel"},
+      {"a bomb charge and only the held fruit", Operation::Destroy, Pay::Charge, 0, Board::HeldOnly, nullptr},
+      {"a group charge and no small fruit", Operation::DestroyGroup, Pay::Charge, 0, Board::NoSmall, "Canvas/RemoveSmallPanel"},
+      {"group coins and no small fruit", Operation::DestroyGroup, Pay::Coins, 500, Board::NoSmall, "Canvas/MiniShop"},
+      {"a group video and no small fruit", Operation::DestroyGroup, Pay::Video, 0, Board::NoSmall, "Canvas/MiniShop"},
   };
   for (const Case& c : cases) {
     Restart();
-    const bool ads = c.how == Pay::Video && c.onlyTheHeldFruit;  // a video would be there to watch
+    const bool ads = c.how == Pay::Video && c.on != Board::Pile;  // a video would be there to watch
     if (ads) UseSimulatedAds();
     Data().coins = c.coins;
-    if (c.onlyTheHeldFruit)
-      LoadBoard();
-    else
+    Data().removeGroupTutorial = c.on == Board::NoSmall;
+    if (c.on == Board::Pile) {
       LoadPile();
+    } else {
+      LoadBoard();
+      if (c.on == Board::NoSmall) {
+        OnFloor(3, -0.8f);
+        OnFloor(4, 0.8f);
+        RunFor(0.5);
+      }
+    }
     const int charges = c.how == Pay::Charge ? 1 : 0;
     PayFor(c.op, c.how, false);
     RunFor(ads ? 5.0 : 0.5);
@@ -191,6 +204,7 @@ TEST_F(PowerUpTest, RefusalsSpendNothingAndArmNothing) {
     if (ads) {
       EXPECT_FALSE(log.Contains("Showing rewarded video")) << c.what << ": no video is wasted";
     }
+    EXPECT_FALSE(log.Contains("small fruits removed")) << c.what;
     EXPECT_TRUE(Shown("Cloud")) << c.what;
   }
 }

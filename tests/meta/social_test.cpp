@@ -124,7 +124,7 @@ TEST_F(SocialTest, SharingAsksForTheStoragePermissionAndActsOnlyOnItsOwnAnswer) 
   EXPECT_EQ(Shares().size(), 2u);
 }
 
-TEST_F(SocialTest, ARefusalOnceAsksAgainAndARefusalForGoodSharesNothing) {
+TEST_F(SocialTest, ARefusalOnceAsksAgainAndARefusalForGoodSharesWithoutThePermission) {
   PermissionPlugin::Get().SetReply(PermissionReply::Deny);
   Social().Share(true);
   RunFor(0.5);
@@ -137,7 +137,9 @@ TEST_F(SocialTest, ARefusalOnceAsksAgainAndARefusalForGoodSharesNothing) {
   PermissionPlugin::Get().SetReply(PermissionReply::DenyForever);
   Social().Share(true);
   RunFor(1.0);
-  EXPECT_EQ(Shares().size(), 1u);
+  EXPECT_FALSE(PopUp::Instance->IsOpen());
+  ASSERT_EQ(Shares().size(), 2u);
+  EXPECT_NE(Shares()[1].find("#TarvosiGame"), std::string::npos);
   EXPECT_TRUE(log.Contains("refused for good"));
 }
 

@@ -79,7 +79,6 @@ TEST_F(GameDataTest, MissingMembersKeepDefaultsAndUnknownOnesAreDropped) {
       {"{}", 50, 0},
       {R"({"coins": 7, "extra": [1, 2], "highScore": 99})", 7, 99},
       {R"({"coins": 1e3})", 1000, 0},
-      {"null", 50, 0},
   };
   for (const auto& c : cases) {
     GameDataManager::ResetInstance();
@@ -97,7 +96,8 @@ TEST_F(GameDataTest, MissingMembersKeepDefaultsAndUnknownOnesAreDropped) {
 TEST_F(GameDataTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults) {
   const char* bad[] = {"{ not json", R"({"coins": 1e12})", R"({"coins": "many"})",
                        R"({"removeAds24HrsTimeStart": "yesterday"})",
-                       R"({"removeAds24HrsTimeStart": "2026-02-29T10:00:00+01:00"})", R"({"coins": 4294967346})"};
+                       R"({"removeAds24HrsTimeStart": "2026-02-29T10:00:00+01:00"})", R"({"coins": 4294967346})",
+                       "null", "[]", "\"coins\""};  // a file that holds no record at all
   for (const char* text : bad) {
     fs::remove_all(path + ".corrupt");
     GameDataManager::ResetInstance();
@@ -108,6 +108,23 @@ TEST_F(GameDataTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults) {
     EXPECT_EQ(Saved(path + ".corrupt"), text) << "the bad file is kept, not lost";
     EXPECT_EQ(FileJson()["coins"], 50);
   }
+}
+
+TEST_F(GameDataTest, ANegativeCountReadsAsZeroWithAWarning) {
+  WriteFile(R"({"coins": -5, "failCount": -1, "destroyFruit": -2, "destroySmallFruit": -2147483648,
+                "upgradeFruit": 3, "highScore": -40})");
+  const GameData& d = GameDataManager::Instance().gameData;
+  EXPECT_EQ(d.coins, 0);
+  EXPECT_EQ(d.failCount, 0);
+  EXPECT_EQ(d.destroyFruit, 0);
+  EXPECT_EQ(d.destroySmallFruit, 0);
+  EXPECT_EQ(d.upgradeFruit, 3);
+  EXPECT_EQ(d.highScore, 0);
+  EXPECT_TRUE(log.Contains("The game data holds coins -5; it is read as 0"));
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 5);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  GameDataManager::Instance().SaveProgress();
+  EXPECT_EQ(FileJson()["coins"], 0);
 }
 
 // Members are found by a map, so a file of many unknown members still loads (once quadratic: 100,000

@@ -17,7 +17,6 @@
 #include "platform/core/player_prefs.h"
 #include "platform/core/scene.h"
 #include "toolkit/screen_helpers.h"
-#include "meta/analytics_service.h"
 #include "meta/score_manager.h"
 
 using FennockStudio::FennockAds;
@@ -78,7 +77,6 @@ void UIGameOver::ShowGameOverMenu() {
   if (level) level->text = "LEVEL " + std::to_string(L);
   StoreManager::GiveProduct(COINS, A);
   ScoreManager::SetBestScore({});
-  AnalyticsService::Report(AnalyticsService::GAME_OVER_SCENE);
   Debug::Log("Level " + std::to_string(L) + (success ? " won" : " lost") + ": +" + std::to_string(A) + " coins");
 
   if (success) {

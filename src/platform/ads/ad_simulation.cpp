@@ -60,6 +60,9 @@ AdSimulation::~AdSimulation() {
 }
 
 void AdSimulation::RunOnNetworkThread(std::function<void()> fn) {
+#ifdef MG_NO_THREADS
+  engine_->RunAsOtherThread(fn);
+#else
   std::unique_lock<std::mutex> lock(networkMutex_);
   if (!network_.joinable()) {
     network_ = std::thread([this] {
@@ -88,6 +91,7 @@ void AdSimulation::RunOnNetworkThread(std::function<void()> fn) {
   networkWake_.notify_all();
   networkWake_.wait(lock, [this] { return !networkBusy_; });
   if (auto error = std::exchange(networkError_, nullptr)) std::rethrow_exception(error);
+#endif
 }
 
 AdSimulation& AdSimulation::Get() { return Engine::Get().Service<AdSimulation>(); }

@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/audio/clip_synth.h"
 
@@ -14,9 +20,38 @@ namespace {
 // SDL_mixer's channel callback takes no user data: the one open mixer is reached through this.
 std::atomic<AudioMixer*> g_open{nullptr};
 constexpr int FRAME_BYTES = 4;  // 16-bit stereo
+
+// While the device opens, the sound libraries under SDL (ALSA above all) print their own errors for
+// each device they try; whether one opened is told once, by the boot, from SDL's answer.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+#endif
+  }
+  ~QuietStandardError() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+#endif
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 }  // namespace
 
 std::unique_ptr<AudioMixer> AudioMixer::Open(std::string* why) {
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (why) *why = SDL_GetError();
     return nullptr;

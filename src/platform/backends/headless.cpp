@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <coroutine>
 #include <cstdio>
+#include <exception>
 #include <ostream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/android/android_bridge.h"
 #include "platform/core/application.h"
@@ -47,6 +50,42 @@ std::string Rest(const std::string& line, const std::string& cmd) {
   while (to > from && IsBlank(line[to - 1])) --to;
   return line.substr(from, to - from);
 }
+}  // namespace
+
+// The script's run as a coroutine: it suspends after each shown frame, so that a caller can run it
+// to its end at once (Run) or one frame per call (ScriptFrame).
+struct ScriptPlay {
+  struct promise_type {
+    std::exception_ptr error;
+    ScriptPlay get_return_object() { return ScriptPlay{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  explicit ScriptPlay(std::coroutine_handle<promise_type> h) : handle(h) {}
+  ScriptPlay(ScriptPlay&& o) noexcept : handle(std::exchange(o.handle, {})) {}
+  ~ScriptPlay() {
+    if (handle) handle.destroy();
+  }
+  // Runs up to the next shown frame; false once the script has ended. A fault inside goes on to the caller.
+  bool Resume() {
+    if (handle.done()) return false;
+    handle.resume();
+    if (auto e = std::exchange(handle.promise().error, nullptr)) std::rethrow_exception(e);
+    return !handle.done();
+  }
+  std::coroutine_handle<promise_type> handle;
+};
+
+namespace {
+// The frame has been shown: the script goes on when the caller asks for the next one.
+struct Shown {
+  bool alive;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<>) const noexcept {}
+  bool await_resume() const noexcept { return alive; }
+};
 }  // namespace
 
 const std::vector<ScriptCommand>& HeadlessScript::Commands() {
@@ -211,7 +250,8 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
 HeadlessRunner::HeadlessRunner(Engine& engine, std::ostream& trace, FrameBackend* backend)
     : engine_(engine), out_(trace), backend_(backend ? backend : &headless_) {
   screenshot = [this](const std::string& path, std::string* error) { return backend_->Screenshot(path, error); };
-  auto line = [this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + l.text); };
+  // The trace is plain text: the styling of the ad package's lines is for a styled console.
+  auto line = [this](const LogLine& l) { Trace(std::string(LogLevelName(l.level)) + ": " + PlainText(l.text)); };
   for (const LogLine& l : Debug::TakeUnheard()) line(l);
   sink_ = Debug::AddSink(line);
   engine_.onSceneLoaded = [this](const Scene& s) {
@@ -227,7 +267,8 @@ HeadlessRunner::~HeadlessRunner() {
 void HeadlessRunner::Trace(const std::string& line) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%9.3f] ", elapsed_);
-  out_ << stamp << line << '\n';
+  // Each line is out at once, also into a pipe or a file, which would otherwise hold it until the end.
+  out_ << stamp << line << '\n' << std::flush;
 }
 
 bool HeadlessRunner::Step() {
@@ -246,35 +287,35 @@ bool HeadlessRunner::Frame() {
 }
 
 void HeadlessRunner::RunLive(std::optional<double> maxSeconds) {
-  limit_ = maxSeconds;
-  // A stall (a dragged window, a slow disk) runs at most this much game time at once: the game slows
-  // down instead of spiralling into ever longer catch-ups.
-  constexpr double MAX_CATCH_UP = 0.25;
-  double last = backend_->Seconds();
-  double owed = FRAME_TIME;  // the first frame starts the first scene before anything is shown
-  for (bool alive = true; alive;) {
-    backend_->PollEvents(true);
-    const double now = backend_->Seconds();
-    owed = std::min(owed + (now - last), MAX_CATCH_UP);
-    last = now;
-    int stepped = 0;
-    for (; alive && owed >= FRAME_TIME; owed -= FRAME_TIME, ++stepped) alive = Step();
-    if (Application::isQuitting()) break;
-    if (stepped == 0) {
-      // Nothing new to show: wait for the next frame instead of drawing the same one again (a
-      // display without vsync would otherwise spin).
-      std::this_thread::sleep_for(std::chrono::duration<double>(FRAME_TIME - owed));
-      continue;
-    }
-    backend_->Present(engine_);
+  BeginLive(maxSeconds);
+  while (LiveFrame()) {
+    // Nothing new to show: wait for the next frame instead of drawing the same one again (a
+    // display without vsync would otherwise spin).
+    if (!stepped_) std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds()));
   }
 }
 
-bool HeadlessRunner::RunFor(double seconds) {
-  const int frames = static_cast<int>(std::llround(seconds / FRAME_TIME));
-  for (int i = 0; i < frames; ++i)
-    if (!Frame()) return false;
-  return true;
+void HeadlessRunner::BeginLive(std::optional<double> maxSeconds) {
+  limit_ = maxSeconds;
+  liveLast_ = backend_->Seconds();
+  liveOwed_ = FRAME_TIME;  // the first frame starts the first scene before anything is shown
+}
+
+bool HeadlessRunner::LiveFrame() {
+  // A stall (a dragged window, a slow disk, a hidden page) runs at most this much game time at once:
+  // the game slows down instead of spiralling into ever longer catch-ups.
+  constexpr double MAX_CATCH_UP = 0.25;
+  backend_->PollEvents(true);
+  const double now = backend_->Seconds();
+  liveOwed_ = std::min(liveOwed_ + (now - liveLast_), MAX_CATCH_UP);
+  liveLast_ = now;
+  bool alive = true;
+  int stepped = 0;
+  for (; alive && liveOwed_ >= FRAME_TIME; liveOwed_ -= FRAME_TIME, ++stepped) alive = Step();
+  stepped_ = stepped > 0;
+  if (Application::isQuitting()) return false;
+  if (stepped_) backend_->Present(engine_);
+  return alive;
 }
 
 bool HeadlessRunner::Press(const std::string& path) {
@@ -316,33 +357,48 @@ bool HeadlessRunner::ExpectText(const ScriptStep& s) {
   return true;
 }
 
-void HeadlessRunner::Print(const std::string& path) {
+std::string HeadlessRunner::Describe(const std::string& path) {
   const GameObject* go = GameObject::Find(path);
-  if (!go) {
-    Trace("print " + path + ": not shown");
-    return;
-  }
-  if (const Text* label = LabelAt(*go)) {
-    Trace("print " + path + ": \"" + label->text + "\"");
-    return;
-  }
-  Trace("print " + path + ": shown");
+  if (!go) return "not shown";
+  if (const Text* label = LabelAt(*go)) return "\"" + label->text + "\"";
+  return "shown";
 }
 
+void HeadlessRunner::Print(const std::string& path) { Trace("print " + path + ": " + Describe(path)); }
+
 int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<double> maxSeconds) {
+  BeginScript(steps, maxSeconds);
+  while (ScriptFrame()) {
+  }
+  return failures_;
+}
+
+void HeadlessRunner::BeginScript(std::vector<ScriptStep> steps, std::optional<double> maxSeconds) {
   limit_ = maxSeconds;
-  int failures = 0;
-  bool alive = Frame();  // the first frame starts the first scene
-  for (const ScriptStep& s : steps) {
+  failures_ = 0;
+  steps_ = std::move(steps);
+  play_ = std::make_unique<ScriptPlay>(Play());
+}
+
+bool HeadlessRunner::ScriptFrame() { return play_ && play_->Resume(); }
+
+ScriptPlay HeadlessRunner::Play() {
+  int& failures = failures_;
+  bool alive = co_await Shown{Frame()};  // the first frame starts the first scene
+  for (const ScriptStep& s : steps_) {
     if (!alive) break;
     switch (s.kind) {
-      case ScriptStep::Kind::Wait: alive = RunFor(s.seconds); break;
+      case ScriptStep::Kind::Wait: {
+        const int frames = static_cast<int>(std::llround(s.seconds / FRAME_TIME));
+        for (int i = 0; alive && i < frames; ++i) alive = co_await Shown{Frame()};
+        break;
+      }
       case ScriptStep::Kind::WaitScene:
       case ScriptStep::Kind::WaitObject: {
         const bool scene = s.kind == ScriptStep::Kind::WaitScene;
         auto reached = [&] { return scene ? engine_.activeScene().name() == s.text : GameObject::Find(s.text) != nullptr; };
         const double until = elapsed_ + s.seconds;
-        while (alive && !reached() && elapsed_ < until) alive = Frame();
+        while (alive && !reached() && elapsed_ < until) alive = co_await Shown{Frame()};
         if (!reached()) {
           Trace("line " + std::to_string(s.line) + ": " + (scene ? "scene " : "object ") + s.text +
                 (scene ? " did not load in time" : " was not shown in time"));
@@ -357,56 +413,56 @@ int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<doub
                                : s.kind == ScriptStep::Kind::Move ? PointerEvent::Move
                                                                   : PointerEvent::Up;
         Input::QueuePointer(e, {s.x1, s.y1});
-        alive = Frame();
+        alive = co_await Shown{Frame()};
         break;
       }
       case ScriptStep::Kind::Drag: {
         Input::QueuePointer(PointerEvent::Down, {s.x1, s.y1});
-        alive = Frame();
+        alive = co_await Shown{Frame()};
         const int frames = std::max(1, static_cast<int>(std::llround(s.seconds / FRAME_TIME)));
         for (int i = 1; alive && i <= frames; ++i) {
           const float t = static_cast<float>(i) / static_cast<float>(frames);
           Input::QueuePointer(PointerEvent::Move, {s.x1 + (s.x2 - s.x1) * t, s.y1 + (s.y2 - s.y1) * t});
-          alive = Frame();
+          alive = co_await Shown{Frame()};
         }
         if (alive) {
           Input::QueuePointer(PointerEvent::Up, {s.x2, s.y2});
-          alive = Frame();
+          alive = co_await Shown{Frame()};
         }
         break;
       }
       case ScriptStep::Kind::Press:
         if (!Press(s.text)) ++failures;
-        alive = Frame();
+        alive = co_await Shown{Frame()};
         break;
       case ScriptStep::Kind::Back:
         Trace("back key");
         Input::QueueKey(KeyCode::Escape);
-        alive = Frame();
+        alive = co_await Shown{Frame()};
         break;
       case ScriptStep::Kind::FocusLost:
       case ScriptStep::Kind::FocusGained: {
         const bool gained = s.kind == ScriptStep::Kind::FocusGained;
         Trace(gained ? "focus gained" : "focus lost");
         Application::SetFocus(gained);
-        alive = Frame();
+        alive = co_await Shown{Frame()};
         break;
       }
       case ScriptStep::Kind::Type:
         Trace("type " + s.text);
         Input::QueueText(s.text);
-        alive = Frame();
+        alive = co_await Shown{Frame()};
         break;
       case ScriptStep::Kind::Key:
         Trace("key " + s.text);
         Input::QueueKey(s.text == "return" ? KeyCode::Return : KeyCode::Backspace);
-        alive = Frame();
+        alive = co_await Shown{Frame()};
         break;
       case ScriptStep::Kind::Network:
         Trace("network " + s.text);
         Application::SetInternetReachability(s.text == "on" ? NetworkReachability::ReachableViaLocalAreaNetwork
                                                             : NetworkReachability::NotReachable);
-        alive = Frame();
+        alive = co_await Shown{Frame()};
         break;
       case ScriptStep::Kind::Permission:
         Trace("permission " + s.text);
@@ -437,6 +493,5 @@ int HeadlessRunner::Run(const std::vector<ScriptStep>& steps, std::optional<doub
     }
   }
   // Without a script end the run goes on to the time limit.
-  while (alive && limit_) alive = Frame();
-  return failures;
+  while (alive && limit_) alive = co_await Shown{Frame()};
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/backends/frame_backend.h"
 
 class Engine;
+struct ScriptPlay;
 
 struct ScriptStep {
   enum class Kind {
@@ -70,14 +72,31 @@ class HeadlessRunner {
   // A person plays: the backend's events are the input, and before each picture as many fixed
   // frames run as the wall clock has room for ("fix your timestep"). Until quit or maxSeconds.
   void RunLive(std::optional<double> maxSeconds);
+
+  // The same two runs one shown frame at a time, for a backend whose frames are called for from
+  // outside (the browser's animation frame): Begin, then one call per frame until it returns false.
+  // A script frame runs the script up to and including its next shown frame; failures() then
+  // counts as Run's result does.
+  void BeginScript(std::vector<ScriptStep> steps, std::optional<double> maxSeconds);
+  bool ScriptFrame();
+  void BeginLive(std::optional<double> maxSeconds);
+  // Polls, runs the fixed frames the wall clock owes and shows the last one (none owed: nothing is
+  // shown). False once the game quit or the time ran out.
+  bool LiveFrame();
+  // After a LiveFrame that showed nothing: the time until the next fixed frame is owed; else 0.
+  double idleSeconds() const { return stepped_ ? 0 : FRAME_TIME - liveOwed_; }
+  int failures() const { return failures_; }
   void Trace(const std::string& line);
+  // What the script's print command says of an object path: its label's text in quotes, "shown"
+  // or "not shown".
+  static std::string Describe(const std::string& path);
   // Writes the last drawn frame to a PNG: the backend's, unless replaced. False with a message.
   std::function<bool(const std::string& path, std::string* error)> screenshot;
 
  private:
   bool Frame();  // one frame, shown; false once the game quit or the time ran out
   bool Step();   // one fixed frame of the engine; false once the game quit or the time ran out
-  bool RunFor(double seconds);
+  ScriptPlay Play();  // the script as a coroutine that suspends after each shown frame
   bool Press(const std::string& path);
 
   bool ExpectText(const ScriptStep& s);
@@ -90,4 +109,9 @@ class HeadlessRunner {
   int sink_ = 0;
   double elapsed_ = 0;
   std::optional<double> limit_;
+  std::vector<ScriptStep> steps_;
+  std::unique_ptr<ScriptPlay> play_;
+  int failures_ = 0;
+  double liveLast_ = 0, liveOwed_ = 0;
+  bool stepped_ = false;
 };

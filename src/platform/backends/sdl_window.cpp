@@ -37,15 +37,6 @@ bool TryContext(SDL_Window* w, bool es, SDL_GLContext* out) {
 }
 }  // namespace
 
-bool DisplayNamed() {
-  auto set = [](const char* v) {
-    const char* s = std::getenv(v);
-    return s && *s;
-  };
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return set("DISPLAY") || set("WAYLAND_DISPLAY") || (driver && std::strcmp(driver, "offscreen") == 0);
-}
-
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* why) {
   auto fail = [&](const std::string& what) {
     if (why) *why = what;
@@ -60,24 +51,33 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string* 
     return fail("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
   }
   std::unique_ptr<SdlWindow> self(new SdlWindow());
+  if (!self->Init(o, why)) return nullptr;
+  return self;
+}
+
+bool SdlWindow::Init(const WindowOptions& o, std::string* why) {
+  auto fail = [&](const std::string& what) {
+    if (why) *why = what;
+    return false;
+  };
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  self->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!self->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(self->window_, 180, 320);
+  if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, 180, 320);
   SDL_GLContext ctx = nullptr;
   // Desktop GL first (unless ES is asked for); the same shaders build for ES 3.0 where that is all there is.
   bool es = o.openGlEs;
-  if (!TryContext(self->window_, es, &ctx)) {
+  if (!TryContext(window_, es, &ctx)) {
     es = !es;
-    if (!TryContext(self->window_, es, &ctx)) return fail(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
+    if (!TryContext(window_, es, &ctx)) return fail(std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError());
   }
-  self->context_ = ctx;
+  context_ = ctx;
   SDL_GL_SetSwapInterval(1);  // vsync: one picture per display refresh
-  self->drawer_ = std::make_unique<FrameDrawer>(es, o.fontPath);
-  if (!self->drawer_->ok()) return fail("the shaders do not build");
-  return self;
+  drawer_ = std::make_unique<FrameDrawer>(es, o.fontPath);
+  if (!drawer_->ok()) return fail("the shaders do not build");
+  return true;
 }
 
 SdlWindow::~SdlWindow() {
@@ -93,33 +93,56 @@ Viewport SdlWindow::viewport() const {
   return Letterbox(w, h);
 }
 
-Vector2 SdlWindow::ToScreen(int x, int y) const {
+Vector2 SdlWindow::ToScreen(float x, float y) const {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   const Viewport vp = Letterbox(dw, dh);
   // Window points to device pixels (a high-density screen has more of them), then into the viewport.
-  const float px = static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
-  const float py = static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
+  const float px = x * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1));
+  const float py = y * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1));
   const float sx = (px - static_cast<float>(vp.x)) / static_cast<float>(std::max(vp.width, 1));
   const float sy = 1.0f - (py - static_cast<float>(dh - vp.y - vp.height)) / static_cast<float>(std::max(vp.height, 1));
   return {std::clamp(sx, 0.0f, 1.0f) * static_cast<float>(Screen::width()),
           std::clamp(sy, 0.0f, 1.0f) * static_cast<float>(Screen::height())};
 }
 
+void SdlWindow::Finger(unsigned type, long long finger, float x, float y) {
+  // SDL gives a finger's place as a share of the window.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const Vector2 at = ToScreen(x * static_cast<float>(ww), y * static_cast<float>(wh));
+  if (type == SDL_FINGERDOWN && finger_ < 0) {
+    finger_ = finger;
+    Input::QueuePointer(PointerEvent::Down, at);
+  } else if (finger == finger_) {
+    Input::QueuePointer(type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move, at);
+    if (type == SDL_FINGERUP) finger_ = -1;
+  }
+}
+
 void SdlWindow::PollEvents(bool takeInput) {
   SDL_Event e;
+  auto mouse = [](Uint32 which) { return which != SDL_TOUCH_MOUSEID; };  // SDL's copy of a touch is not the mouse
+  auto at = [](Sint32 v) { return static_cast<float>(v); };
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: Application::Quit(); break;
       case SDL_MOUSEBUTTONDOWN:
-        if (takeInput && e.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerEvent::Down, ToScreen(e.button.x, e.button.y));
+        if (takeInput && mouse(e.button.which) && e.button.button == SDL_BUTTON_LEFT)
+          Input::QueuePointer(PointerEvent::Down, ToScreen(at(e.button.x), at(e.button.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (takeInput && e.button.button == SDL_BUTTON_LEFT) Input::QueuePointer(PointerEvent::Up, ToScreen(e.button.x, e.button.y));
+        if (takeInput && mouse(e.button.which) && e.button.button == SDL_BUTTON_LEFT)
+          Input::QueuePointer(PointerEvent::Up, ToScreen(at(e.button.x), at(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
-        if (takeInput) Input::QueuePointer(PointerEvent::Move, ToScreen(e.motion.x, e.motion.y));
+        if (takeInput && mouse(e.motion.which)) Input::QueuePointer(PointerEvent::Move, ToScreen(at(e.motion.x), at(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        if (takeInput) Finger(e.type, static_cast<long long>(e.tfinger.fingerId), e.tfinger.x, e.tfinger.y);
         break;
       case SDL_KEYDOWN:
         if (!takeInput) break;

@@ -1,7 +1,8 @@
 // The desktop backend: an SDL2 window with an OpenGL context, portrait and letterboxed to 9:16 at
 // any size. The mouse is the touch screen (its position mapped into the 1080 x 1920 logical screen,
-// origin bottom left), Escape is the back key, the window's focus is the app's, and closing the
-// window quits. Each presented frame is drawn by the frame drawer.
+// origin bottom left); on a touch screen the first finger down is the pointer until it lifts and
+// other fingers are ignored. Escape is the back key, the window's focus is the app's, and closing
+// the window quits. Each presented frame is drawn by the frame drawer.
 #pragma once
 
 #include <memory>
@@ -40,15 +41,25 @@ class SdlWindow : public FrameBackend {
   // Where the logical screen lies in the window, in device pixels.
   Viewport viewport() const;
 
- private:
+ protected:
   SdlWindow() = default;
+  // Opens the window and its context into this object; false with the reason.
+  bool Init(const WindowOptions& options, std::string* why);
+
+ private:
   // A point in window coordinates as a point of the logical screen.
-  Vector2 ToScreen(int x, int y) const;
+  Vector2 ToScreen(float x, float y) const;
+  void Finger(unsigned type, long long finger, float x, float y);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<FrameDrawer> drawer_;
+  long long finger_ = -1;  // the finger that is the pointer, while it is down
 };
+
+// The window of this build: the SDL window on a desktop; in the browser the page's canvas, with the
+// page's back button, visibility and network state (web_window_web.cpp).
+std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, std::string* why);
 
 // True when the environment names a display (DISPLAY or WAYLAND_DISPLAY), or SDL is told to draw
 // offscreen: then a window may open.

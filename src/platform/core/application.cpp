@@ -1,6 +1,7 @@
 #include "platform/core/application.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/host.h"
 #include "platform/core/log.h"
 
 void Application::Quit() {
@@ -9,7 +10,14 @@ void Application::Quit() {
   if (Engine::Exists()) Engine::Get().BroadcastQuit();
 }
 
-void Application::OpenURL(const std::string& url) { s_.openedUrls.push_back(url); }
+bool Application::OpenURL(const std::string& url) {
+  s_.openedUrls.push_back(url);
+  if (s_.urlOpener) return s_.urlOpener(url);
+  Host::OpenUrl(url);
+  return true;
+}
+
+void Application::OfferFile(const std::string& path) { Host::OfferFile(path); }
 
 std::string Application::identifier() { return Engine::Get().options().bundleIdentifier; }
 std::string Application::version() { return Engine::Get().options().version; }

@@ -531,7 +531,16 @@ void Engine::PostToMainThread(std::function<void()> fn) {
   mainQueue_.push_back(std::move(fn));
 }
 
-bool Engine::IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+bool Engine::IsMainThread() const { return std::this_thread::get_id() == mainThread_ && otherThreadDepth_ == 0; }
+
+void Engine::RunAsOtherThread(const std::function<void()>& fn) {
+  ++otherThreadDepth_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{otherThreadDepth_};
+  fn();
+}
 
 void Engine::DrainMainThreadQueue() {
   std::vector<std::function<void()>> batch;

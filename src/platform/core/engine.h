@@ -116,6 +116,10 @@ class Engine {
   // Work posted from any thread; run on the main thread at the start of the next frame.
   void PostToMainThread(std::function<void()> fn);
   bool IsMainThread() const;
+  // Runs fn now, on this thread, as work of another thread: IsMainThread() answers false inside it.
+  // A build without threads (the browser's) runs the stand-ins' worker jobs so, and their events take
+  // the same path through the main thread's queue as they do where the worker is real.
+  void RunAsOtherThread(const std::function<void()>& fn);
   void DrainMainThreadQueue();
 
   // Local date and time (the injected clock, or the system's).
@@ -227,6 +231,7 @@ class Engine {
   std::mutex queueMutex_;
   std::vector<std::function<void()>> mainQueue_;
   std::thread::id mainThread_;
+  int otherThreadDepth_ = 0;
 
   Ref<GameObject> pointerTarget_;
 

@@ -1,6 +1,8 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <utility>
 
 const char* LogLevelName(LogLevel level) {
@@ -10,6 +12,37 @@ const char* LogLevelName(LogLevel level) {
     case LogLevel::Error: return "error";
   }
   return "info";
+}
+
+namespace {
+// The length of the rich-text tag at text[at] (which is '<'), or 0 when none starts there.
+size_t RichTagLength(const std::string& text, size_t at) {
+  static constexpr const char* kPlain[] = {"<b>", "</b>", "<i>", "</i>", "</color>", "</size>"};
+  for (const char* tag : kPlain)
+    if (text.compare(at, std::char_traits<char>::length(tag), tag) == 0) return std::char_traits<char>::length(tag);
+  for (const char* tag : {"<color=", "<size="}) {
+    const size_t n = std::char_traits<char>::length(tag);
+    if (text.compare(at, n, tag) != 0) continue;
+    size_t end = at + n;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '#')) ++end;
+    return end > at + n && end < text.size() && text[end] == '>' ? end + 1 - at : 0;
+  }
+  return 0;
+}
+}  // namespace
+
+std::string PlainText(const std::string& richText) {
+  std::string out;
+  out.reserve(richText.size());
+  for (size_t i = 0; i < richText.size();) {
+    const size_t tag = richText[i] == '<' ? RichTagLength(richText, i) : 0;
+    if (tag) {
+      i += tag;
+    } else {
+      out += richText[i++];
+    }
+  }
+  return out;
 }
 
 std::vector<Debug::Entry>& Debug::Sinks() {

@@ -9,6 +9,10 @@ enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
+// The text without the rich-text tags a styled console reads (<b>, <i>, <color=NAME or #RRGGBB>,
+// <size=N> and their closing tags), for a plain console or file. Any other '<' stays as it is.
+std::string PlainText(const std::string& richText);
+
 struct LogLine {
   LogLevel level;
   std::string text;

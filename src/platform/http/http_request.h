@@ -1,6 +1,10 @@
 // An HTTP GET that runs on a worker thread of its own, with a pollable completion. The caller starts
 // it, polls isDone() (or waits a bounded time) and reads the response once done. Releasing the
 // request aborts a transfer still running and joins the worker at once.
+//
+// In the browser the transfer is the page's fetch and completes between two frames, on the main
+// thread: no thread may wait for it there, so WaitFor returns at once and a caller polls again in
+// a later frame until done.
 #pragma once
 
 #include <atomic>
@@ -20,7 +24,7 @@ class HttpRequest {
   HttpRequest& operator=(const HttpRequest&) = delete;
 
   bool isDone() const { return done_.load(std::memory_order_acquire); }
-  // Blocks until the request is done or the time has passed; returns isDone().
+  // Blocks until the request is done or the time has passed (in the browser: not at all); returns isDone().
   bool WaitFor(double seconds);
   // Valid once isDone().
   const HttpResponse& response() const { return response_; }
@@ -38,4 +42,5 @@ class HttpRequest {
   std::mutex mutex_;
   std::condition_variable cv_;
   HttpResponse response_;
+  void* fetch_ = nullptr;  // the browser's transfer in flight
 };

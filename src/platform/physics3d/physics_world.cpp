@@ -818,8 +818,9 @@ struct PhysicsWorld3D::Impl {
   }
 
   static void TellStay(Col& self, Collider& other) {
-    for (const auto& [ref, listener] : StayListeners(self)) {
-      Behaviour* b = ref.get();
+    for (const auto& entry : StayListeners(self)) {
+      Behaviour* b = entry.first.get();
+      TriggerStayListener* listener = entry.second;
       if (b && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, "OnTriggerStay", [&] { listener->OnTriggerStay(other); });
     }
   }

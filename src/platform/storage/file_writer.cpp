@@ -4,7 +4,13 @@
 
 #include "platform/storage/files.h"
 
+#ifdef MG_NO_THREADS
+// A build without threads (the browser's) writes each text at once, on the caller's thread; the
+// order and the failure reports stay the same.
+FileWriter::FileWriter() = default;
+#else
 FileWriter::FileWriter() : thread_([this] { Run(); }) {}
+#endif
 
 FileWriter::~FileWriter() {
   {
@@ -12,7 +18,7 @@ FileWriter::~FileWriter() {
     stop_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
   ReportFailures();
 }
 
@@ -30,7 +36,11 @@ void FileWriter::Submit(const std::string& path, std::string text, FailureHandle
       queue_.push_back({path, std::move(text), std::move(onFailure)});
     }
   }
+#ifdef MG_NO_THREADS
+  WriteWaiting();
+#else
   wake_.notify_one();
+#endif
 }
 
 bool FileWriter::Flush() {
@@ -64,22 +74,31 @@ void FileWriter::Run() {
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping, with nothing left to write
-    Job job = std::move(queue_.front());
-    queue_.pop_front();
-    busy_ = true;
-    lock.unlock();
-    std::string error;
-    try {
-      Files::WriteAllTextAtomic(job.path, job.text);
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    lock.lock();
-    busy_ = false;
-    if (error.empty())
-      ++completed_;
-    else
-      failures_.push_back({job.path, error, std::move(job.onFailure)});
-    if (queue_.empty()) idle_.notify_all();
+    WriteFront(lock);
   }
+}
+
+void FileWriter::WriteWaiting() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!queue_.empty()) WriteFront(lock);
+}
+
+void FileWriter::WriteFront(std::unique_lock<std::mutex>& lock) {
+  Job job = std::move(queue_.front());
+  queue_.pop_front();
+  busy_ = true;
+  lock.unlock();
+  std::string error;
+  try {
+    Files::WriteAllTextAtomic(job.path, job.text);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  lock.lock();
+  busy_ = false;
+  if (error.empty())
+    ++completed_;
+  else
+    failures_.push_back({job.path, error, std::move(job.onFailure)});
+  if (queue_.empty()) idle_.notify_all();
 }

@@ -1,5 +1,5 @@
 // Writes whole files atomically on a thread of its own, so that a save never makes the frame wait for
-// the disk. Submit hands over the newest text of a file: it is written at once when the writer is
+// the disk (a build without threads, the browser's, writes at once instead). Submit hands over the newest text of a file: it is written at once when the writer is
 // idle, else right after the write in progress; a newer text for the same file replaces one still
 // waiting, so a file only ever moves forward to newer content, and files are written in the order
 // they were first handed over. Flush waits until everything handed over is on disk.
@@ -51,6 +51,9 @@ class FileWriter : public EngineService {
     FailureHandler onFailure;
   };
   void Run();
+  void WriteWaiting();  // every waiting text, on this thread
+  // Writes the first waiting text with the lock let go meanwhile.
+  void WriteFront(std::unique_lock<std::mutex>& lock);
   void ReportFailures();
 
   mutable std::mutex mutex_;

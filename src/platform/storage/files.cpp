@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/storage/storage_sync.h"
+
 namespace fs = std::filesystem;
 
 namespace Files {
@@ -76,6 +78,7 @@ void WriteAllTextAtomic(const std::string& path, const std::string& text) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  StorageSync::Written();
 }
 
 std::string MoveAside(const std::string& path, const std::string& suffix) {

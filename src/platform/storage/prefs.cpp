@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/storage/files.h"
+#include "platform/storage/storage_sync.h"
 
 namespace {
 // Values are stored with their type: a key holds an integer or a string, never both.
@@ -173,6 +174,7 @@ bool PreferenceStore::WritePending(bool fullSync) {
     dirty_.clear();
     clearAll_ = false;
     if (fullSync) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    StorageSync::Written();
     if (failing_) Debug::Log("Saving preferences works again; every pending change is saved");
     failing_ = false;
     return true;

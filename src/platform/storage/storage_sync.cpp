@@ -1,0 +1,4 @@
+#include "platform/storage/storage_sync.h"
+
+// The disk is the durable copy.
+void StorageSync::Written() {}
