@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -111,6 +112,7 @@ void MeasureUpdates(benchmark::State& state, Side side) {
                    [&] { return Run(other, n, frames, nullptr); });
   state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(frames),
                                                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["steps"] = static_cast<double>(frames);
 }
 
 void BM_UpdatesFrame(benchmark::State& state) { MeasureUpdates(state, Side::Frame); }
@@ -121,7 +123,9 @@ void BM_PlainUpdateLoop(benchmark::State& state) { MeasureUpdates(state, Side::P
 void UpdateCases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"components", "frames"});
   for (int n : {1000, 10000, 100000}) b->Args({n, 20'000'000 / n});
-  b->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+  // Under callgrind one run of each case is enough: instruction counts do not vary.
+  const bool once = std::getenv("MG_BENCH_ONCE") != nullptr;
+  b->Iterations(1)->Repetitions(once ? 1 : 7)->ReportAggregatesOnly(!once)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_UpdatesFrame)->Apply(UpdateCases);
 BENCHMARK(BM_PlainUpdateLoop)->Apply(UpdateCases);

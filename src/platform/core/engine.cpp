@@ -494,8 +494,10 @@ void Engine::WalkHooks() {
   std::vector<Behaviour*>& items = walks_[kKind].items;
   const size_t n = items.size();  // components added during the walk wait for the next frame
   for (size_t i = 0; i < n; ++i) {
-    if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
-    Behaviour* b = items[i];  // read again each time: a hook may add components, and the list move
+    // Components made one after another sit side by side in the component pool (component_pool.h),
+    // so the walk reads memory in order. The list is read again each time: a hook may add
+    // components, and the list move.
+    Behaviour* b = items[i];
     if (!b || !b->started_ || !b->enabledCalled_ || b->destroying_) continue;
     // The hook is named here rather than through a member pointer, so that the call is one plain
     // virtual call inside the loop.
