@@ -8,6 +8,16 @@
 
 namespace bullet_detail {
 
+// A world as the engine makes one: the default collision configuration, a dynamic tree of boxes for
+// the broad phase and the sequential impulse solver.
+struct DynamicsWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
 // Whether objects on two layers collide, by the world's matrix of rows of bits. Layers outside 0 to
 // 31 collide with everything.
 inline bool LayersCollide(const unsigned* matrix, int a, int b) {

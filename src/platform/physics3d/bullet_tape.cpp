@@ -32,11 +32,8 @@ struct BulletReplay::World {
   size_t next = 0;
   int steps = 0;
   unsigned layers[32];
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  bullet_detail::DynamicsWorld bullet;
+  btDiscreteDynamicsWorld& world = bullet.world;
   Filter filter;
   // By the tape's numbers (0 is none). Nothing is freed before the replay ends: the tape does not say
   // when the world lets go of a shape or an object, and no later call names a number again.

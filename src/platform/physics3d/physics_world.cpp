@@ -184,11 +184,9 @@ struct PhysicsWorld3D::Impl {
     }
   };
   static bool Holds(const PairSet& keys, const Touch& t) { return keys.Contains(KeyOf(t)); }
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  bullet_detail::DynamicsWorld bullet;
+  btCollisionDispatcher& dispatcher = bullet.dispatcher;
+  btDiscreteDynamicsWorld& world = bullet.world;
   Filter filter;
   Vector3 appliedGravity{NAN};
 
