@@ -7,7 +7,7 @@
 // `taskset -c 0,1` for a two-core machine); counters: draw calls and quads per frame.
 //
 // Scenes: the fruit board with 200 fruits in the box, fruits dropped into it twice a second and the
-// pointer sweeping the cloud across it; and the battle with 30 units on each side.
+// pointer sweeping the cloud across it; and the fight with 30 units on each side.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -36,7 +36,7 @@
 namespace {
 using namespace bench_scenes;
 std::unique_ptr<Engine> Make(int which) { return which == 0 ? FruitBoard(200) : Battle(30); }
-const char* Name(int which) { return which == 0 ? "fruit board, 200 fruits" : "battle, 30 units a side"; }
+const char* Name(int which) { return which == 0 ? "fruit board, 200 fruits" : "fight, 30 units a side"; }
 
 // The cores this process may run on.
 int Cores() {
