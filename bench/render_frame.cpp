@@ -28,7 +28,6 @@
 #include "meta/store_manager.h"
 #include "platform/backends/boot.h"
 #include "platform/backends/sdl_window.h"
-#include "platform/core/input.h"
 #include "platform/render/draw_list_builder.h"
 #include "platform/storage/settings.h"
 #include "shell/game_data_manager.h"
@@ -42,24 +41,6 @@ const char* Name(int which) { return which == 0 ? "fruit board, 200 fruits" : "f
 int Cores() {
   cpu_set_t set;
   return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-}
-
-// What keeps a scene moving frame after frame, before its tick: on the fruit board the pointer held
-// down and sweeping back and forth (the cloud follows it, the aiming line with it), and a small fruit
-// dropped in every half second; the battle moves by itself.
-void KeepMoving(int which, int frame) {
-  if (which != 0) return;
-  const int t = frame % 120;
-  const Vector2 pointer(240.0f + 10.0f * static_cast<float>(t < 60 ? t : 120 - t), 1500.0f);
-  Input::QueuePointer(frame == 0 ? PointerEvent::Down : PointerEvent::Move, pointer);
-  if (frame % 30 != 0) return;
-  MergeManager& board = *MergeManager::Instance;
-  GameObject* go = board.Fruits()[static_cast<size_t>(frame / 30 % 3)].Instantiate(
-      {-1.2f + 0.4f * static_cast<float>(frame / 30 % 7), 3.4f, 0}, Quat::identity);
-  go->SetTag("Untagged");  // no merges while measuring
-  Fruit* f = go->GetComponent<Fruit>();
-  f->SwitchToNormalPhysics();
-  board.Add(f);
 }
 
 void BM_BuildDrawList(benchmark::State& state) {
@@ -108,7 +89,7 @@ void BM_FrameInWindow(benchmark::State& state) {
   auto engine = Make(which);
   int frame = 0;
   auto oneFrame = [&] {
-    KeepMoving(which, frame++);
+    KeepMoving(which == 0, frame++);
     engine->Tick(kFrame);
     window->Present(*engine);
     window->WaitForGpu();
