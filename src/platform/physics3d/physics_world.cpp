@@ -711,7 +711,12 @@ struct PhysicsWorld3D::Impl {
       // The transform holds the pose the step started from (it was handed to Bullet or taken from
       // it), so only what the step changed is written back.
       const bool moved = !(pose.getOrigin() == b->before.getOrigin());
-      const bool turned = !(pose.getBasis() == b->before.getBasis());
+      // A body frozen against turning on every axis, and not spinning, is not turned by a step:
+      // Bullet's integration only rounds its rotation through a quaternion and back, and that
+      // rounding is left in Bullet.
+      using RigidbodyConstraints::FreezeRotation;
+      const bool frozen = (b->constraints & FreezeRotation) == FreezeRotation && b->body->getAngularVelocity().isZero();
+      const bool turned = !frozen && !(pose.getBasis() == b->before.getBasis());
       if (moved || turned) {
         Transform& t = rb->transform();
         if (moved) t.SetPosition(FromBt(pose.getOrigin()));
