@@ -161,6 +161,19 @@ TEST_F(PhysicsTest, FrozenRotationIgnoresTorque) {
   }
 }
 
+TEST_F(PhysicsTest, AFrozenBodyOnTheMoveKeepsItsRotationExactly) {
+  auto* box = Make("walker", {0, 0, 0});
+  const Quaternion facing = Quat::Euler({0, 37, 0});
+  box->transform().SetRotation(facing);
+  auto* rb = box->gameObject()->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->constraints = RigidbodyConstraints::FreezeRotation;
+  rb->SetVelocity({1, 0, 0.5f});
+  Steps(30);
+  EXPECT_GT(box->transform().position().x, 0.5f);
+  EXPECT_EQ(box->transform().rotation(), facing) << "not a bit of Bullet's rounding";
+}
+
 TEST_F(PhysicsTest, TriggerContactsReachBothSidesAfterTheStep) {
   auto* wall = Make("wall", {0, 0, 0});
   auto* wallEar = wall->gameObject()->AddComponent<Ear>();
