@@ -162,16 +162,18 @@ TEST_F(PhysicsTest, FrozenRotationIgnoresTorque) {
 }
 
 TEST_F(PhysicsTest, AFrozenBodyOnTheMoveKeepsItsRotationExactly) {
-  auto* box = Make("walker", {0, 0, 0});
-  const Quaternion facing = Quat::Euler({0, 37, 0});
-  box->transform().SetRotation(facing);
-  auto* rb = box->gameObject()->AddComponent<Rigidbody>();
-  rb->useGravity = false;
-  rb->constraints = RigidbodyConstraints::FreezeRotation;
-  rb->SetVelocity({1, 0, 0.5f});
-  Steps(30);
-  EXPECT_GT(box->transform().position().x, 0.5f);
-  EXPECT_EQ(box->transform().rotation(), facing) << "not a bit of Bullet's rounding";
+  for (float yaw : {37.0f, 73.0f, 143.0f, 311.0f}) {  // several of them turned by Bullet's rounding once
+    auto* box = Make("walker", {0, 0, 3.0f * yaw});
+    const Quaternion facing = Quat::Euler({0, yaw, 0});
+    box->transform().SetRotation(facing);
+    auto* rb = box->gameObject()->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->SetVelocity({1, 0, 0.5f});
+    Steps(30);
+    EXPECT_GT(box->transform().position().x, 0.5f) << yaw;
+    EXPECT_EQ(box->transform().rotation(), facing) << yaw;
+  }
 }
 
 TEST_F(PhysicsTest, TriggerContactsReachBothSidesAfterTheStep) {
