@@ -54,7 +54,8 @@ struct Fight {
   explicit Fight(int perSide, BulletTape* tape = nullptr) {
     AppSettings::SetFromCommandLine("ADS_SIM_SETTINGS", "/nonexistent/ad_networks.json");
     engine = MakeGameEngine(7);
-    if (tape && !PhysicsWorld3D::Get().RecordBulletCalls(tape)) SameState::Fail("the fight's world made Bullet objects before it could be recorded");
+    if (tape && !PhysicsWorld3D::Get().RecordBulletCalls(tape))
+      SameState::Fail("the fight's world made Bullet objects before it could be recorded");
     content::battle::BattleData data = content::battle::LoadBattleData();
     for (auto& kind : data.units)
       for (auto& g : kind.generations) g.health *= 1000;
