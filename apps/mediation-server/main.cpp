@@ -4,12 +4,14 @@
 //        (from memory, with a strong ETag and Cache-Control; If-None-Match gives 304)
 //   POST /api/push-app-data.php   form field "data" = the push document, with
 //                                  "Authorization: Bearer <push token>"  -> stores it
+//   /console/                      the mediation console: a page and its JSON API (console_api.h)
 //
 // HTTPS with the certificate and key of the settings; without them it serves plain HTTP, and then
 // only on a loopback address. The store is an SQLite file (one process) or PostgreSQL (several
 // processes behind a load balancer; see docs/ad-mediation.md).
 #include <openssl/crypto.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -22,6 +24,9 @@
 #include <string_view>
 
 #include "app_store.h"
+#include "config_publisher.h"
+#include "console_api.h"
+#include "console_secrets.h"
 #include "document_cache.h"
 #include "document_mapping.h"
 #include "form_body.h"
@@ -124,6 +129,32 @@ bool SimpleDecode(std::string_view in, std::string& out) {
   return true;
 }
 
+// --hash-console-password: reads a password from standard input (without echo at a terminal) and
+// prints the hash to give as "console_password" in the settings.
+int PrintPasswordHash() {
+  const bool terminal = ::isatty(0);
+  termios saved{};
+  if (terminal) {
+    std::cerr << "console password: " << std::flush;
+    ::tcgetattr(0, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(0, TCSANOW, &quiet);
+  }
+  std::string password;
+  std::getline(std::cin, password);
+  if (terminal) {
+    ::tcsetattr(0, TCSANOW, &saved);
+    std::cerr << "\n";
+  }
+  if (password.empty()) {
+    std::cerr << "mediation-server: no password on standard input\n";
+    return 2;
+  }
+  std::cout << mediation::HashPassword(password) << std::endl;
+  return 0;
+}
+
 // The file descriptors a server with many connections needs: the soft limit raised to the hard one.
 void RaiseOpenFileLimit() {
   rlimit r{};
@@ -147,7 +178,11 @@ int main(int argc, char** argv) {
   app.add_option("--database-url", databaseUrl, "PostgreSQL connection string (instead of the SQLite file)");
   app.add_option("--push-file", pushFile, "a push document (the form of data/ad_config.json) to store at start, as a push of it")
       ->check(CLI::ExistingFile);
+  bool hashPassword = false;
+  app.add_flag("--hash-console-password", hashPassword,
+               "read a console password from standard input and print its hash for the settings' console_password");
   CLI11_PARSE(app, argc, argv);
+  if (hashPassword) return PrintPasswordHash();
 
   mediation::ServerSettings s;
   try {
@@ -164,6 +199,7 @@ int main(int argc, char** argv) {
   }
   if (!databaseUrl.empty()) s.databaseUrl = databaseUrl;
   if (const char* t = std::getenv("MEDIATION_SERVER_PUSH_TOKEN"); t && *t) s.pushToken = t;
+  if (const char* c = std::getenv("MEDIATION_SERVER_CONSOLE_PASSWORD"); c && *c) s.consolePasswordHash = mediation::HashPassword(c);
   if (const char* u = std::getenv("MEDIATION_SERVER_DATABASE_URL"); u && *u && databaseUrl.empty() && database.empty())
     s.databaseUrl = u;
   if (!s.tls() && !mediation::ServerSettings::IsLoopback(s.host)) {
@@ -175,8 +211,10 @@ int main(int argc, char** argv) {
   // The store is the durable copy; fetches are answered from memory.
   std::unique_ptr<mediation::AppStore> store;
   mediation::DocumentCache cache;
+  std::unique_ptr<mediation::ConfigPublisher> publisher;
   try {
     store = mediation::OpenAppStore(s);
+    publisher = std::make_unique<mediation::ConfigPublisher>(*store, cache);
     for (auto& r : store->LoadAll()) cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version));
     if (!pushFile.empty()) {
       std::ifstream in(pushFile, std::ios::binary);
@@ -186,8 +224,7 @@ int main(int argc, char** argv) {
         throw std::runtime_error(pushFile + " is larger than " + std::to_string(s.maxBodyBytes) + " bytes");
       const mediation::PushParse push = mediation::ParsePushDocument(text);
       if (push.status != 200) throw std::runtime_error(pushFile + ": " + push.error);
-      std::string version = store->Put(push.key.bundleId, push.key.platform, push.pushDocument, push.fetchDocument);
-      cache.Install(push.key.bundleId, push.key.platform, push.fetchDocument, std::move(version));
+      publisher->Publish(push, {"", "start", "", pushFile});
     }
   } catch (const std::exception& e) {
     std::cerr << "mediation-server: " << e.what() << "\n";
@@ -324,7 +361,8 @@ int main(int argc, char** argv) {
   };
   server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
     if (refuseFraming(req, res)) return httplib::Server::HandlerResponse::Handled;
-    if (req.path == kPushPath && req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
+    if ((req.path == kPushPath && req.method == "POST") || mediation::ConsoleApi::TakesBody(req))
+      return httplib::Server::HandlerResponse::Unhandled;
     if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
       res.set_header("Connection", "close");
@@ -333,10 +371,14 @@ int main(int argc, char** argv) {
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
+  mediation::ConsoleApi console(s, *store, *publisher, cache);
+  console.Register(server);
   server.set_expect_100_continue_handler([&](const httplib::Request& req, httplib::Response& res) {
     if (refuseFraming(req, res)) return 400;
     if (req.path == kPushPath && req.method == "POST") {
       if (refusePush(req, res)) return res.status;
+    } else if (mediation::ConsoleApi::TakesBody(req)) {
+      if (console.RefuseBeforeBody(req, res)) return res.status;
     } else if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
       MediationHttpServer::CloseAfterReply();
@@ -345,12 +387,15 @@ int main(int argc, char** argv) {
     return 100;
   });
 
-  auto storePush = [&](const std::string& body, httplib::Response& res) {
+  auto storePush = [&](const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const mediation::PushParse push = mediation::ParsePushForm(body);
-    if (push.status != 200) return Fail(res, push.status, push.error);
+    if (push.status != 200) {
+      Json faults = Json::array();
+      for (const auto& f : push.faults) faults.push_back({{"field", f.field}, {"message", f.message}});
+      return Reply(res, push.status, Json{{"error", push.error}, {"faults", std::move(faults)}});
+    }
     try {
-      std::string version = store->Put(push.key.bundleId, push.key.platform, push.pushDocument, push.fetchDocument);
-      cache.Install(push.key.bundleId, push.key.platform, push.fetchDocument, std::move(version));
+      publisher->Publish(push, {"", "push", req.remote_addr, ""});
       Reply(res, 200, Json{{"status", "stored"}, {"b_id", push.key.bundleId}, {"platform", push.key.platform}});
     } catch (const std::exception&) {
       Fail(res, 500, "the configuration could not be stored");
@@ -379,12 +424,12 @@ int main(int argc, char** argv) {
       return tooLarge ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
                       : Fail(res, 400, "the body did not arrive whole");
     }
-    storePush(body, res);
+    storePush(req, body, res);
   });
   // A push without a body.
   server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res) {
     if (refusePush(req, res)) return;
-    storePush("", res);
+    storePush(req, "", res);
   });
 
   int bound = s.port;

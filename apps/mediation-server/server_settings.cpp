@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "console_secrets.h"
+
 namespace mediation {
 
 void ServerSettings::LoadFile(const std::string& path) {
@@ -31,6 +33,9 @@ void ServerSettings::LoadFile(const std::string& path) {
   str("cert_file", certFile);
   str("key_file", keyFile);
   str("push_token", pushToken);
+  str("console_password", consolePasswordHash);
+  if (!consolePasswordHash.empty() && !IsPasswordHash(consolePasswordHash))
+    throw std::runtime_error("'console_password' must be a hash made by mediation-server --hash-console-password, not the password");
   if (j.contains("port")) {
     if (!j["port"].is_number_integer() || j["port"].get<long long>() < 0 || j["port"].get<long long>() > 65535)
       throw std::runtime_error("'port' must be an integer from 0 to 65535");
@@ -59,6 +64,8 @@ void ServerSettings::LoadFile(const std::string& path) {
   seconds("request_timeout", requestTimeoutSeconds, 0.1, 3600);
   seconds("keep_alive_timeout", keepAliveSeconds, 0.1, 3600);
   seconds("change_poll_interval", changePollSeconds, 0.05, 3600);
+  seconds("console_session_timeout", consoleSessionIdleSeconds, 1, 86400 * 30);
+  seconds("console_session_lifetime", consoleSessionLifetimeSeconds, 1, 86400 * 365);
   if (j.contains("max_body_bytes")) {
     if (!j["max_body_bytes"].is_number_unsigned() || j["max_body_bytes"].get<unsigned long long>() == 0)
       throw std::runtime_error("'max_body_bytes' must be a positive integer");
