@@ -1,6 +1,7 @@
-# Writes OUTPUT, a C++ source holding the console's files (FILES, a ;-list of paths) for
+# Writes OUTPUT, a C++ source holding the console's files (FILES, paths parted by '|') for
 # console_files.h: run at build time whenever one of them changes.
-#   cmake -DOUTPUT=... -DFILES=a;b;c -P embed_console.cmake
+#   cmake -DOUTPUT=... -DFILES=a|b|c -P embed_console.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
 set(entries "")
 set(arrays "")
 set(index 0)
