@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots with the game's own screenshot command: plays both modes in a
-# window drawn offscreen by Mesa and writes docs/screenshots/*.png.
+# window drawn offscreen by Mesa and writes docs/screenshots/*.png, and the animated loops of both
+# modes (*.webp, from frames the same command writes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -15,6 +16,45 @@ game() {
     { cat "$WORK/trace.txt"; exit 1; }
 }
 shot() { echo "screenshot $OUT/$1.png"; }
+# The loops: img2webp (Debian's webp) plays the frames as an animated WebP.
+scripts/setup.sh webp
+FILMS="$WORK/films"
+# filmed FILE FIRST LAST STEP NAME: the script lines FIRST to LAST of FILE with a frame of the loop NAME every STEP seconds of game time; the waits are cut to fit, so the
+# game plays as without the frames.
+filmed() {
+  mkdir -p "$FILMS/$5"
+  python3 - "$@" "$FILMS/$5" <<'PY'
+import sys
+path, first, last, step, out = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), sys.argv[6]
+lines = open(path).read().split("\n")[first - 1:last]
+frames, since = 0, step
+def frame():
+    global frames, since
+    print(f"screenshot {out}/{frames:03d}.png")
+    frames, since = frames + 1, 0.0
+for line in lines:
+    words = line.split()
+    if not words or words[0].startswith("#"):
+        continue
+    if words[0] == "wait":
+        left = float(words[1])
+        while left > 1e-9:
+            if since >= step - 1e-9:
+                frame()
+            d = min(left, step - since)
+            print(f"wait {d:.4f}")
+            left, since = left - d, since + d
+        continue
+    if since >= step - 1e-9:
+        frame()
+    print(line)
+    since += 1 / 60 if words[0] in ("down", "up", "move", "press", "back") else 0
+if since >= step - 1e-9:
+    frame()
+PY
+}
+# loop NAME MS: the frames of NAME, MS milliseconds each, into $OUT/NAME.webp.
+loop() { img2webp -min_size -loop 0 -lossy -q 55 -m 6 -d "$2" "$FILMS/$1"/*.png -o "$OUT/$1.webp" > /dev/null; }
 
 # The splash and the menu, then the example fruit-drop game (made for seed 3) until the pile overflows.
 mkdir -p "$WORK/fruit"
@@ -25,15 +65,19 @@ OVERFLOW=$(grep -n -m1 'wait-object Canvas/FailPanel' "$GAME" | cut -d: -f1)
   echo "wait 2.5"; shot boot
   echo "wait-scene MainMenu 20"; echo "wait 2.5"; shot menu
   sed -n "4,200p" "$GAME"; shot fruit-drop
-  sed -n "201,${OVERFLOW}p" "$GAME"; echo "wait 0.6"; shot fruit-drop-game-over
+  # Two seconds of merges one into the next, the last one large enough to shake the view.
+  sed -n "201,462p" "$GAME"; filmed "$GAME" 463 474 0.05 fruit-drop-merge
+  sed -n "475,${OVERFLOW}p" "$GAME"; echo "wait 0.6"; shot fruit-drop-game-over
 } > "$WORK/fruit.script"
 game --window --data-dir "$WORK/fruit" --script "$WORK/fruit.script"
+loop fruit-drop-merge 50
 
 # The battle: buy units with the cards, merge two by dragging (the new card is revealed), start the fight.
 mkdir -p "$WORK/battle"
 cat > "$WORK/battle.script" <<SCRIPT
 wait-scene MainMenu 20
 press Canvas/ModeSelection/RemoveAds
+press ToasterCanvas/Dialog/PositiveButton
 press Canvas/ModeSelection/Play3D
 wait-scene GamePlay 10
 wait-object Canvas/Pages/MenuPage/Play 10
@@ -59,6 +103,7 @@ $(shot battle)
 press Canvas/Pages/MenuPage/Play
 wait 3
 $(shot battle-fight)
+$(echo "wait 2.4" > "$WORK/clash.script"; filmed "$WORK/clash.script" 1 1 0.066 battle-clash)
 SCRIPT
 # A returning player's coins and finished tutorial.
 game --headless --data-dir "$WORK/battle" --seconds 0.1
@@ -70,6 +115,7 @@ for k, v in [("VIRTUAL_CURRENCY", 1000), ("LEVELS_KEY", 0), ("LEVEL_NO_KEY", 1),
 db.commit()
 PY
 game --window --data-dir "$WORK/battle" --script "$WORK/battle.script"
+loop battle-clash 66
 # A new player's tutorial in the battle: each step's hint and hand (the drag's target cell glows), a
 # refused drag's notice, the lost first fight's tip, and the card reveal opening in light.
 mkdir -p "$WORK/tutorial"
@@ -120,4 +166,30 @@ wait 0.6
 $(shot tutorial-6-play)
 SCRIPT
 game --window --data-dir "$WORK/tutorial" --script "$WORK/tutorial.script"
+
+# The fruit drop's pause panel over a few fruits, then the skin shop with a pack bought and in use.
+mkdir -p "$WORK/pause"
+echo '{ "coins": 1200 }' > "$WORK/pause/GameData.json"
+{
+  echo "wait-scene MainMenu 20"; echo "wait 2.5"
+  echo "press Canvas/ModeSelection/Play2D"; echo "wait-scene MergeGameplay 10"
+  # the loading screen's interstitial closes 1.5 s into the board
+  echo "wait 2"
+  for x in 300 760 420 640 250 540 820 360; do printf 'down %s 960\nwait 0.4\nup %s 960\nwait 0.8\n' "$x" "$x"; done
+  echo "wait 1.5"; echo "back"; echo "wait 0.5"; shot fruit-drop-pause
+  echo "back"; echo "wait 0.5"
+  echo "press Canvas/GamePlayPanel/Skins"; echo "wait 0.5"
+  echo "press Canvas/SkinsShop/Pack2/Locked"; echo "wait 0.5"
+  echo "press Canvas/SkinsShop/Pack2/Unlocked"; echo "wait 0.5"; shot fruit-drop-skins
+} > "$WORK/pause.script"
+game --window --data-dir "$WORK/pause" --script "$WORK/pause.script"
+
+# Each skin pack on the board, from the example game's first drops: the pieces' shapes and looks.
+for skin in 0 1 2 3; do
+  name=$(python3 -c "import json; print(json.load(open('data/fruit_drop/skins.json'))['skins'][$skin]['name'].lower())")
+  mkdir -p "$WORK/skin$skin"
+  echo "{ \"coins\": 100, \"selectedSkinIndex\": $skin }" > "$WORK/skin$skin/GameData.json"
+  { sed -n "1,300p" "$GAME"; shot "fruit-skin-$name"; } > "$WORK/skin$skin.script"
+  game --window --data-dir "$WORK/skin$skin" --script "$WORK/skin$skin.script"
+done
 ls "$OUT"

@@ -44,4 +44,4 @@ mg_web_target(OpenSSL::Crypto)
 mg_web_target(Threads::Threads)
 
 # Native-only sources leave the libraries; the web ones (*_web.cpp) take their place.
-set(MG_EXCLUDE_SOURCES "/(curl_transfer|http_request|http_client_curl|storage_sync|frame_loop|host|window_open)\\.cpp$")
+set(MG_EXCLUDE_SOURCES "/(curl_transfer|http_request|http_client_curl|storage_sync|frame_loop|host|window_open|system_browser)\\.cpp$")

@@ -15,6 +15,10 @@
 #include "platform/core/engine.h"
 #include "platform/storage/files.h"
 #include "platform/backends/headless.h"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/backends/system_browser.h"
+#endif
+#include "platform/core/application.h"
 #include "platform/storage/settings.h"
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
@@ -181,6 +185,10 @@ int main(int argc, char** argv) {
   engine.LoadSceneNow(content::FIRST_SCENE);
   const bool live = run->game.backend().RealTime() && steps.empty();
   if (live) {
+#if !defined(__EMSCRIPTEN__)
+    // A person plays: links open in the desktop's browser (a scripted run only records them).
+    Application::SetUrlOpener(SystemBrowser::Open);
+#endif
     runner.BeginLive(seconds);  // until the window closes, or the time given
   } else {
     if (!seconds && steps.empty()) seconds = kDefaultSeconds;

@@ -1,9 +1,11 @@
 #include "content/fruit_drop_data.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "fruit_drop/destroy_par.h"
 #include "fruit_drop/fruit.h"
+#include "platform/render/fruit_art.h"
 #include "platform/render/particle_system.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json.h"
@@ -11,6 +13,7 @@
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/rendering.h"
+#include "toolkit/feedback/squash.h"
 
 namespace content {
 namespace {
@@ -37,10 +40,12 @@ constexpr float MAX_COORD = 50, MAX_SECONDS = 600;
 constexpr float MIN_RADIUS = 0.05f, MAX_RADIUS = 10;
 constexpr int MAX_CORNERS = 64, MAX_FRUIT_KINDS = 64, MAX_SKINS = 64;
 constexpr int MAX_PRICE = 100000000;  // coins; far beyond any real price, far from the int32 limit
+constexpr size_t MAX_PRICE_TEXT = 12;  // what fits the price tag of a shop's button
 
 void Validate(const FruitBoardData& d) {
   if (!(d.boxLeft < d.boxRight) || !(d.boxFloor < d.wallTop))
     throw JsonError("the box needs left < right and floor < wallTop");
+  if (!(d.boxFloor < d.rimTop) || d.rimTop > d.wallTop) throw JsonError("the box needs floor < rimTop <= wallTop");
 }
 }  // namespace
 
@@ -55,6 +60,8 @@ FruitBoardData ParseFruitBoard(const std::string& text) {
   JsonRead::Float(box, "floor", d.boxFloor, -MAX_COORD, MAX_COORD);
   JsonRead::Float(box, "wallTop", d.wallTop, -MAX_COORD, MAX_COORD);
   JsonRead::Float(box, "thickness", d.thickness, 0.05f, 10);
+  d.rimTop = std::min(d.rimTop, d.wallTop);  // a board without a rim of its own shows its whole walls
+  JsonRead::Float(box, "rimTop", d.rimTop, -MAX_COORD, MAX_COORD);
   const Json& cloud = Object(j, "cloud");
   JsonRead::Float(cloud, "y", d.cloudY, -MAX_COORD, MAX_COORD);
   JsonRead::Float(cloud, "dropPointOffset", d.dropPointOffset, -10, 10);
@@ -148,24 +155,44 @@ std::vector<FruitSkinData> LoadFruitSkins() {
   }
 }
 
+FruitShopData ParseFruitShop(const std::string& text) {
+  const Json j = JsonText::Parse(text);
+  if (!j.is_object()) throw JsonError("the shop must be a JSON object");
+  FruitShopData d;
+  const Json& prices = Object(j, "powerUpPrices");
+  JsonRead::Int32(prices, "destroy", d.destroyPrice, 0, MAX_PRICE);
+  JsonRead::Int32(prices, "destroyGroup", d.destroyGroupPrice, 0, MAX_PRICE);
+  JsonRead::Int32(prices, "upgrade", d.upgradePrice, 0, MAX_PRICE);
+  // A price is shown on its button as written: a few characters, never empty.
+  auto price = [](const Json& parent, const char* key, std::string& out) {
+    JsonRead::String(parent, key, out);
+    if (out.empty() || out.size() > MAX_PRICE_TEXT)
+      throw JsonError(std::string("Member '") + key + "' must be a price of 1 to " + std::to_string(MAX_PRICE_TEXT) + " characters");
+  };
+  if (j.contains("coinBundles")) {
+    if (!j["coinBundles"].is_array()) throw JsonError("coinBundles must be an array of { coins, price }");
+    d.coinBundles.clear();
+    for (const Json& b : j["coinBundles"]) {
+      if (!b.is_object()) throw JsonError("a coin bundle must be an object { coins, price }");
+      FruitShopData::CoinBundle bundle;
+      JsonRead::Int32(b, "coins", bundle.coins, 1, MAX_PRICE);
+      price(b, "price", bundle.price);
+      d.coinBundles.push_back(bundle);
+    }
+  }
+  const Json& store = Object(j, "storePrices");
+  price(store, "valueBundle", d.valueBundlePrice);
+  price(store, "deluxeBundle", d.deluxeBundlePrice);
+  price(store, "superBundle", d.superBundlePrice);
+  price(store, "removeAds24Hrs", d.removeAds24HrsPrice);
+  price(store, "unlockAllSkins", d.unlockAllSkinsPrice);
+  return d;
+}
+
 FruitShopData LoadFruitShop() {
   const std::string file = "fruit_drop/shop.json";
   try {
-    const Json j = JsonText::Parse(Files::ReadAllText(Assets::Path(file)));
-    if (!j.is_object()) throw JsonError("the shop must be a JSON object");
-    FruitShopData d;
-    const Json& prices = Object(j, "powerUpPrices");
-    JsonRead::Int32(prices, "destroy", d.destroyPrice, 0, MAX_PRICE);
-    JsonRead::Int32(prices, "destroyGroup", d.destroyGroupPrice, 0, MAX_PRICE);
-    JsonRead::Int32(prices, "upgrade", d.upgradePrice, 0, MAX_PRICE);
-    if (j.contains("coinBundles")) {
-      if (!j["coinBundles"].is_array()) throw JsonError("coinBundles must be an array of coin amounts");
-      d.coinBundles.clear();
-      for (const Json& b : j["coinBundles"]) d.coinBundles.push_back(JsonRead::ToInt32(b, "a coin bundle"));
-    }
-    for (int coins : d.coinBundles)
-      if (coins <= 0 || coins > MAX_PRICE) throw JsonError("coin bundles must be 1 to " + std::to_string(MAX_PRICE) + " coins");
-    return d;
+    return ParseFruitShop(Files::ReadAllText(Assets::Path(file)));
   } catch (const std::exception& e) {
     Debug::LogError("The fruit shop data " + file + " cannot be used (" + e.what() + "); built-in values apply");
     return {};
@@ -175,10 +202,17 @@ FruitShopData LoadFruitShop() {
 Template MakeMergeEffectTemplate() {
   return Template("MergeEffect", [](GameObject& root) {
     auto* ps = root.AddComponent<ParticleSystem>();
-    ps->duration = 0.5f;
+    ps->duration = 0.6f;
+    ps->sortingOrder = 5;  // over the fruits, the cloud and the bomb
     root.AddComponent<DestroyPar>();
     ps->Play();
   });
+}
+
+std::vector<Vector2> FruitOutline(const FruitKindData& kind, int corners) {
+  std::vector<Vector2> outline = FruitArt::Outline(kind.sprite, corners);
+  for (Vector2& p : outline) p *= kind.radius;
+  return outline;
 }
 
 Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const Template& vfx) {
@@ -190,8 +224,9 @@ Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const
     sprite->sortingOrder = 2;
     root.AddComponent<Rigidbody2D>()->SetKinematic(true);
     auto* coll = root.AddComponent<PolygonCollider2D>();
-    coll->SetPath(PolygonCollider2D::RegularPolygon(corners, kind.radius));
+    coll->SetPath(FruitOutline(kind, corners));
     coll->SetTrigger(true);
+    root.AddComponent<Squash>();
     auto* fruit = root.AddComponent<Fruit>(id);
     fruit->vfx = vfx;
     fruit->fruitColor = kind.color;

@@ -16,6 +16,9 @@ struct FruitBoardData {
   float orthographicSize = 4.0f;
   // The box, world units: inner walls, floor top, wall top, thickness of walls and floor.
   float boxLeft = -1.6f, boxRight = 1.6f, boxFloor = -3.0f, wallTop = 4.5f, thickness = 0.4f;
+  // Where the walls' pictures end: the walls stand up to wallTop, out of sight, so that no fruit leaves
+  // the box, while the cloud and the score row above the rim stay clear of them. At most wallTop.
+  float rimTop = 2.6f;
   float cloudY = 3.1f;
   float dropPointOffset = -0.45f;  // below the cloud
   float speed = 8.0f;
@@ -44,11 +47,17 @@ struct FruitSkinData {
   int coinPrice = 0;
 };
 
-// What the fruit-drop shops sell (shop.json): the coin prices of the three power-ups and the coin
-// bundles of the store and the mini shop.
+// What the fruit-drop shops sell (shop.json): the coin prices of the three power-ups, the coin bundles
+// of the store and the mini shop, and what the store's offers cost (shown as written, e.g. "$0.99").
 struct FruitShopData {
+  struct CoinBundle {
+    int coins = 0;
+    std::string price;
+  };
   int destroyPrice = 50, destroyGroupPrice = 40, upgradePrice = 60;
-  std::vector<int> coinBundles{500, 1500, 5000};
+  std::vector<CoinBundle> coinBundles{{500, "$0.99"}, {1500, "$2.49"}, {5000, "$5.99"}};
+  std::string valueBundlePrice = "$1.99", deluxeBundlePrice = "$4.99", superBundlePrice = "$9.99";
+  std::string removeAds24HrsPrice = "$0.99", unlockAllSkinsPrice = "$3.99";
 };
 
 FruitBoardData LoadFruitBoard();
@@ -57,9 +66,12 @@ FruitShopData LoadFruitShop();
 // The same from a file's text; throw JsonError naming the member that is wrong or out of range.
 FruitBoardData ParseFruitBoard(const std::string& text);
 std::vector<FruitSkinData> ParseFruitSkins(const std::string& text);
+FruitShopData ParseFruitShop(const std::string& text);
 // The built-in skin: eleven fruits of growing size.
 FruitSkinData DefaultFruitSkin();
 
+// The outline a kind's picture fills, in world units: the collider of its fruits.
+std::vector<Vector2> FruitOutline(const FruitKindData& kind, int corners);
 // A fruit template: sprite, kinematic body and trigger outline (as held on the drop point), tag
 // "Fruit" and the Fruit component of the given id.
 Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const Template& vfx);

@@ -28,6 +28,7 @@
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/physics.h"
 #include "platform/render/rendering.h"
+#include "toolkit/feedback/camera_shake.h"
 
 namespace content {
 namespace {
@@ -151,6 +152,7 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = data->scene.camera.fieldOfView;
   cam->backgroundColor = {0.56f, 0.78f, 0.97f};  // sky
+  camObj->AddComponent<CameraShake>();
   auto* rig = camObj->AddComponent<CameraController>();
   rig->mainCam = cam;
   rig->playTimeCameraPos = Pose("PlayTimeCameraPos", data->scene.fightCamera);

@@ -7,8 +7,12 @@
 //   px 156 to 924; the cloud reaches px 228 to 852. Press, hold and release anywhere in the box
 //   area (py 200 to 1650) to aim and drop.
 // Buttons: Canvas/FailPanel/ReviveCoins, Canvas/FailPanel/ReviveVideo, Canvas/FailPanel/PlayAgain,
-//   Canvas/FailPanel/Menu, Canvas/SpawnInGroupPanel/Watch, Canvas/SpawnInGroupPanel/Close; the
+//   Canvas/FailPanel/Menu, Canvas/SpawnInGroupPanel/Watch, Canvas/SpawnInGroupPanel/Close,
+//   Canvas/Pause, Canvas/PausePanel/Resume, Canvas/PausePanel/Sound, Canvas/PausePanel/Menu; the
 //   power-ups' and shops' are listed in docs/fruit-drop.md.
+#include <algorithm>
+#include <set>
+
 #include "content/fruit_drop_data.h"
 #include "content/fruit_drop_screens.h"
 #include "content/scenes.h"
@@ -16,10 +20,12 @@
 #include "content/ui_factory.h"
 #include "fruit_drop/input_manager.h"
 #include "fruit_drop/merge_manager.h"
+#include "fruit_drop/pause_menu.h"
 #include "fruit_drop/ui_manger_fm.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/render/rendering.h"
+#include "toolkit/feedback/camera_shake.h"
 
 namespace content {
 namespace {
@@ -29,13 +35,22 @@ constexpr Color WOOD{0.58f, 0.38f, 0.22f};
 constexpr Color INSIDE{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr Color FAIL_RED{0.90f, 0.16f, 0.16f, 0.9f};
 constexpr Color BOARD_BACKGROUND{0.99f, 0.91f, 0.76f};
+constexpr Color CARD{0.97f, 0.96f, 0.93f};
+// Above the cloud's path (its picture reaches py 1788 at most).
+constexpr Rect kScoreRow{10, 1800, 1060, 112};
 
-GameObject* StaticBox(const std::string& name, Transform* parent, Vector2 center, Vector2 size, const std::string& sprite) {
+// A solid piece of the box; its picture covers the part of it below `shownTop`.
+GameObject* StaticBox(const std::string& name, Transform* parent, Vector2 center, Vector2 size, const std::string& sprite,
+                      float shownTop) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform().SetPosition({center.x, center.y, 0});
   go->AddComponent<PolygonCollider2D>()->SetPath(PolygonCollider2D::Box(size.x, size.y));
-  auto* look = go->AddComponent<SpriteRenderer>();
-  look->sprite = Sprite{sprite, {size.x * 100.0f, size.y * 100.0f}};
+  const float bottom = center.y - size.y * 0.5f;
+  const float shown = std::min(shownTop, center.y + size.y * 0.5f) - bottom;
+  GameObject* picture = GameObject::Create("Look", &go->transform());
+  picture->transform().SetPosition({center.x, bottom + shown * 0.5f, 0});
+  auto* look = picture->AddComponent<SpriteRenderer>();
+  look->sprite = Sprite{sprite, {size.x * 100.0f, shown * 100.0f}};
   look->color = WOOD;
   return go;
 }
@@ -45,10 +60,12 @@ void BuildBox(const FruitBoardData& d, InputManager& input) {
   const float t = d.thickness;
   const float height = d.wallTop - d.boxFloor;
   const float midY = (d.wallTop + d.boxFloor) * 0.5f;
-  StaticBox("LeftWall", &box->transform(), {d.boxLeft - t * 0.5f, midY}, {t, height + t}, "box_wall");
-  StaticBox("RightWall", &box->transform(), {d.boxRight + t * 0.5f, midY}, {t, height + t}, "box_wall");
+  // The walls go on up out of sight (no fruit leaves the box), but are drawn only to the rim: the
+  // cloud glides over it and the score row has the top of the screen to itself.
+  StaticBox("LeftWall", &box->transform(), {d.boxLeft - t * 0.5f, midY}, {t, height + t}, "box_wall", d.rimTop);
+  StaticBox("RightWall", &box->transform(), {d.boxRight + t * 0.5f, midY}, {t, height + t}, "box_wall", d.rimTop);
   StaticBox("Floor", &box->transform(), {(d.boxLeft + d.boxRight) * 0.5f, d.boxFloor - t * 0.5f},
-            {d.boxRight - d.boxLeft + 2 * t, t}, "box_floor");
+            {d.boxRight - d.boxLeft + 2 * t, t}, "box_floor", d.rimTop);
   // The border picture marks the inside of the box; its bounds limit the cloud.
   GameObject* border = GameObject::Create("Border", &box->transform());
   border->transform().SetPosition({(d.boxLeft + d.boxRight) * 0.5f, (d.boxFloor + d.failPosY) * 0.5f, 0});
@@ -82,7 +99,7 @@ GameObject* BuildCloud(const FruitBoardData& d, InputManager& input) {
 }
 
 void BuildFailPanel(Transform* canvas, MergeManager& board) {
-  GameObject* panel = MakeWidget("FailPanel", canvas, kFull, true);
+  GameObject* panel = WithTransition(MakeWidget("FailPanel", canvas, kFull, true));
   MakeImage("Background", &panel->transform(), kFull, "fail_background")->color = Palette::DIM;
   MakeLabel("Title", &panel->transform(), {140, 1400, 800, 160}, "Game Over")->fontSize = 110;
   for (Text* caption : {MakeLabel("ScoreCaption", &panel->transform(), {240, 1280, 300, 80}, "Score"),
@@ -102,8 +119,65 @@ void BuildFailPanel(Transform* canvas, MergeManager& board) {
   board.failPanel = panel;
 }
 
+// The row along the top of the screen, above the cloud's path: the pause button, score, best score and
+// the next fruit (the coin balance sits in the row too, with the play controls).
+void BuildScoreRow(Transform* canvas, MergeManager& board, InputManager& input, PauseMenu& pause) {
+  MakeImage("ScoreRow", canvas, kScoreRow, "panel")->color = Color(1, 1, 1, 0.5f);
+  Button* button = MakeButton("Pause", canvas, {24, 1808, 104, 96}, "", Call(&pause, &PauseMenu::Pause));
+  MakeImage("Icon", &button->transform(), {44, 1824, 64, 64}, "icon_pause");
+  struct Entry {
+    const char* name;
+    Rect caption, value;
+    const char* text;
+  };
+  for (const Entry& e : {Entry{"Score", {150, 1864, 240, 40}, {150, 1806, 240, 60}, "Score"},
+                         Entry{"Best", {400, 1864, 220, 40}, {400, 1806, 220, 60}, "Best"}}) {
+    Text* caption = MakeLabel(std::string(e.name) + "Caption", canvas, e.caption, e.text);
+    Text* value = MakeLabel(e.name, canvas, e.value, "0");
+    caption->fontSize = 32;
+    value->fontSize = 52;
+    caption->color = value->color = Palette::INK;
+    if (std::string(e.name) == "Score")
+      board.scoreText = value;
+    else
+      board.highScoreText.push_back(value);
+  }
+  Text* next = MakeLabel("NextCaption", canvas, {866, 1826, 100, 60}, "Next");
+  next->fontSize = 32;
+  next->color = Palette::INK;
+  input.nextImage = MakeImage("Next", canvas, {966, 1812, 88, 88}, "");
+}
+
+// Over the whole screen, the board dimmed under it. The back key opens and closes it too.
+void BuildPausePanel(Transform* canvas, PauseMenu& pause) {
+  GameObject* panel = MakeWidget("PausePanel", canvas, kFull, true);
+  MakeImage("Background", &panel->transform(), kFull, "pause_background")->color = Palette::DIM;
+  MakeImage("Card", &panel->transform(), {170, 590, 740, 870}, "panel")->color = CARD;
+  Text* title = MakeLabel("Title", &panel->transform(), {170, 1270, 740, 130}, "Paused");
+  title->fontSize = 96;
+  title->color = Palette::INK;
+  Face(MakeButton("Resume", &panel->transform(), {270, 1060, 540, 150}, "Resume", Call(&pause, &PauseMenu::Resume)),
+       Palette::GO);
+  Button* sound = MakeButton("Sound", &panel->transform(), {270, 870, 540, 150}, PauseMenu::SOUND_ON_TEXT,
+                             Call(&pause, &PauseMenu::ToggleSound));
+  pause.soundLabel = sound->GetComponentInChildren<Text>(true);
+  Face(MakeButton("Menu", &panel->transform(), {270, 680, 540, 150}, "Menu", Call(&pause, &PauseMenu::Menu)),
+       Palette::ALERT);
+  Text* note = MakeLabel("Note", &panel->transform(), {190, 620, 700, 50}, "Coins and best score are kept");
+  note->fontSize = 30;
+  note->color = Palette::INK;
+  panel->SetActive(false);
+  pause.pausePanel = panel;
+  // The back key closes these, the one drawn on top first (a later sibling is drawn over an earlier one).
+  static const std::set<std::string> closable = {"Store",     "SkinsShop",        "MiniShop",    "TutorialPanel",
+                                                 "RemovePanel", "RemoveSmallPanel", "UpgradePanel", "SpawnInGroupPanel"};
+  const std::vector<Transform*>& shown = canvas->children();
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+    if (closable.count((*it)->gameObject()->name())) pause.closablePanels.emplace_back((*it)->gameObject());
+}
+
 GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
-  GameObject* panel = MakeWidget("SpawnInGroupPanel", canvas, kFull, true);
+  GameObject* panel = WithTransition(MakeWidget("SpawnInGroupPanel", canvas, kFull, true));
   MakeImage("Background", &panel->transform(), kFull, "offer_background")->color = Palette::DIM;
   MakeLabel("Offer", &panel->transform(), {140, 1200, 800, 200}, "Watch a video for 40 free fruits?")->fontSize = 64;
   Face(MakeButton("Watch", &panel->transform(), {190, 800, 700, 160}, "Watch", Call(&input, &InputManager::SpawnInGroupOnAd)),
@@ -116,19 +190,20 @@ GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
 }
 }  // namespace
 
-// The announcement of the interstitial every couple of minutes: a small panel at the top with a
-// radial sweep and "0:03" counting down. It lets the pointer through to the board.
+// The announcement of the interstitial every couple of minutes: a small panel in the top of the box,
+// under the fail line and clear of the cloud, with a radial sweep and "0:03" counting down. It lets
+// the pointer through to the board.
 GameObject* BuildTimelyInterstitial(Transform* canvas) {
-  GameObject* holder = MakeWidget("TimelyInterstitial", canvas, {340, 1500, 400, 170});
+  GameObject* holder = MakeWidget("TimelyInterstitial", canvas, {340, 1250, 400, 170});
   auto* timely = holder->AddComponent<TimelyInterstitial>();
-  GameObject* panel = MakeWidget("InterstitialPanel", &holder->transform(), {340, 1500, 400, 170});
-  MakeImage("Background", &panel->transform(), {340, 1500, 400, 170}, "panel_small")->color = Color(0.2f, 0.24f, 0.42f, 0.95f);
-  Image* fill = MakeImage("Radial", &panel->transform(), {360, 1535, 100, 100}, "radial_fill", 0.0f);
+  GameObject* panel = MakeWidget("InterstitialPanel", &holder->transform(), {340, 1250, 400, 170});
+  MakeImage("Background", &panel->transform(), {340, 1250, 400, 170}, "panel_small")->color = Color(0.2f, 0.24f, 0.42f, 0.95f);
+  Image* fill = MakeImage("Radial", &panel->transform(), {360, 1285, 100, 100}, "radial_fill", 0.0f);
   fill->color = Color(1, 0.82f, 0.25f, 1);
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Radial360;
-  Text* label = MakeLabel("Timer", &panel->transform(), {470, 1565, 250, 90}, "0:03");
-  MakeLabel("Caption", &panel->transform(), {470, 1510, 250, 50}, "Ad coming up");
+  Text* label = MakeLabel("Timer", &panel->transform(), {470, 1315, 250, 90}, "0:03");
+  MakeLabel("Caption", &panel->transform(), {470, 1260, 250, 50}, "Ad coming up");
   panel->SetActive(false);
   timely->interstitialPanel = panel;
   timely->radialFill = fill;
@@ -147,6 +222,7 @@ void BuildMergeGameplayScene() {
   c->orthographicSize = d.orthographicSize;
   c->backgroundColor = BOARD_BACKGROUND;
   cam->transform().SetPosition({0, 0, -10});
+  cam->AddComponent<CameraShake>();
 
   GameObject* boardObj = GameObject::Create("MergeManager");
   auto* board = boardObj->AddComponent<MergeManager>();
@@ -194,23 +270,14 @@ void BuildMergeGameplayScene() {
   GameObject* canvas = MakeCanvas("Canvas");
   auto* ui = canvas->AddComponent<UIMangerFM>();
   ui->cloudObject = cloud;
-  Text* hud[] = {MakeLabel("ScoreCaption", &canvas->transform(), {40, 1820, 200, 80}, "Score"),
-                 MakeLabel("Score", &canvas->transform(), {240, 1820, 250, 80}, "0"),
-                 MakeLabel("BestCaption", &canvas->transform(), {560, 1820, 200, 80}, "Best"),
-                 MakeLabel("Best", &canvas->transform(), {760, 1820, 250, 80}, "0"),
-                 MakeLabel("NextCaption", &canvas->transform(), {880, 1700, 160, 60}, "Next")};
-  board->scoreText = hud[1];
-  board->highScoreText.push_back(hud[3]);
-  for (Text* label : hud) {
-    label->color = Palette::INK;
-    label->fontSize = label == hud[4] ? 40 : 56;
-  }
-  input->nextImage = MakeImage("Next", &canvas->transform(), {900, 1580, 120, 120}, "");
+  auto* pause = canvas->AddComponent<PauseMenu>();
+  BuildScoreRow(&canvas->transform(), *board, *input, *pause);
   BuildPlayControls(&canvas->transform(), *ui);
   BuildFailPanel(&canvas->transform(), *board);
   ui->spawnInGroupPanel = BuildSpawnInGroupPanel(&canvas->transform(), *input);
   BuildFruitDropPages(&canvas->transform(), *ui, *board, LoadFruitShop(), skins);
   board->timelyInterstitial = BuildTimelyInterstitial(&canvas->transform());
+  BuildPausePanel(&canvas->transform(), *pause);
 
   AddToaster();
 }

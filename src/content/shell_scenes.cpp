@@ -5,12 +5,15 @@
 #include "content/ui_factory.h"
 #include "platform/render/rendering.h"
 #include "shell/mode_selection.h"
+#include "shell/purchase_confirmation.h"
 #include "shell/splash_screen.h"
 #include "shell/toaster.h"
 
 namespace content {
 namespace {
 constexpr Rect kFull{0, 0, 1080, 1920};
+constexpr int TOASTER_ORDER = 70;  // over the battle's pop-ups (50, 60), under its loading cover (100)
+constexpr const char* REMOVE_ADS_PRICE = "$2.99";
 
 void AddCamera(const Color& background) {
   GameObject* cam = GameObject::Create("Main Camera");
@@ -22,16 +25,18 @@ void AddCamera(const Color& background) {
   cam->transform().SetPosition({0, 0, -10});
 }
 
-// The loading overlay of a menu: panel, bar and percentage label, hidden until a mode is chosen.
+// The loading overlay of a menu: panel, bar and percentage label, hidden until a mode is chosen. The
+// medium rectangle shown with it fills the top or the bottom of the screen (900 x 750 pixels, as its
+// placement says), so the caption, bar and percentage keep to the band between the two.
 LoadingOverlay MakeLoadingOverlay(Transform* canvas) {
   LoadingOverlay o;
   GameObject* screen = MakeWidget("LoadingScreen", canvas, kFull, true);
   MakeImage("Background", &screen->transform(), kFull, "loading_background")->color = {0.11f, 0.13f, 0.24f};
-  MakeLabel("Caption", &screen->transform(), {140, 900, 800, 120}, "Loading")->fontSize = 72;
-  MakeImage("LoadingBarBg", &screen->transform(), {140, 300, 800, 60}, "bar_background")->color = Palette::BAR_BACK;
-  o.loadingBarFg = MakeImage("LoadingBarFg", &screen->transform(), {140, 300, 800, 60}, "bar_fill", 0.0f);
+  MakeLabel("Caption", &screen->transform(), {140, 1040, 800, 110}, "Loading")->fontSize = 72;
+  MakeImage("LoadingBarBg", &screen->transform(), {140, 950, 800, 60}, "bar_background")->color = Palette::BAR_BACK;
+  o.loadingBarFg = MakeImage("LoadingBarFg", &screen->transform(), {140, 950, 800, 60}, "bar_fill", 0.0f);
   o.loadingBarFg->color = Palette::WARM;
-  o.loadingPercentageText = MakeLabel("LoadingPercentage", &screen->transform(), {390, 380, 300, 80}, "0%");
+  o.loadingPercentageText = MakeLabel("LoadingPercentage", &screen->transform(), {390, 860, 300, 80}, "0%");
   o.loadingPercentageText->fontSize = 48;
   screen->SetActive(false);
   o.loadingScreen = screen;
@@ -82,7 +87,7 @@ void BuildMainMenuScene() {
   Face(MakeButton("Play3D", &screen->transform(), {140, 700, 800, 220}, "Merge Battle",
                   Call(modes, &ModeSelection::Play3DMergeGame)), Palette::ALERT);
   menu->removeAdBtn = MakeButton("RemoveAds", &screen->transform(), {60, 1700, 300, 140}, "No Ads",
-                                 Call(menu, &MainMenu::RemoveAd));
+                                 PurchaseConfirmation::Asking("Remove all ads", REMOVE_ADS_PRICE, Call(menu, &MainMenu::RemoveAd)));
   MakeButton("MoreGames", &screen->transform(), {390, 1700, 300, 140}, "More Games", Call(menu, &MainMenu::MoreGames));
   MakeButton("RateUs", &screen->transform(), {720, 1700, 300, 140}, "Rate Us", Call(menu, &MainMenu::Rateus));
   Face(MakeButton("Play", &screen->transform(), {340, 420, 400, 160}, "Play", Call(menu, &MainMenu::Play)), Palette::GO);
@@ -95,10 +100,12 @@ void BuildMainMenuScene() {
   modes->overlay = overlay;
   menu->overlay = overlay;
   AddAdConsole(&canvas->transform(), &screen->transform());
+  AddToaster();  // the purchase confirmation, the question the back key asks, the link's toast
 }
 
 Toaster* AddToaster() {
-  GameObject* canvas = MakeCanvas("ToasterCanvas");
+  // Over every screen's own panels: the first toaster made serves the scenes that come after it.
+  GameObject* canvas = MakeCanvas("ToasterCanvas", TOASTER_ORDER);
   auto* t = canvas->AddComponent<Toaster>();
   GameObject* toast = MakeAnimatedPanel("Toast", &canvas->transform(), {140, 1500, 800, 140}, true);
   auto* toastFace = toast->GetComponent<Image>();
@@ -113,10 +120,10 @@ Toaster* AddToaster() {
   t->successIcon = Sprite{"icon_success"};
   t->errorIcon = Sprite{"icon_error"};
   t->questionIcon = Sprite{"icon_question"};
-  GameObject* dialog = MakeAnimatedPanel("Dialog", &canvas->transform(), {90, 660, 900, 600}, true);
-  auto* dialogFace = dialog->GetComponent<Image>();
-  dialogFace->sprite = Sprite{"panel"};
-  dialogFace->color = {0.97f, 0.96f, 0.93f};
+  // The dialog dims and holds the whole screen: nothing under it takes a tap while it asks.
+  GameObject* dialog = MakeAnimatedPanel("Dialog", &canvas->transform(), kFull, true);
+  dialog->GetComponent<Image>()->color = Palette::DIM;
+  MakeImage("Box", &dialog->transform(), {90, 660, 900, 600}, "panel")->color = {0.97f, 0.96f, 0.93f};
   t->dialog = dialog;
   t->dialogTitle = MakeLabel("Title", &dialog->transform(), {120, 1120, 840, 100}, "");
   t->dialogTitle->fontSize = 56;

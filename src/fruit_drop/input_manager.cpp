@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
+#include "toolkit/feedback/panel_transition.h"
 
 namespace {
 std::string Fixed(float v) { return ToString(v, 2); }
@@ -63,14 +64,19 @@ void InputManager::DrawNextFruit() {
 }
 
 void InputManager::Update() {
+  // The line belongs to the held fruit, which hangs from the cloud: hidden with it (an armed power-up
+  // hides the cloud).
+  if (LineRenderer* line = lineRenderer.get()) line->SetEnabled(cloud && cloud->activeInHierarchy());
   MergeManager* board = MergeManager::Instance.get();
   if (board && board->operation != Operation::Cenceled) {
     UpdateLine();
     canDrop = false;
     return;
   }
-  // Asked once a frame: the test walks every widget, and nothing below changes the interface.
-  if (EventSystem::IsPointerOverGameObject()) return;
+  // Asked once a frame: the test walks every widget, and nothing below changes the interface. A press
+  // that began on a widget is the interface's to its release, even where its widget has gone by then
+  // (a Close button hides its panel in the frame of the release).
+  if (EventSystem::IsPointerOverGameObject() || EventSystem::IsPressOverGameObject()) return;
   inputTimer += Time::deltaTime();
   Transform* cloudT = cloud ? &cloud->transform() : nullptr;
   if (cloudT && Vec3::Distance(cloudT->position(), mousePos) < ARRIVED_DISTANCE) canSpawn = true;
@@ -137,7 +143,7 @@ void InputManager::SpawnInGroupOnAd() {
 }
 
 Routine InputManager::SpawnInGroup() {
-  if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel) ui->spawnInGroupPanel->SetActive(false);
+  if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel) PanelTransition::SetShown(ui->spawnInGroupPanel.get(), false);
   for (int i = 0; i < BULK_SPAWN_COUNT; ++i) {
     SpawnRandomFruit();
     co_await WaitForSeconds(BULK_SPAWN_INTERVAL);

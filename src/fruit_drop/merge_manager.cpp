@@ -6,9 +6,14 @@
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/input_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/player_prefs.h"
 #include "platform/core/time.h"
+#include "platform/render/rendering.h"
+#include "platform/storage/file_writer.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
+#include "toolkit/feedback/merge_pop.h"
+#include "toolkit/feedback/panel_transition.h"
 #include "toolkit/material_offset_mover.h"
 
 namespace {
@@ -67,8 +72,10 @@ std::vector<Fruit*> MergeManager::LiveFruits() const {
   return out;
 }
 
-void MergeManager::PlayMergeSound() {
-  if (audioSource && mergeSound) audioSource->PlayOneShot(mergeSound);
+void MergeManager::PlayMergeSound(float pitch) {
+  if (!audioSource || !mergeSound) return;
+  audioSource->pitch = pitch;
+  audioSource->PlayOneShot(mergeSound);
 }
 
 void MergeManager::ShowScore() {
@@ -82,7 +89,10 @@ Fruit* MergeManager::SpawnFruit(int32_t prevId, const Vector3& position) {
     return nullptr;
   }
   if (prevId + 1 > spawnId && spawnId < maxSpawnId) ++spawnId;
-  PlayMergeSound();
+  // The sound climbs with the size of what is made; the largest merges shake the view.
+  PlayMergeSound(MergePop::Pitch(prevId + 1));
+  if (const Camera* cam = Camera::main())
+    MergePop::Shake(prevId + 1, static_cast<int>(list.size()), cam->orthographicSize * 2);
   GameObject* go = list[static_cast<size_t>(prevId)].Instantiate(position, Quat::identity);
   Fruit* fruit = go ? go->GetComponent<Fruit>() : nullptr;
   if (fruit) {
@@ -203,7 +213,7 @@ void MergeManager::Revive(const std::string& how) {
       PlayMergeSound();
       ++removed;
     }
-  if (failPanel) failPanel->SetActive(false);
+  PanelTransition::SetShown(failPanel.get(), false);
   Debug::Log("Revived " + how + "; " + std::to_string(removed) + " small fruits removed");
 }
 
@@ -214,5 +224,9 @@ void MergeManager::PlayAgain() {
 
 void MergeManager::MainMenu() {
   Debug::Log("Back to the menu");
+  // Leaving keeps what quitting keeps: the record and the preferences are on disk before the scene goes.
+  Save();
+  PlayerPrefs::Save();
+  if (FileWriter* writer = Engine::Get().FindService<FileWriter>()) writer->Flush();
   SceneManager::LoadScene(MAIN_MENU_SCENE);
 }

@@ -13,7 +13,9 @@
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/rendering.h"
+#include "platform/ui/event_system.h"
 #include "shell/game_data_manager.h"
+#include "toolkit/feedback/camera_shake.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
@@ -82,7 +84,8 @@ void MergeManager::PowerUpStep() {
 
 Fruit* MergeManager::TappedFruit() const {
   Camera* cam = Camera::main();
-  if (!Input::GetMouseButtonDown(0) || !cam) return nullptr;
+  // A press on a widget (a button over the box) aims at the widget, not at a fruit under it.
+  if (!Input::GetMouseButtonDown(0) || !cam || EventSystem::IsPressOverGameObject()) return nullptr;
   const Vector3 world = cam->ScreenToWorldPoint(Input::mousePosition());
   Collider2D* hit = Physics2D::OverlapPoint({world.x, world.y});
   Fruit* fruit = hit ? hit->gameObject()->GetComponent<Fruit>() : nullptr;
@@ -106,6 +109,7 @@ void MergeManager::SendBomb(Fruit& target) {
       return;
     }
     board->DestroyFruit(fruit);
+    if (const Camera* cam = Camera::main()) CameraShake::Shake(BOMB_SHAKE * cam->orthographicSize * 2);
     Data().removeItemTutorial = true;
     Save();
     if (UIMangerFM* ui = Ui()) ui->HideInstruction();

@@ -40,7 +40,11 @@ void SkinsShop::SaveSkinPacksData() {
 }
 
 void SkinsShop::UpdateUi() {
-  for (const SkinPack& p : skinPacks) {
+  // As the board reads it: an index outside the list uses the first pack.
+  int32_t inUse = Data().selectedSkinIndex;
+  if (inUse < 0 || static_cast<size_t>(inUse) >= skinPacks.size()) inUse = 0;
+  for (size_t i = 0; i < skinPacks.size(); ++i) {
+    const SkinPack& p = skinPacks[i];
     GameObject* btn = p.btn.get();
     if (!btn || btn->transform().childCount() < 2) continue;
     GameObject* unlocked = btn->transform().GetChild(0)->gameObject();
@@ -49,12 +53,16 @@ void SkinsShop::UpdateUi() {
     locked->SetActive(p.isLocked);
     if (Text* price = locked->GetComponentInChildren<Text>(true); price && p.isLocked)
       price->text = std::to_string(p.coinPrice);
+    const bool used = static_cast<int32_t>(i) == inUse;
+    if (Text* use = unlocked->GetComponentInChildren<Text>(true)) use->text = used ? IN_USE_TEXT : USE_TEXT;
+    if (Image* face = unlocked->GetComponent<Image>()) face->color = used ? inUseFace : useFace;
   }
 }
 
 void SkinsShop::SelectSkinPack(int32_t i) {
   Data().selectedSkinIndex = i;
   Save();
+  UpdateUi();
   Debug::Log("Skin pack " + std::to_string(i) + " selected");
 }
 

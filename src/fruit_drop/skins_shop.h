@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 struct SkinPack {
   std::string name;
@@ -20,9 +21,14 @@ struct SkinPack {
 class SkinsShop : public Behaviour {
  public:
   static constexpr const char* NO_COINS_TEXT = "You don't have enough coins yet!";
+  // The unlocked face's caption: the pack the board uses, or one to select.
+  static constexpr const char* IN_USE_TEXT = "In use";
+  static constexpr const char* USE_TEXT = "Use";
 
   Ref<GameObject> store;  // the coin store page, opened when coins are short
   std::vector<SkinPack> skinPacks;
+  // The unlocked face's colour: the pack in use stands out from those the player may pick.
+  Color useFace = Color::White(), inUseFace = Color::White();
 
   void Start() override;
   bool WantsUpdates() const override { return false; }
@@ -32,8 +38,9 @@ class SkinsShop : public Behaviour {
   void SetSkinGameData();
   void LoadSkinPacksData();
   void SaveSkinPacksData();
+  // Each pack's face: the price of a locked one; "In use" on the selected one, "Use" on the others.
   void UpdateUi();
-  // Stores the index as the selected skin; the lock is the unlocked face's business.
+  // Stores the index as the selected skin and shows it in use; the lock is the unlocked face's business.
   void SelectSkinPack(int32_t i);
   // Pays the pack's price and unlocks it; without the coins, a toast and the coin store.
   void UnlockSkin(int32_t index);

@@ -2,7 +2,10 @@
 
 #include "ad_mediation/fennock_ads.h"
 #include "platform/core/application.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "shell/toaster.h"
 
 using FennockStudio::FennockAds;
 using FennockStudio::PlacementName;
@@ -20,6 +23,27 @@ void LoadingOverlay::Begin() {
 }
 
 void ModeSelection::Awake() { FennockAds::Instance()->DestroyMREC(PlacementName::MainMenu); }
+
+void ModeSelection::Update() {
+  // A full-screen ad has the foreground: the back key is its.
+  if (Input::GetKeyDown(KeyCode::Escape) && !Engine::Get().ScreenCovered()) Back();
+}
+
+void ModeSelection::Back() {
+  // A scene is on its way (a mode, or the menu's Play): nothing to ask.
+  if (GameObject* loading = overlay.loadingScreen.get(); loading && loading->activeSelf()) return;
+  Toaster* toaster = Toaster::Instance.get();
+  if (!toaster) {
+    Debug::LogWarning("No toaster to ask whether to leave");
+    return;
+  }
+  if (toaster->IsDialogShown()) {
+    toaster->CloseDialog();
+    return;
+  }
+  Debug::Log("Back: leave the game?");
+  toaster->ShowDialog(LEAVE_TITLE, LEAVE_TEXT, LEAVE_YES, true, LEAVE_NO, true, true, [] { Application::Quit(); });
+}
 
 void ModeSelection::Play2DMergeGame() { StartCoroutine(LoadMode(FRUIT_DROP_SCENE)); }
 void ModeSelection::Play3DMergeGame() { StartCoroutine(LoadMode(BATTLE_SCENE)); }
@@ -49,5 +73,11 @@ Routine MainMenu::LoadMenu() {
 }
 
 void MainMenu::RemoveAd() { FennockAds::Instance()->HideAllAds(); }
-void MainMenu::MoreGames() { Application::OpenURL(moreGamesLink); }
-void MainMenu::Rateus() { Application::OpenURL(RATE_US_LINK); }
+void MainMenu::MoreGames() { OpenLink(moreGamesLink); }
+void MainMenu::Rateus() { OpenLink(RATE_US_LINK); }
+
+void MainMenu::OpenLink(const std::string& url) {
+  if (Application::OpenURL(url)) return;
+  Debug::Log("No browser for " + url);
+  Toaster::Show(ToastType::WARNING, NO_BROWSER_TEXT, 2.0f);
+}

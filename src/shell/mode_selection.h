@@ -17,17 +17,25 @@ struct LoadingOverlay {
   void Begin();
 };
 
+// The back key asks, through the toaster's dialog, whether to leave the game; a second press (or No)
+// closes the question.
 class ModeSelection : public Behaviour {
  public:
   static constexpr const char* FRUIT_DROP_SCENE = "MergeGameplay";
   static constexpr const char* BATTLE_SCENE = "GamePlay";
+  static constexpr const char* LEAVE_TITLE = "Leave the game?";
+  static constexpr const char* LEAVE_TEXT = "Your coins and progress are kept.";
+  static constexpr const char* LEAVE_YES = "Leave";
+  static constexpr const char* LEAVE_NO = "Stay";
 
   LoadingOverlay overlay;
 
   void Awake() override;
-  bool WantsUpdates() const override { return false; }
+  // The back key.
+  void Update() override;
   void Play2DMergeGame();
   void Play3DMergeGame();
+  void Back();
 
  private:
   Routine LoadMode(std::string sceneName);
@@ -37,6 +45,7 @@ class MainMenu : public Behaviour {
  public:
   static constexpr const char* RATE_US_LINK =
       "https://play.google.com/store/apps/details?id=com.fennockstudio.mergegame&reviewId=0";
+  static constexpr const char* NO_BROWSER_TEXT = "There is no web browser here to open the link.";
 
   std::string nextSceneName;
   std::string moreGamesLink;
@@ -47,9 +56,11 @@ class MainMenu : public Behaviour {
   bool WantsUpdates() const override { return false; }
   void Play();
   void RemoveAd();
+  // Open their link in the system's browser; a toast says so where there is none.
   void MoreGames();
   void Rateus();
 
  private:
   Routine LoadMenu();
+  static void OpenLink(const std::string& url);
 };

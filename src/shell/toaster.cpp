@@ -9,7 +9,15 @@ void Toaster::Awake() {
   }
   Instance = this;
   if (isPersistant) Objects::DontDestroyOnLoad(gameObject());
+  Ref<Toaster> self(this);
+  sceneToken_ = SceneManager::sceneLoaded.Subscribe(
+      [self](const Scene&) {
+        if (Toaster* t = self.get(); t && t->dialog) t->dialog->SetActive(false);
+      },
+      Id());
 }
+
+void Toaster::OnDestroy() { SceneManager::sceneLoaded.Unsubscribe(sceneToken_); }
 
 void Toaster::Start() {
   if (toastObj) toastTweenAnim = toastObj->GetComponent<ShowHideAnimation>();
@@ -91,4 +99,9 @@ void Toaster::CloseDialog() {
     dialogTweenAnim->PlayBackwards();
   else if (dialog)
     dialog->SetActive(false);
+}
+
+bool Toaster::IsDialogShown() const {
+  if (const ShowHideAnimation* anim = dialogTweenAnim.get()) return anim->isShowing() && anim->gameObject()->activeSelf();
+  return dialog && dialog->activeSelf();
 }

@@ -1,5 +1,6 @@
 // On-screen messages: a toast (icon and one line that goes away after a while) and a two-button
-// dialog. One toaster serves the process; later copies remove themselves.
+// dialog. One toaster serves the process; later copies remove themselves. A dialog asks about the
+// scene it was opened in: a scene change takes it away, answering nothing.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@ class Toaster : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   bool WantsUpdates() const override { return false; }
 
   void ShowToast(ToastType toastType, const std::string& text, float stayDuration);
@@ -34,6 +36,8 @@ class Toaster : public Behaviour {
                   bool disableDialogOnNegativeBtn, std::function<void()> onPositiveBtnClick = {},
                   std::function<void()> onNegativeBtnClick = {});
   void CloseDialog();
+  // True from ShowDialog until the dialog is closed (once its closing animation starts, it counts as closed).
+  bool IsDialogShown() const;
 
   // Shows a toast through the registered toaster; with none, logs and skips it.
   static void Show(ToastType toastType, const std::string& text, float stayDuration);
@@ -42,4 +46,5 @@ class Toaster : public Behaviour {
   Routine ToastRoutine(float stayDuration);
   static Text* LabelOf(Button* b);
   Ref<ShowHideAnimation> toastTweenAnim, dialogTweenAnim;
+  int sceneToken_ = 0;
 };

@@ -96,7 +96,7 @@ TEST(FruitDropShop, EachChangeOfTheScriptIsInTheGameDataRightAfterIt) {
   EXPECT_EQ(played["selectedSkinIndex"], 1);
   EXPECT_EQ(played["coins"], 600);
   const std::string removalStart = played["removeAds24HrsTimeStart"];
-  EXPECT_EQ(removalStart.rfind("2026-12-30T09:00:", 0), 0u) << removalStart;
+  EXPECT_EQ(removalStart.rfind("2026-12-30T09:0", 0), 0u) << removalStart << ": a minute or so into the run";
 
   // Two days later the first splash ends the 24-hour removal; the one bought in the menu stays.
   EXPECT_GT(Count(t.substr(0, t.find("ads removed for good")), "Showing banner ad"), 0) << "ads showed before";

@@ -118,7 +118,8 @@ TEST(WindowPlay, TheFruitDropShowsItsBoxFruitAndButtonsAndTracesAsHeadless) {
 TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   TempDir dir;
   const std::string script = dir.Write("battle.script",
-      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress Canvas/ModeSelection/Play3D\n"
+      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress ToasterCanvas/Dialog/PositiveButton\n"
+      "press Canvas/ModeSelection/Play3D\n"
       "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
       "drag 315 620 92 610 0.6\nwait 3\npress Canvas/MergePanel/GotIt\nwait 0.5\nscreenshot " + dir.path() + "/army.png\n");
   const ModeRun r = PlayBoth(dir, script, [](const std::string& folder) {
@@ -149,7 +150,8 @@ TEST(WindowPlay, TheCardRevealNeverBlacksOutTheScreen) {
   // Two archers merged into the first archer of generation 1: its card is revealed. Every frame from
   // the drop to the end of the reveal is shot.
   std::string script =
-      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress Canvas/ModeSelection/Play3D\n"
+      "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress ToasterCanvas/Dialog/PositiveButton\n"
+      "press Canvas/ModeSelection/Play3D\n"
       "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
       "press Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\ndrag 315 620 92 610 0.6\n";
   constexpr int FRAMES = 200;  // 3.3 s: the reveal takes 3.1 s after the drop's 0.1 s

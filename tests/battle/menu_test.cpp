@@ -120,6 +120,7 @@ TEST_F(MenuTest, TheSettingsDropDownOpensOverTheLevelRowAndItsSoundSwitchShowsIt
   const Rect2 sw = GameObject::Find(sound)->GetComponent<RectTransform>()->CanvasBounds();
   const Vector2 tap(sw.center().x, dot.center().y);
   ASSERT_TRUE(sw.Contains(tap) && dot.Contains(tap)) << "the switch no longer meets the row";
+  RunFor(EventSystem::current()->newWidgetGuard);  // the drop-down has just opened
   Input::QueuePointer(PointerEvent::Down, tap);
   Frames(1);
   Input::QueuePointer(PointerEvent::Up, tap);

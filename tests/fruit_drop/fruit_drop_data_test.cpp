@@ -13,6 +13,7 @@
 namespace {
 
 using content::FruitBoardData;
+using content::FruitShopData;
 using content::FruitSkinData;
 
 class FruitDropDataTest : public FruitBoardTest {
@@ -53,6 +54,10 @@ TEST_F(FruitDropDataTest, ANumberOutOfRangeNamesTheFileAndMemberAndTheBuiltInVal
       {"board.json", [](Json& j) { j["box"]["left"] = 2; }, "left < right"},
       {"skins.json", [](Json& j) { j["skins"][0]["fruits"][4]["radius"] = 1e30; }, "Member 'radius' must be from 0.05 to 10"},
       {"skins.json", [](Json& j) { auto& f = j["skins"][0]["fruits"]; f = Json::array({f[0], f[1]}); }, "needs 3 to 64 fruits"},
+      {"board.json", [](Json& j) { j["box"]["rimTop"] = 5; }, "floor < rimTop <= wallTop"},
+      {"shop.json", [](Json& j) { j["coinBundles"][1] = 1500; }, "a coin bundle must be an object { coins, price }"},
+      {"shop.json", [](Json& j) { j["coinBundles"][0]["price"] = ""; }, "Member 'price' must be a price of 1 to 12 characters"},
+      {"shop.json", [](Json& j) { j["storePrices"]["superBundle"] = "$9.99 only today!"; }, "Member 'superBundle' must be a price"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -60,12 +65,16 @@ TEST_F(FruitDropDataTest, ANumberOutOfRangeNamesTheFileAndMemberAndTheBuiltInVal
     log.Clear();
     const FruitBoardData board = content::LoadFruitBoard();
     const std::vector<FruitSkinData> skins = content::LoadFruitSkins();
+    const FruitShopData shop = content::LoadFruitShop();
     EXPECT_TRUE(log.Contains(std::string("fruit_drop/") + c.file)) << log.lines().front().text;
     EXPECT_TRUE(log.Contains(c.message)) << log.lines().front().text;
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     if (std::string(c.file) == "board.json") {
       EXPECT_EQ(board.fruitCorners, FruitBoardData{}.fruitCorners);
       EXPECT_EQ(board.boxRight, FruitBoardData{}.boxRight);
+    } else if (std::string(c.file) == "shop.json") {
+      EXPECT_EQ(shop.coinBundles.size(), FruitShopData{}.coinBundles.size());
+      EXPECT_EQ(shop.superBundlePrice, FruitShopData{}.superBundlePrice);
     } else {
       ASSERT_EQ(skins.size(), 1u);
       EXPECT_EQ(skins[0].fruits[4].radius, content::DefaultFruitSkin().fruits[4].radius);

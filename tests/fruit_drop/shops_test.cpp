@@ -8,6 +8,7 @@
 #include "platform/core/local_time.h"
 #include "platform/core/player_prefs.h"
 #include "shell/toaster.h"
+#include "toolkit/feedback/coin_counter.h"
 
 class ShopTest : public FruitBoardTest {
  protected:
@@ -19,6 +20,15 @@ class ShopTest : public FruitBoardTest {
     ASSERT_TRUE(Press("Canvas/GamePlayPanel/Store"));
     Frames(1);
   }
+  // A priced offer: its button, then Buy on the purchase confirmation.
+  bool Buy(const std::string& offer) {
+    if (!Press(offer)) return false;
+    Frames(1);
+    return Press(kBuy);
+  }
+  static constexpr const char* kBuy = "ToasterCanvas/Dialog/PositiveButton";
+  static constexpr const char* kCancel = "ToasterCanvas/Dialog/NegativeButton";
+  std::string Label(const std::string& path) { return GameObject::Find(path)->GetComponentInChildren<Text>()->text; }
   SkinsShop& skins() { return *GameObject::Find("Canvas/SkinsShop")->GetComponent<SkinsShop>(); }
   GameData Saved() { return *GameDataFileHandler::LocalReadGameData(); }
   static std::string Pack(int i, const char* face) { return "Canvas/SkinsShop/Pack" + std::to_string(i) + "/" + face; }
@@ -118,14 +128,15 @@ TEST_F(ShopTest, BundlesGrantTheirChargesAndCoins) {
     Restart();
     LoadBoard();
     OpenStore();
-    ASSERT_TRUE(Press(c.button)) << c.button;
+    ASSERT_TRUE(Buy(c.button)) << c.button;
     const GameData saved = Saved();
     EXPECT_EQ(saved.coins, c.coins) << c.button;
     EXPECT_EQ(saved.destroyFruit, c.charges) << c.button;
     EXPECT_EQ(saved.destroySmallFruit, c.charges) << c.button;
     EXPECT_EQ(saved.upgradeFruit, c.charges) << c.button;
+    // The counters count the coins up as they fly in, and end on the balance.
+    RunFor(CoinCounter::FLIGHT_TIME + CoinCounter::COUNT_TIME + 0.1);
     EXPECT_EQ(GameObject::Find("Canvas/Store/Coins")->GetComponent<Text>()->text, std::to_string(c.coins)) << c.button;
-    Frames(1);
     EXPECT_EQ(GameObject::Find("Canvas/GamePlayPanel/Coins")->GetComponent<Text>()->text, std::to_string(c.coins));
     EXPECT_EQ(GameObject::Find("Canvas/GamePlayPanel/UpdateFruit/Count")->GetComponent<Text>()->text,
               std::to_string(c.charges));
@@ -137,8 +148,8 @@ TEST_F(ShopTest, GrantsStopAtTheEndsOfTheirCounters) {
   Data().destroyFruit = INT32_MAX - 3;
   LoadBoard();
   OpenStore();
-  ASSERT_TRUE(Press("Canvas/Store/SuperBundle"));
-  ASSERT_TRUE(Press("Canvas/Store/Coins500"));
+  ASSERT_TRUE(Buy("Canvas/Store/SuperBundle"));
+  ASSERT_TRUE(Buy("Canvas/Store/Coins500"));
   const GameData saved = Saved();
   EXPECT_EQ(saved.coins, INT32_MAX);
   EXPECT_EQ(saved.destroyFruit, INT32_MAX);
@@ -148,22 +159,84 @@ TEST_F(ShopTest, GrantsStopAtTheEndsOfTheirCounters) {
 TEST_F(ShopTest, TheTwentyFourHourRemovalKeepsTheLatestStart) {
   LoadBoard();
   OpenStore();
-  ASSERT_TRUE(Press("Canvas/Store/RemoveAds24Hrs"));
+  ASSERT_TRUE(Buy("Canvas/Store/RemoveAds24Hrs"));
   RunFor(90.0);
-  ASSERT_TRUE(Press("Canvas/Store/RemoveAds24Hrs"));
+  ASSERT_TRUE(Buy("Canvas/Store/RemoveAds24Hrs"));
   const GameData saved = Saved();
   EXPECT_TRUE(saved.removeAds24Hrs);
   EXPECT_EQ(saved.removeAds24HrsTimeStart.UtcTicks(), LocalTime::Now().UtcTicks());
   EXPECT_NEAR(LocalTime::Now().HoursSince(now), 90.0 / 3600.0, 1e-3);
 }
 
+TEST_F(ShopTest, EveryOfferShowsItsPriceAndGivesNothingUntilTheConfirmationsBuy) {
+  LoadBoard();
+  OpenStore();
+  const struct {
+    const char* offer;
+    const char* price;
+    const char* asks;
+  } offers[] = {
+      {"Coins500", "$0.99", "500 coins for $0.99"},           {"Coins1500", "$2.49", "1500 coins for $2.49"},
+      {"Coins5000", "$5.99", "5000 coins for $5.99"},         {"ValueBundle", "$1.99", "The value bundle for $1.99"},
+      {"DeluxeBundle", "$4.99", "The deluxe bundle for $4.99"}, {"SuperBundle", "$9.99", "The super bundle for $9.99"},
+      {"RemoveAds24Hrs", "$0.99", "A day without ads for $0.99"},
+  };
+  Toaster& toaster = *Toaster::Instance;
+  for (const auto& o : offers) {
+    const std::string button = std::string("Canvas/Store/") + o.offer;
+    EXPECT_EQ(Label(button + "/Price"), o.price) << o.offer;
+    ASSERT_TRUE(Press(button)) << o.offer;
+    EXPECT_TRUE(toaster.IsDialogShown()) << o.offer;
+    EXPECT_EQ(toaster.dialogDescription->text, o.asks);
+    ASSERT_TRUE(Press(kCancel));
+    RunFor(0.5);
+  }
+  const GameData saved = Saved();
+  EXPECT_EQ(saved.coins, 50) << "nothing was bought";
+  EXPECT_EQ(saved.upgradeFruit, 1);
+  EXPECT_FALSE(saved.removeAds24Hrs);
+  EXPECT_TRUE(log.Contains("Purchase cancelled: The super bundle for $9.99"));
+
+  // The mini shop sells the same coin bundles the same way; the balance shows on every page.
+  ASSERT_TRUE(Press("Canvas/GamePlayPanel/UpdateFruit"));  // only the held fruit: the refill panel
+  ASSERT_TRUE(Press("Canvas/UpgradePanel/Coins"));         // too few fruits: the mini shop
+  ASSERT_TRUE(Buy("Canvas/MiniShop/Coins1500"));
+  Frames(1);
+  EXPECT_EQ(Saved().coins, 1550);
+  RunFor(CoinCounter::FLIGHT_TIME + CoinCounter::COUNT_TIME + 0.1);  // the counters count the coins up
+  for (const char* balance : {"Canvas/Store/Coins", "Canvas/GamePlayPanel/Coins"}) EXPECT_EQ(Label(balance), "1550") << balance;
+}
+
+TEST_F(ShopTest, TheSkinsPageShowsTheBalanceAndThePackInUse) {
+  Data().coins = 700;
+  LoadBoard();
+  OpenSkins();
+  auto faces = [&] {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += (Shown(Pack(i, "Locked")) ? Label(Pack(i, "Locked")) : Label(Pack(i, "Unlocked"))) + "|";
+    return out;
+  };
+  EXPECT_EQ(Label("Canvas/SkinsShop/Coins"), "700");
+  EXPECT_EQ(faces(), "In use|300|600|1000|");
+  ASSERT_TRUE(Press(Pack(1, "Locked")));
+  Frames(1);
+  EXPECT_EQ(Label("Canvas/SkinsShop/Coins"), "400");
+  EXPECT_EQ(faces(), "In use|Use|600|1000|") << "bought, not yet used";
+  RunFor(0.5);
+  ASSERT_TRUE(Press(Pack(1, "Unlocked")));
+  EXPECT_EQ(faces(), "Use|In use|600|1000|");
+  EXPECT_NE(GameObject::Find(Pack(1, "Unlocked"))->GetComponent<Image>()->color,
+            GameObject::Find(Pack(0, "Unlocked"))->GetComponent<Image>()->color) << "the pack in use stands out";
+}
+
 TEST_F(ShopTest, TheSkinPagesOwnPurchasesUnlockEveryPackAndGiveCoins) {
   Data().coins = 10;
   LoadBoard();
   OpenSkins();
-  ASSERT_TRUE(Press("Canvas/SkinsShop/Coins500"));
+  ASSERT_TRUE(Buy("Canvas/SkinsShop/Coins500"));
   EXPECT_EQ(Saved().coins, 510) << "on disk at once";
-  ASSERT_TRUE(Press("Canvas/SkinsShop/UnlockAll"));
+  RunFor(0.5);
+  ASSERT_TRUE(Buy("Canvas/SkinsShop/UnlockAll"));
   EXPECT_EQ(Saved().coins, 510) << "the packs cost no coins";
   EXPECT_EQ(Saved().selectedSkinIndex, 0) << "unlocking does not select";
   for (int i = 0; i < 4; ++i) {

@@ -57,6 +57,8 @@ class PointerRoutingTest : public EngineTest {
     Input::QueuePointer(e, {x, y});
     engine->Tick(kFrame);
   }
+  // Lets widgets just made come out of their guard against stray taps.
+  void Settle() { RunFor(EventSystem::current()->newWidgetGuard); }
 };
 
 TEST_F(PointerRoutingTest, AnchorsAndPivotPlaceTheRectangleInItsParent) {
@@ -97,6 +99,7 @@ TEST_F(PointerRoutingTest, TheTopmostWidgetTakesThePress) {
   ButtonAt("Over", low, 350, 300, &over);  // a later sibling overlaps the first one's right half
   ButtonAt("OtherCanvas", high, 700, 300, &otherCanvas);
   ButtonAt("Hidden", low, 700, 300, &under);
+  Settle();
 
   Tap(230, 300);  // only Under is here
   Tap(330, 300);  // both: the later sibling is on top
@@ -112,6 +115,7 @@ TEST_F(PointerRoutingTest, APopUpBlocksWhatIsUnderItUnlessItsGroupLetsThePointer
   GameObject* canvas = MakeCanvas("Canvas");
   ButtonAt("Button", canvas, 540, 960, &clicks);
   GameObject* popUp = Widget("PopUp", canvas, 540, 960, 1080, 1920);  // a full-screen shade
+  Settle();
   Tap(540, 960);
   EXPECT_EQ(clicks, 0) << "the pop-up's shade takes the press";
   EXPECT_TRUE(EventSystem::IsPointOverUI({540, 960}));
@@ -125,6 +129,7 @@ TEST_F(PointerRoutingTest, APopUpBlocksWhatIsUnderItUnlessItsGroupLetsThePointer
   ButtonAt("Below", canvas, 200, 200, &below);
   Button* disabled = ButtonAt("Disabled", canvas, 200, 200, &clicks);
   disabled->interactable = false;
+  Settle();
   Tap(200, 200);
   EXPECT_EQ(below, 0);
   EXPECT_EQ(clicks, 1);
@@ -147,6 +152,7 @@ TEST_F(PointerRoutingTest, AScaledPanelsButtonIsHitWhereItIsDrawn) {
   // The button sits 100 px right of the panel's centre; at twice the size it is drawn 200 px right.
   ButtonAt("Button", panel, 300, 200, &clicks)->GetComponent<RectTransform>()->SetSizeDelta({60, 60});
   panel->transform().SetLocalScale(Vector3(2.0f));
+  Settle();
   Tap(640, 960);
   EXPECT_EQ(clicks, 0) << "where the unscaled button would be, nothing is drawn";
   Tap(740, 960);
@@ -180,6 +186,7 @@ TEST_F(PointerRoutingTest, ADragBeginsOnlyPastTheThresholdAndCancelsTheClickOfAB
   GameObject* carousel = Widget("Carousel", canvas, 540, 960, 1080, 600);
   auto* probe = carousel->AddComponent<Probe>();
   ButtonAt("Item", carousel, 540, 300, &clicks);
+  Settle();
 
   // A small wobble is still a tap.
   Pointer(PointerEvent::Down, 540, 960);
@@ -195,6 +202,79 @@ TEST_F(PointerRoutingTest, ADragBeginsOnlyPastTheThresholdAndCancelsTheClickOfAB
   Pointer(PointerEvent::Up, 600, 960);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(probe->events, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+}
+
+TEST_F(PointerRoutingTest, AWidgetJustShownTakesNoTapAndAPressFromBeforeItNeverClicksIt) {
+  int clicks = 0;
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* panel = Widget("Panel", canvas, 540, 960, 1080, 1920);
+  ButtonAt("Button", panel, 540, 960, &clicks);
+  panel->SetActive(false);
+  Settle();
+
+  // A tap that lands just as the panel opens goes nowhere: not to the button, not through the panel.
+  panel->SetActive(true);
+  RunFor(EventSystem::current()->newWidgetGuard - 2 * kFrame);
+  Pointer(PointerEvent::Down, 540, 960);
+  EXPECT_TRUE(EventSystem::IsPressOverGameObject());
+  Pointer(PointerEvent::Up, 540, 960);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(log.Contains("A press on Canvas/Panel/Button right after it came on screen is ignored"));
+  Tap(540, 960);  // the guard has run out
+  EXPECT_EQ(clicks, 1);
+
+  // A press that began before the panel (re)opened never clicks it, held however long.
+  struct Case {
+    const char* what;
+    float pressX;
+  } cases[] = {{"a press on the button itself", 540}, {"a press beside it on the panel", 100}};
+  for (const Case& c : cases) {
+    Pointer(PointerEvent::Down, c.pressX, 960);
+    panel->SetActive(false);
+    Frames(1);
+    panel->SetActive(true);
+    Settle();
+    Pointer(PointerEvent::Move, 540, 960);
+    Pointer(PointerEvent::Up, 540, 960);
+    EXPECT_EQ(clicks, 1) << c.what;
+  }
+
+  // The script's press names its button: it is not a stray tap.
+  panel->SetActive(false);
+  Frames(1);
+  panel->SetActive(true);
+  EXPECT_TRUE(GameObject::Find("Canvas/Panel/Button")->GetComponent<Button>()->Press());
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(PointerRoutingTest, APressOnAWidgetStaysTheInterfacesUntilTheFrameOfItsRelease) {
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* panel = Widget("Panel", canvas, 540, 1500, 600, 400);
+  int clicks = 0;
+  ButtonAt("Close", panel, 300, 100, &clicks)->onClick.AddListener([panel] { panel->SetActive(false); });
+  Settle();
+  // Seen from the game's update, after the interface has had the frame's pointer.
+  struct Watcher : Behaviour {
+    std::vector<std::pair<bool, bool>> seen;  // (over a widget, press over a widget)
+    void Update() override { seen.emplace_back(EventSystem::IsPointerOverGameObject(), EventSystem::IsPressOverGameObject()); }
+  };
+  auto* watcher = GameObject::Create("Watcher")->AddComponent<Watcher>();
+  Frames(1);
+  watcher->seen.clear();
+  Pointer(PointerEvent::Down, 540, 1400);
+  Pointer(PointerEvent::Up, 540, 1400);  // the click hides the panel before the game's update
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  using Seen = std::vector<std::pair<bool, bool>>;
+  EXPECT_EQ(watcher->seen, (Seen{{true, true}, {false, true}, {false, false}}));
+
+  // A press off the interface is nobody's, even when it ends over a widget.
+  watcher->seen.clear();
+  panel->SetActive(true);
+  Pointer(PointerEvent::Down, 540, 400);
+  Pointer(PointerEvent::Move, 540, 1400);
+  Pointer(PointerEvent::Up, 540, 1400);
+  EXPECT_EQ(watcher->seen, (Seen{{false, false}, {true, false}, {true, false}}));
 }
 
 // The hit test keeps its last answer while the interface stands: every kind of change must be seen.

@@ -86,11 +86,16 @@ void BuyBoth(Engine& engine, const std::function<void(int)>& afterFrame) {
   engine.LoadSceneNow("MergeGameplay");
   content::AddAdService();
   for (int k = 0; k < kFrames; ++k) {
+    // Each offer asks first; its Buy is pressed in the same frame.
     if (k == kBundleFrame) {
       Press("Canvas/GamePlayPanel/Store");
       Press("Canvas/Store/ValueBundle");
+      Press("ToasterCanvas/Dialog/PositiveButton");
     }
-    if (k == kRemovalFrame) Press("Canvas/Store/RemoveAds24Hrs");
+    if (k == kRemovalFrame) {
+      Press("Canvas/Store/RemoveAds24Hrs");
+      Press("ToasterCanvas/Dialog/PositiveButton");
+    }
     engine.Tick(kFrame);
     afterFrame(k);
   }

@@ -8,6 +8,9 @@
 #include "shell/game_data_manager.h"
 #include "shell/mode_selection.h"
 #include "shell/splash_screen.h"
+#include "shell/toaster.h"
+#include "platform/ads/ad_simulation.h"
+#include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
 
 class StartScreensTest : public EngineTest {
@@ -144,15 +147,87 @@ TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesA
   std::filesystem::remove_all(dir, ec);
 }
 
-TEST_F(StartScreensTest, MenuLinksAndRemoveAds) {
+TEST_F(StartScreensTest, MenuLinksOpenInTheBrowserAndNoAdsIsBoughtThroughTheConfirmation) {
   engine->LoadSceneNow("MainMenu");
   engine->Tick(kFrame);
-  GameObject::Find("Canvas/ModeSelection/MoreGames")->GetComponent<Button>()->Press();
-  GameObject::Find("Canvas/ModeSelection/RateUs")->GetComponent<Button>()->Press();
+  auto press = [](const std::string& path) { return GameObject::Find(path)->GetComponent<Button>()->Press(); };
+  Toaster& toaster = *Toaster::Instance;
+  // Here the links are only recorded: nothing is opened.
+  press("Canvas/ModeSelection/MoreGames");
+  press("Canvas/ModeSelection/RateUs");
   ASSERT_EQ(Application::openedUrls().size(), 2u);
   EXPECT_EQ(Application::openedUrls()[1], MainMenu::RATE_US_LINK);
-  GameObject::Find("Canvas/ModeSelection/RemoveAds")->GetComponent<Button>()->Press();
+  EXPECT_FALSE(toaster.toastObj->activeSelf());
+  // Where no browser takes the link, a toast says so.
+  std::vector<std::string> offered;
+  Application::SetUrlOpener([&](const std::string& url) {
+    offered.push_back(url);
+    return false;
+  });
+  press("Canvas/ModeSelection/MoreGames");
+  EXPECT_EQ(offered.size(), 1u);
+  EXPECT_TRUE(toaster.toastObj->activeSelf());
+  EXPECT_EQ(toaster.toastText->text, MainMenu::NO_BROWSER_TEXT);
+
+  // No Ads asks first: Cancel keeps the ads, Buy removes them for good.
+  press("Canvas/ModeSelection/RemoveAds");
+  EXPECT_TRUE(toaster.IsDialogShown());
+  EXPECT_EQ(toaster.dialogDescription->text, "Remove all ads for $2.99");
+  press("ToasterCanvas/Dialog/NegativeButton");
+  RunFor(0.5);
+  EXPECT_EQ(PlayerPrefs::GetInt("REMOVE_ADS"), 0);
+  press("Canvas/ModeSelection/RemoveAds");
+  press("ToasterCanvas/Dialog/PositiveButton");
   EXPECT_EQ(PlayerPrefs::GetInt("REMOVE_ADS"), 1);
+}
+
+TEST_F(StartScreensTest, TheBackKeyAsksWhetherToLeaveAndASecondBackTakesTheQuestionAway) {
+  engine->LoadSceneNow("MainMenu");
+  // The dialog's Leave at (740, 770), Stay at (340, 770).
+  const std::string trace = Play(
+      "wait 2.5\n"
+      "back\n"
+      "expect-text ToasterCanvas/Dialog/Title Leave the game?\n"
+      "expect-text ToasterCanvas/Dialog/NegativeButton Stay\n"
+      "back\n"
+      "wait 0.5\n"
+      "print ToasterCanvas/Dialog\n"
+      "back\n"
+      "wait 0.5\n"
+      "down 340 770\nup 340 770\n"
+      "wait 0.5\n"
+      "print ToasterCanvas/Dialog\n"
+      "back\n"
+      "wait 0.5\n"
+      "down 740 770\nup 740 770\n"
+      "wait 1\n");
+  EXPECT_NE(trace.find("print ToasterCanvas/Dialog: not shown"), std::string::npos) << trace;
+  EXPECT_TRUE(Application::isQuitting()) << trace;
+  EXPECT_EQ(Scene(), "MainMenu");
+}
+
+TEST_F(StartScreensTest, TheLoadingBarAndPercentageStayClearOfTheMediumRectangleWhereverItIsPlaced) {
+  engine->LoadSceneNow("MainMenu");
+  engine->Tick(kFrame);
+  GameObject::Find("Canvas/ModeSelection")->GetComponent<ModeSelection>()->Play2DMergeGame();
+  engine->Tick(kFrame);
+  auto screenRect = [](const std::string& path) {
+    const auto* rt = GameObject::Find(path)->GetComponent<RectTransform>();
+    const Rect2 r = rt->CanvasBounds();
+    const Vector2 a = rt->canvas()->CanvasToScreen(r.min()), b = rt->canvas()->CanvasToScreen(r.max());
+    return Rect2{a.x, a.y, b.x - a.x, b.y - a.y};
+  };
+  const Rect2 bar = screenRect("Canvas/LoadingScreen/LoadingBarBg");
+  const Rect2 percentage = screenRect("Canvas/LoadingScreen/LoadingPercentage");
+  for (const char* position : {"Top", "TopLeft", "TopRight", "Bottom", "BottomLeft", "BottomRight"}) {
+    SimView mrec;
+    mrec.format = SimFormat::Mrec;
+    mrec.position = position;
+    const auto [x, y, w, h] = AdSimulation::ScreenRect(mrec);
+    for (const Rect2& r : {bar, percentage})
+      EXPECT_TRUE(r.x + r.width <= x || x + w <= r.x || r.y + r.height <= y || y + h <= r.y)
+          << position << ": (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height << " meets the medium rectangle";
+  }
 }
 
 TEST_F(StartScreensTest, ASplashNeverAsksForTheAppOpenAdWhenAPlacementIsNamedExtraScene2) {

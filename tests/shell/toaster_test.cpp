@@ -73,3 +73,14 @@ TEST_F(ToasterTest, DialogButtonsAndTheirCloseFlags) {
   EXPECT_EQ(positive, 1) << "only the latest action runs";
   EXPECT_FALSE(toaster().dialog->activeSelf());
 }
+
+TEST_F(ToasterTest, ASceneChangeTakesAnOpenDialogAwayAnsweringNothing) {
+  int answers = 0;
+  toaster().ShowDialog("Confirm purchase", "500 coins for $0.99", "Buy", true, "Cancel", true, true, [&] { ++answers; },
+                       [&] { ++answers; });
+  SceneManager::LoadScene("B");
+  engine->Tick(kFrame);
+  EXPECT_FALSE(toaster().dialog->activeSelf());
+  EXPECT_FALSE(toaster().IsDialogShown());
+  EXPECT_EQ(answers, 0);
+}

@@ -10,9 +10,11 @@ void Application::Quit() {
   if (Engine::Exists()) Engine::Get().BroadcastQuit();
 }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
   s_.openedUrls.push_back(url);
+  if (s_.urlOpener) return s_.urlOpener(url);
   Host::OpenUrl(url);
+  return true;
 }
 
 void Application::OfferFile(const std::string& path) { Host::OfferFile(path); }

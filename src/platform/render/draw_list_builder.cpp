@@ -16,11 +16,17 @@
 #include "platform/ui/ui.h"
 
 namespace {
+// The camera's shift of its view, in world space.
+Vector3 ViewShift(const Camera& cam) {
+  return cam.viewShift == Vector2(0.0f) ? Vector3(0.0f)
+                                        : cam.gameObject()->transform().rotation() * Vector3(cam.viewShift, 0.0f);
+}
+
 // The camera's view and projection in GL's terms: the engine's camera looks along its +z.
 glm::mat4 ViewProjection(const Camera& cam) {
   const Transform& t = cam.gameObject()->transform();
   const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::mat4_cast(glm::inverse(t.rotation())) *
-                         glm::translate(glm::mat4(1.0f), -t.position());
+                         glm::translate(glm::mat4(1.0f), -(t.position() + ViewShift(cam)));
   const float aspect = cam.aspect();
   const glm::mat4 proj = cam.orthographic
                              ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
@@ -38,7 +44,7 @@ float PixelsPerUnit(const Camera& cam, const Vector3& at) {
 }
 
 Vector2 ToScreen(const Camera& cam, const Vector3& world) {
-  const Vector3 s = cam.WorldToScreenPoint(world);
+  const Vector3 s = cam.WorldToScreenPoint(world - ViewShift(cam));
   return {s.x, s.y};
 }
 
@@ -99,7 +105,9 @@ void DrawListBuilder::Gather(Engine& engine) {
           if (s->isVisible) flat_.push_back({s->sortingOrder, s});
         } else if (auto* r = dynamic_cast<const Renderer*>(b)) {
           if (r->isVisible) meshes_.push_back(r);
-        } else if (dynamic_cast<const LineRenderer*>(b) || dynamic_cast<const ParticleSystem*>(b)) {
+        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(b)) {
+          flat_.push_back({ps->sortingOrder, b});
+        } else if (dynamic_cast<const LineRenderer*>(b)) {
           flat_.push_back({0, b});
         } else if (auto* rb2 = dynamic_cast<const Rigidbody2D*>(b)) {
           moving = moving || !rb2->isKinematic();
@@ -196,9 +204,10 @@ void DrawListBuilder::AddParticles(const Camera& cam, const ParticleSystem& ps, 
   }
 }
 
-void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p) {
+void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p, const Affine2& drawnAbove) {
   if (!o.activeInHierarchy() || o.IsDestroying()) return;
   const auto* rt = o.GetComponent<RectTransform>();
+  Affine2 drawn = drawnAbove;
   Affine2 toScreen;
   Rect2 local;
   if (rt) {
@@ -218,6 +227,12 @@ void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* c
       const float f = c.scaleFactor();
       toScreen = Affine2{f, 0, 0, f, 0, 0} * toCanvas;
     }
+    if (rt->drawScale != 1.0f) {
+      const Vector2 centre = (drawnAbove * toScreen).Apply(local.center());
+      drawn = Affine2::Translation(centre) * Affine2{rt->drawScale, 0, 0, rt->drawScale, 0, 0} *
+              Affine2::Translation(-centre) * drawnAbove;
+    }
+    toScreen = drawn * toScreen;
   }
   bool clipped = false;
   if (rt) {
@@ -236,6 +251,6 @@ void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* c
       }
     }
   }
-  for (Transform* child : o.transform().children()) AddWidgets(*child->gameObject(), c, cam, p);
+  for (Transform* child : o.transform().children()) AddWidgets(*child->gameObject(), c, cam, p, drawn);
   if (clipped) p.PopClip();
 }

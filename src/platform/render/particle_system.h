@@ -26,6 +26,8 @@ class ParticleSystem : public Behaviour {
   int burstCount = 14;
   float startSize = 0.12f;
   float startSpeed = 2.5f;
+  // Drawn among the sprites by this order (a sprite renderer's sortingOrder).
+  int sortingOrder = 0;
   void Play();
   void Stop();
   // Enables the colour over lifetime with this gradient.

@@ -25,6 +25,9 @@ class Camera : public Behaviour {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Color backgroundColor = Color::Black();
+  // Moves what the camera shows along its own right and up axes (world units) without moving the
+  // camera: for a shake of the view that leaves where a touch lands on the world as it was.
+  Vector2 viewShift{0.0f};
 
   // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr. Cameras register
   // themselves when enabled, so this reads a short list instead of searching the scene.

@@ -6,6 +6,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/hook_guard.h"
 #include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -104,6 +106,16 @@ bool EventSystem::IsPointerOverGameObject() {
   return IsPointOverUI({m.x, m.y});
 }
 
+bool EventSystem::IsPressOverGameObject() {
+  const EventSystem* es = current();
+  return es && es->pressOverInterface_;
+}
+
+bool EventSystem::ShownAfter(const GameObject& widget, double since) {
+  const auto* rt = widget.GetComponent<RectTransform>();
+  return rt && rt->shownAt() > since;
+}
+
 GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
   std::vector<CanvasAt>& canvases = canvasesNow_;
   canvases.clear();
@@ -153,18 +165,23 @@ void EventSystem::EnterExit(GameObject* hit) {
     if (!Contains(oldChain, o)) Execute<IPointerEnterHandler>(o, data_, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter");
 }
 
-void EventSystem::Press(GameObject* hit) {
+void EventSystem::Press(GameObject* hit, bool overInterface) {
   const Vector2 pos = data_.position;
   data_ = PointerEventData{};
   data_.position = data_.pressPosition = pos;
+  data_.pressTime = Time::realtimeSinceStartup();
   data_.eligibleForClick = true;
+  pressOverInterface_ = overInterface;
   EnterExit(hit);
   data_.rawPointerPress = hit;
-  GameObject* pressTarget = HandlerOf<IPointerDownHandler>(hit);
-  if (pressTarget)
-    Execute<IPointerDownHandler>(pressTarget, data_, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
-  else
-    pressTarget = HandlerOf<IPointerClickHandler>(hit);
+  GameObject* down = HandlerOf<IPointerDownHandler>(hit);
+  GameObject* pressTarget = down ? down : HandlerOf<IPointerClickHandler>(hit);
+  if (pressTarget && ShownAfter(*pressTarget, data_.pressTime - newWidgetGuard)) {
+    // It still blocks what lies under it; it only takes nothing.
+    Debug::Log("A press on " + pressTarget->Path() + " right after it came on screen is ignored");
+    pressTarget = down = nullptr;
+  }
+  if (down) Execute<IPointerDownHandler>(down, data_, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
   data_.pointerPress = pressTarget;
   data_.pointerDrag = HandlerOf<IDragHandler>(hit);
   Execute<IInitializePotentialDragHandler>(data_.pointerDrag.get(), data_,
@@ -193,8 +210,9 @@ void EventSystem::Move(GameObject* hit) {
 void EventSystem::Release(GameObject* hit) {
   GameObject* press = data_.pointerPress.get();
   if (press) Execute<IPointerUpHandler>(press, data_, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
-  // A click is a press and a release on the same widget.
-  if (press && data_.eligibleForClick && press == HandlerOf<IPointerClickHandler>(hit))
+  // A click is a press and a release on the same widget, shown all along.
+  if (press && data_.eligibleForClick && press == HandlerOf<IPointerClickHandler>(hit) &&
+      !ShownAfter(*press, data_.pressTime))
     Execute<IPointerClickHandler>(press, data_, &IPointerClickHandler::OnPointerClick, "OnPointerClick");
   if (GameObject* drag = data_.pointerDrag.get(); drag && data_.dragging)
     Execute<IEndDragHandler>(drag, data_, &IEndDragHandler::OnEndDrag, "OnEndDrag");
@@ -213,9 +231,12 @@ void EventSystem::ProcessPointer() {
   data_.position = pos;
   last_ = pos;
   const bool moved = data_.delta.x != 0 || data_.delta.y != 0;
+  // The last press is over once the frame of its release has gone by.
+  if (!Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) pressOverInterface_ = false;
   if (!moved && !Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0)) return;  // nothing to route
-  GameObject* hit = Engine::Get().ScreenCoveredAt(pos) ? nullptr : RaycastTop(pos);
-  if (Input::GetMouseButtonDown(0)) Press(hit);
+  const bool covered = Engine::Get().ScreenCoveredAt(pos);
+  GameObject* hit = covered ? nullptr : RaycastTop(pos);
+  if (Input::GetMouseButtonDown(0)) Press(hit, covered || hit);
   if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) Move(hit);
   else if (moved) EnterExit(hit);
   if (Input::GetMouseButtonUp(0)) Release(hit);

@@ -8,6 +8,11 @@
 // order (later siblings over earlier ones). A graphic with raycastTarget blocks what lies under it,
 // whether or not anything handles its events; a canvas group with blocksRaycasts off lets the pointer
 // through its whole subtree; while a service covers the screen (a full-screen ad) nothing is hit.
+//
+// A widget that has just come on screen takes no press for its first moments, and a press that began
+// before it came never clicks it: a tap aimed at what was there before (the board under a panel that
+// opened at that moment) must not land on a button of the panel. The script's press is exempt: it
+// names the button it means.
 #pragma once
 
 #include "platform/core/engine.h"
@@ -27,6 +32,7 @@ struct PointerEventData {
   Ref<GameObject> pointerDrag;      // what takes the drag of this press
   bool eligibleForClick = false;
   bool dragging = false;
+  double pressTime = 0;  // unscaled seconds
 };
 
 class IPointerDownHandler {
@@ -81,12 +87,18 @@ class EventSystem : public EngineService {
  public:
   // Screen pixels the pointer must travel from its press before a drag begins.
   float pixelDragThreshold = 10.0f;
+  // Unscaled seconds after a widget comes on screen during which a press on it takes nothing.
+  float newWidgetGuard = 0.4f;
 
   // The running engine's event system (nullptr when none runs).
   static EventSystem* current();
   // True when the pointer is over a raycast target, or an overlay takes the pointer.
   static bool IsPointerOverGameObject();
   static bool IsPointOverUI(const Vector2& screen);
+  // True from a press that began over a raycast target or an overlay until the end of the frame of
+  // its release, wherever the pointer has gone since: that press and its release belong to the
+  // interface, even when the widget it began on has gone (a Close button hides its panel).
+  static bool IsPressOverGameObject();
 
   // The topmost raycast target under a screen point, or nullptr.
   GameObject* RaycastTop(const Vector2& screen) const;
@@ -98,6 +110,7 @@ class EventSystem : public EngineService {
   void ProcessPointer() override;
   bool BlocksPointer(const Vector2& screen) override { return RaycastTop(screen) != nullptr; }
   void SceneUnloading() override {
+    // The press loses its widget but stays the interface's: its release reaches no board of the next scene.
     data_ = {};
     hitCache_ = {};
   }
@@ -122,12 +135,15 @@ class EventSystem : public EngineService {
     Ref<GameObject> hit;
   };
 
-  void Press(GameObject* hit);
+  void Press(GameObject* hit, bool overInterface);
+  // True when the widget came on screen after `since` (unscaled seconds).
+  static bool ShownAfter(const GameObject& widget, double since);
   void Move(GameObject* hit);
   void Release(GameObject* hit);
   void EnterExit(GameObject* hit);
 
   PointerEventData data_;
+  bool pressOverInterface_ = false;
   Vector2 last_{0.0f};
   mutable HitCache hitCache_;
   mutable std::vector<CanvasAt> canvasesNow_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 
 bool Affine2::Inverse(Affine2& out) const {
@@ -103,3 +104,5 @@ bool RectTransform::Contains(const Placement& at, const Vector2& p) {
   if (!at.toCanvas.Inverse(inv)) return false;
   return at.rect.Contains(inv.Apply(p));
 }
+
+void RectTransform::OnEnable() { shownAt_ = Time::realtimeSinceStartup(); }

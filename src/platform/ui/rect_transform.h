@@ -86,7 +86,18 @@ class RectTransform : public Behaviour {
   RectTransform* parentRect() const;
   Canvas* canvas() const;
 
-  bool WantsUpdates() const override { return false; } 
+  // Scales how the widget and everything below it are drawn, about the widget's centre, and nothing
+  // else: what the pointer hits stays where the transform puts it. For the feedback of a press (a
+  // button that shrinks under the finger must still take the release at its edge); panels that
+  // move or zoom use the transform.
+  float drawScale = 1.0f;
+
+  // When the widget last came on screen (unscaled seconds): a widget that has just appeared takes no
+  // tap meant for what was there before it (see EventSystem::newWidgetGuard).
+  double shownAt() const { return shownAt_; }
+  void OnEnable() override;
+
+  bool WantsUpdates() const override { return false; }
 
  private:
   static void Set(Vector2& field, const Vector2& v) {
@@ -98,4 +109,5 @@ class RectTransform : public Behaviour {
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100.0f, 100.0f};
+  double shownAt_ = -1e9;
 };
