@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
         throw std::runtime_error(pushFile + " is larger than " + std::to_string(s.maxBodyBytes) + " bytes");
       const mediation::PushParse push = mediation::ParsePushDocument(text);
       if (push.status != 200) throw std::runtime_error(pushFile + ": " + push.error);
-      publisher->Publish(push, {"", "start", "", pushFile});
+      publisher->Publish(push, {"", "start", "", "from " + std::filesystem::path(pushFile).filename().string()});
     }
   } catch (const std::exception& e) {
     std::cerr << "mediation-server: " << e.what() << "\n";

@@ -35,7 +35,7 @@ function h(tag, attrs, ...children) {
 
 const main = () => document.getElementById('main');
 function show(...nodes) {
-  main().replaceChildren(...nodes);
+  main().replaceChildren(...nodes.filter((n) => n !== null && n !== undefined && n !== false));
 }
 
 function when(iso) {
