@@ -9,6 +9,7 @@
 #include "console_files.h"
 #include "console_secrets.h"
 #include "http_server.h"
+#include "request_body.h"
 
 namespace mediation {
 namespace {
@@ -186,23 +187,10 @@ std::optional<ConsoleApi::Signed> ConsoleApi::Authenticate(const httplib::Reques
   return Signed{std::move(*session), token};
 }
 
-std::optional<Json> ConsoleApi::ReadJson(const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
-  const size_t limit = bodyLimit();
-  MediationHttpServer::AllowBody(limit + limit / 2 + 4096);  // chunked framing adds to the bytes on the wire
+std::optional<Json> ConsoleApi::ReadJson(httplib::Response& res, const httplib::ContentReader& reader) {
   std::string body;
-  bool tooLarge = false;
-  const bool read = reader([&](const char* data, size_t length) {
-    if (body.size() + length > limit) {
-      tooLarge = true;
-      return false;
-    }
-    body.append(data, length);
-    return true;
-  });
-  if (!read) {
-    res.set_header("Connection", "close");
-    MediationHttpServer::CloseAfterReply();
-    Fail(res, tooLarge ? 413 : 400, tooLarge ? "the body is too large" : "the body did not arrive whole");
+  if (const int status = ReadCappedBody(reader, bodyLimit(), body, res)) {
+    Fail(res, status, status == 413 ? "the body is too large" : "the body did not arrive whole");
     return std::nullopt;
   }
   Json parsed = ParsedOrNull(body);
@@ -246,7 +234,7 @@ void ConsoleApi::Register(httplib::Server& server) {
   });
   server.Post(api + "session", [this](Req req, Res res, Reader reader) {
     if (RefuseBeforeBody(req, res)) return;
-    if (auto body = ReadJson(req, res, reader)) SignIn(req, res, *body);
+    if (auto body = ReadJson(res, reader)) SignIn(req, res, *body);
   });
   server.Delete(api + "session", [this](Req req, Res res) { SignOut(req, res); });
 
@@ -274,7 +262,7 @@ void ConsoleApi::Register(httplib::Server& server) {
       if (RefuseBeforeBody(req, res)) return;
       auto who = Authenticate(req, res, true);
       if (!who) return;
-      auto body = ReadJson(req, res, reader);
+      auto body = ReadJson(res, reader);
       if (!body) return;
       if (auto app = AppOf(TextOf(*body, "bundleId"), TextOf(*body, "platform"), res)) action(*app, *body, *who, req, res);
     };

@@ -59,7 +59,7 @@ class ConsoleApi {
   // must come too (403 without it).
   std::optional<Signed> Authenticate(const httplib::Request& req, httplib::Response& res, bool change);
   // Reads a JSON body (after RefuseBeforeBody); replies 400/413 and gives nothing when it cannot.
-  std::optional<Json> ReadJson(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
+  std::optional<Json> ReadJson(httplib::Response& res, const httplib::ContentReader& reader);
   // The app a request names by b_id and platform (query or body); replies 400/404 when none.
   std::optional<AppKey> AppOf(const std::string& bundleId, const std::string& platform, httplib::Response& res);
 

@@ -32,6 +32,7 @@
 #include "document_mapping.h"
 #include "form_body.h"
 #include "http_server.h"
+#include "request_body.h"
 #include "server_settings.h"
 
 using mediation::Json;
@@ -407,24 +408,10 @@ int main(int argc, char** argv) {
   // cut off past max_body_bytes.
   server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
     if (refusePush(req, res)) return;
-    // Chunked framing may add to the bytes on the wire: allow for it, the body itself is capped below.
-    MediationHttpServer::AllowBody(s.maxBodyBytes + s.maxBodyBytes / 2 + 4096);
     std::string body;
-    bool tooLarge = false;
-    const bool read = reader([&](const char* data, size_t length) {
-      if (body.size() + length > s.maxBodyBytes) {
-        tooLarge = true;
-        return false;
-      }
-      body.append(data, length);
-      return true;
-    });
-    if (!read) {
-      res.set_header("Connection", "close");
-      MediationHttpServer::CloseAfterReply();
-      return tooLarge ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
-                      : Fail(res, 400, "the body did not arrive whole");
-    }
+    if (const int status = mediation::ReadCappedBody(reader, s.maxBodyBytes, body, res))
+      return status == 413 ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
+                           : Fail(res, 400, "the body did not arrive whole");
     storePush(req, body, res);
   });
   // A push without a body.
