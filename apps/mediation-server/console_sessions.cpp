@@ -59,11 +59,12 @@ int64_t SignInThrottle::WaitSeconds(const std::string& client) {
 
 int64_t SignInThrottle::Failed(const std::string& client) {
   const int64_t now = NowMs();
+  store_.Query("DELETE FROM mediation_console_failures WHERE last_failure_ms < $1", {std::to_string(now - kFailureMemoryMs)});
   const auto rows = store_.Query(
       "INSERT INTO mediation_console_failures (client, failures, last_failure_ms) VALUES ($1, 1, $2)"
-      " ON CONFLICT (client) DO UPDATE SET failures = CASE WHEN mediation_console_failures.last_failure_ms < $3 THEN 1"
-      " ELSE mediation_console_failures.failures + 1 END, last_failure_ms = $2 RETURNING failures",
-      {client, std::to_string(now), std::to_string(now - kFailureMemoryMs)});
+      " ON CONFLICT (client) DO UPDATE SET failures = mediation_console_failures.failures + 1, last_failure_ms = $2"
+      " RETURNING failures",
+      {client, std::to_string(now)});
   return rows.empty() ? 1 : Number(rows[0][0]);
 }
 
