@@ -26,12 +26,6 @@ void Reply(httplib::Response& res, int status, const Json& body) {
 }
 void Fail(httplib::Response& res, int status, const std::string& message) { Reply(res, status, Json{{"error", message}}); }
 
-Json FaultsJson(const FieldFaults& faults) {
-  Json out = Json::array();
-  for (const FieldFault& f : faults) out.push_back({{"field", f.field}, {"message", f.message}});
-  return out;
-}
-
 std::string IsoTime(int64_t ms) {
   const time_t t = static_cast<time_t>(ms / 1000);
   tm utc{};

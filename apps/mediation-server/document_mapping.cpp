@@ -205,6 +205,12 @@ Json Ids(const Json* ids, Checker& check) {
 }
 }  // namespace
 
+Json FaultsJson(const FieldFaults& faults) {
+  Json out = Json::array();
+  for (const FieldFault& f : faults) out.push_back({{"field", f.field}, {"message", f.message}});
+  return out;
+}
+
 std::string FieldFault::text() const { return field.empty() ? message : "'" + field + "' " + message; }
 
 std::string CanonicalPlatform(const std::string& value) {

@@ -49,6 +49,8 @@ struct FieldFault {
   bool operator==(const FieldFault&) const = default;
 };
 using FieldFaults = std::vector<FieldFault>;
+// As a reply names them: [{"field": ..., "message": ...}].
+Json FaultsJson(const FieldFaults& faults);
 
 struct AppKey {
   std::string bundleId;

@@ -391,11 +391,7 @@ int main(int argc, char** argv) {
 
   auto storePush = [&](const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const mediation::PushParse push = mediation::ParsePushForm(body);
-    if (push.status != 200) {
-      Json faults = Json::array();
-      for (const auto& f : push.faults) faults.push_back({{"field", f.field}, {"message", f.message}});
-      return Reply(res, push.status, Json{{"error", push.error}, {"faults", std::move(faults)}});
-    }
+    if (push.status != 200) return Reply(res, push.status, Json{{"error", push.error}, {"faults", mediation::FaultsJson(push.faults)}});
     try {
       publisher->Publish(push, {"", "push", req.remote_addr, ""});
       Reply(res, 200, Json{{"status", "stored"}, {"b_id", push.key.bundleId}, {"platform", push.key.platform}});
