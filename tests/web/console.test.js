@@ -90,6 +90,17 @@ test('the console changes, previews, saves and rolls back a placement, and the g
   try {
     await signIn(page);
 
+    // A refusal shows beside its field, and nothing is stored.
+    const version = page.getByLabel('For app version');
+    await version.fill('1.4.2');
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+    const refusal = page.locator('.field', { has: version }).locator('.fault');
+    await refusal.waitFor();
+    assert.match(await refusal.textContent(), /must be a decimal version such as "1\.4"/i);
+    await assert.doesNotReject(page.getByText('Not saved: one field needs attention.').waitFor());
+    await page.getByRole('button', { name: 'Discard' }).click();
+    assert.strictEqual(await page.locator('.fault').count(), 0);
+
     // Unity first in the LevelSelection placement's interstitial sequence.
     const card = levelSelection(page);
     assert.deepStrictEqual(await sequenceOf(card), ['Admob', 'Unity', 'Applovin']);
