@@ -1,9 +1,13 @@
 // The two scenes the frame benchmarks draw, on a desktop (render_frame.cpp) and in the browser
-// (web_frame.cpp): the fruit board with fruits falling through the box, and both armies of the battle.
+// (web_frame.cpp): the fruit board with fruits falling through the box, and the battle's fight.
 #pragma once
 
 #include <memory>
 
+#include "battle/common_view.h"
+#include "battle/controller.h"
+#include "battle/game_controller.h"
+#include "battle/player_controller.h"
 #include "content/battle_content.h"
 #include "content/battle_data.h"
 #include "fruit_drop/fruit.h"
@@ -31,20 +35,30 @@ inline std::unique_ptr<Engine> FruitBoard(int fruits) {
   return e;
 }
 
-// Both armies in rows across the arena, every kind in turn, generations 0 to 2.
+// The fight a second after it started: both armies in three rows across the field, every kind in
+// turn, generations 0 to 2, the camera at its fight position, the health bars up and the first blows
+// landed.
 inline std::unique_ptr<Engine> Battle(int perSide) {
   auto e = MakeGameEngine(7);
   e->LoadSceneNow("GamePlay");
   e->Tick(kFrame);
-  const content::battle::BattleData data = content::battle::LoadBattleData();
+  const auto data = std::make_shared<const content::battle::BattleData>(content::battle::LoadBattleData());
+  PlayerController& pc = *Controller::Player();
   for (int side = 0; side < 2; ++side)
     for (int i = 0; i < perSide; ++i) {
-      const auto& kind = data.units[static_cast<size_t>(i) % data.units.size()];
-      GameObject* unit = GameObject::Create(kind.id);
-      unit->transform().SetPosition({-12.0f + 1.6f * static_cast<float>(i % 10), 0, (side ? 14.0f : -4.0f) + 2.0f * static_cast<float>(i / 10)});
-      content::battle::BuildUnit(*unit, data, kind, i % 3, side == 0);
+      const auto& kind = data->units[static_cast<size_t>(i) % data->units.size()];
+      // Made as the scene makes its units: the whole tree first, then its components wake.
+      const Template unit(kind.id, [data, &kind, i, side](GameObject& root) {
+        content::battle::BuildUnit(root, *data, kind, i % 3, side == 0);
+      });
+      const float row = static_cast<float>(i / 10) * 2.5f;
+      const Vector3 at(-10.0f + 1.5f * static_cast<float>(i % 10), 0, side ? 8.0f + row : -9.0f + row);
+      GameObject* go = unit.Instantiate(at, side ? Quat::Euler({0, 180, 0}) : Quat::identity);
+      (side ? *pc.opponentPlayerCommonView : pc.mainPlayerCommonView).emplace_back(go->GetComponent<CommonView>());
     }
-  for (int k = 0; k < 3; ++k) e->Tick(kFrame);
+  e->Tick(kFrame);
+  Controller::Game()->DoPlay();
+  for (int k = 0; k < 66; ++k) e->Tick(kFrame);
   return e;
 }
 

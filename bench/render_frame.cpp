@@ -3,7 +3,7 @@
 // renderer (SDL's offscreen driver when no display is set). Each against the frame the engine ticks
 // for the same scene (BM_Tick), measured in the same run. Counters: draw calls and quads per frame.
 //
-// Scenes: the fruit board with 200 fruits in the box, and the battle with 30 units on each side.
+// Scenes: the fruit board with 200 fruits in the box, and the fight with 30 units on each side.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,7 +26,7 @@
 namespace {
 using namespace bench_scenes;
 std::unique_ptr<Engine> Make(int which) { return which == 0 ? FruitBoard(200) : Battle(30); }
-const char* Name(int which) { return which == 0 ? "fruit board, 200 fruits" : "battle, 30 units a side"; }
+const char* Name(int which) { return which == 0 ? "fruit board, 200 fruits" : "fight, 30 units a side"; }
 
 void BM_BuildDrawList(benchmark::State& state) {
   auto engine = Make(static_cast<int>(state.range(0)));

@@ -102,20 +102,41 @@ wait 1
 $(shot battle)
 press Canvas/Pages/MenuPage/Play
 wait 3
-$(shot battle-fight)
 $(echo "wait 2.4" > "$WORK/clash.script"; filmed "$WORK/clash.script" 1 1 0.066 battle-clash)
 SCRIPT
-# A returning player's coins and finished tutorial.
-game --headless --data-dir "$WORK/battle" --seconds 0.1
-python3 - "$WORK/battle" <<'PY'
+# A returning player's coins and finished tutorial, at a level index: returning_player DIR COINS INDEX.
+returning_player() {
+  game --headless --data-dir "$1" --seconds 0.1
+  python3 - "$@" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1] + "/prefs.sqlite")
-for k, v in [("VIRTUAL_CURRENCY", 1000), ("LEVELS_KEY", 0), ("LEVEL_NO_KEY", 1), ("LEVEL_TUTORIAL_KEY", 6)]:
+coins, level = int(sys.argv[2]), int(sys.argv[3])
+for k, v in [("VIRTUAL_CURRENCY", coins), ("LEVELS_KEY", level), ("LEVEL_NO_KEY", level + 1), ("LEVEL_TUTORIAL_KEY", 6)]:
     db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?, NULL)", (k, v))
 db.commit()
 PY
+}
+returning_player "$WORK/battle" 1000 0
 game --window --data-dir "$WORK/battle" --script "$WORK/battle.script"
 loop battle-clash 66
+
+# The fight of level 5 with an army of eight: both sides with their health bars, blows landing with
+# their hit effects and numbers, the fallen, and the winner's banner before the game-over page.
+mkdir -p "$WORK/fight"
+{
+  echo "wait-scene MainMenu 20"; echo "press Canvas/ModeSelection/RemoveAds"; echo "press ToasterCanvas/Dialog/PositiveButton"
+  echo "press Canvas/ModeSelection/Play3D"
+  echo "wait-scene GamePlay 10"; echo "wait-object Canvas/Pages/MenuPage/Play 10"; echo "wait 1"
+  for unit in archar sword archar sword archar sword sword archar; do
+    echo "press Canvas/Pages/MenuPage/CardPanel/UnitCards/$unit"; echo "wait 0.3"
+  done
+  echo "wait 1"; echo "press Canvas/Pages/MenuPage/Play"
+  echo "wait 3.4"; shot battle-fight
+  echo "wait 2.6"; shot battle-fight-late
+  echo "wait-object WinnerBanner/Canvas/Panel 60"; echo "wait 0.5"; shot battle-fight-won
+} > "$WORK/fight.script"
+returning_player "$WORK/fight" 20000 4
+game --window --data-dir "$WORK/fight" --script "$WORK/fight.script"
 # A new player's tutorial in the battle: each step's hint and hand (the drag's target cell glows), a
 # refused drag's notice, the lost first fight's tip, and the card reveal opening in light.
 mkdir -p "$WORK/tutorial"

@@ -134,7 +134,7 @@ TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   const PngImage army = Shot(dir.path() + "/army.png");
   EXPECT_GT(Colours(army), 20u);
   EXPECT_TRUE(Near(At(army, 540, 1100), 113, 176, 84)) << "the grass of the arena";
-  EXPECT_TRUE(Near(At(army, 540, 1870), 142, 198, 247)) << "the sky";
+  EXPECT_TRUE(Near(At(army, 540, 1870), 204, 235, 255)) << "the sky under the arena's island";
   EXPECT_TRUE(Near(At(army, 40, 250), 245, 245, 247, 30)) << "the archer's card";
 }
 

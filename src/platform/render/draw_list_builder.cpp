@@ -67,6 +67,18 @@ float Hash(uint32_t a, uint32_t b) {
 }
 
 constexpr float CAPSULE_HEIGHT = 2.0f;  // the capsule mesh is 1 wide and 2 tall
+
+// The screen height of the horizon: where a level line from the camera, ahead of it, meets the far
+// plane (0 when the camera looks straight down or up: the whole picture is background).
+float HorizonHeight(const Camera& cam) {
+  if (cam.orthographic) return 0;
+  const Transform& t = cam.gameObject()->transform();
+  Vector3 ahead = t.forward();
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-4f) return 0;
+  const Vector3 s = cam.WorldToScreenPoint(t.position() + glm::normalize(ahead) * cam.farClipPlane * 0.9f);
+  return s.z > 0 ? s.y : 0;
+}
 }  // namespace
 
 void DrawListBuilder::Build(Engine& engine, float pixelScale, DrawList& out) {
@@ -80,6 +92,13 @@ void DrawListBuilder::Build(Engine& engine, float pixelScale, DrawList& out) {
     Painter2D painter(out, sprites_, text_, pixelScale);
     if (cam) {
       out.clearColor = cam->backgroundColor;
+      if (cam->backgroundTopColor) {
+        // From the horizon up (the plain background below it is the gradient's bottom colour).
+        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        const float from = std::clamp(HorizonHeight(*cam), 0.0f, h);
+        if (from < h) painter.Line({w * 0.5f, from}, {w * 0.5f, h}, w, cam->backgroundColor, *cam->backgroundTopColor);
+        out.backgroundQuads = out.quads.size() / 4;
+      }
       out.viewProjection = ViewProjection(*cam);
       out.lightDirection = glm::normalize(Vector3(0.35f, -1.0f, 0.55f));
       AddMeshes(out);
@@ -177,7 +196,7 @@ void DrawListBuilder::AddParticles(const Camera& cam, const ParticleSystem& ps, 
   const float age = static_cast<float>(Time::timeAsDouble() - ps.playedAt());
   if (age < 0 || age > ps.duration) return;
   const float life = age / ps.duration;
-  const Vector3 origin = ps.gameObject()->transform().position();
+  const Vector3 origin = ps.worldSpace ? ps.playedFrom() : ps.gameObject()->transform().position();
   const bool flat = cam.orthographic;
   const float ppu = PixelsPerUnit(cam, origin);
   Color c = ps.startColor;

@@ -12,6 +12,7 @@
 
 namespace {
 // Written once for both: "#version 330 core" on desktops, "#version 300 es" with precisions on phones.
+// Lit per vertex: the solids are small on the screen, and a software renderer pays for every pixel.
 const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -21,31 +22,23 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLight;
 out vec4 vColor;
-out float vHeight;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPos, 1.0);
-  vNormal = normalize(mat3(model) * aNormal);
-  vColor = aColor;
-  vHeight = aPos.y;
-  gl_Position = uViewProj * world;
-}
-)";
-const char* MESH_FS = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in float vHeight;
-uniform vec3 uLight;
-out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(mat3(model) * aNormal);
   float diffuse = max(dot(n, -uLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;
   float light = 0.38 + 0.22 * sky + 0.55 * diffuse;
-  vec3 c = vColor.rgb * light;
-  fragColor = vec4(c * vColor.a, vColor.a);
+  vColor = vec4(aColor.rgb * light * aColor.a, aColor.a);
+  gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+}
+)";
+const char* MESH_FS = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
 }
 )";
 const char* FLAT_VS = R"(
@@ -53,12 +46,13 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec3 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec3 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 const char* FLAT_FS = R"(
@@ -103,9 +97,13 @@ void Box(std::vector<float>& v, std::vector<uint32_t>& idx) {
   }
 }
 
+// Facets of the round solids: coarse, since they are small on the screen and a software renderer
+// pays for every triangle.
+constexpr int RINGS = 6, SEGMENTS = 8, LATHE_SEGMENTS = 8;
+
 // A sphere of diameter 1, or a capsule 1 wide and 2 tall when stretch is 0.5 (its middle pulled apart).
 void Round(std::vector<float>& v, std::vector<uint32_t>& idx, float stretch) {
-  const int rings = 14, segments = 20;
+  const int rings = RINGS, segments = SEGMENTS;
   for (int r = 0; r <= rings + (stretch > 0 ? 1 : 0); ++r) {
     const int ring = stretch > 0 && r > rings / 2 ? r - 1 : r;
     const float phi = Mathf::PI * static_cast<float>(ring) / rings;
@@ -124,6 +122,32 @@ void Round(std::vector<float>& v, std::vector<uint32_t>& idx, float stretch) {
       idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
     }
 }
+
+// A cylinder (topRadius 0.5) or a cone (topRadius 0) of height 1 on a base of diameter 1, its caps flat.
+void Lathe(std::vector<float>& v, std::vector<uint32_t>& idx, float topRadius) {
+  const float slope = 0.5f - topRadius;  // the side's outward lean over its height of 1
+  for (int s = 0; s <= LATHE_SEGMENTS; ++s) {
+    const float th = 2 * Mathf::PI * static_cast<float>(s) / LATHE_SEGMENTS, c = std::cos(th), sn = std::sin(th);
+    const glm::vec3 n = glm::normalize(glm::vec3(c, slope, sn));
+    v.insert(v.end(), {c * 0.5f, -0.5f, sn * 0.5f, n.x, n.y, n.z, c * topRadius, 0.5f, sn * topRadius, n.x, n.y, n.z});
+  }
+  for (int s = 0; s < LATHE_SEGMENTS; ++s) {
+    const uint32_t a = static_cast<uint32_t>(s * 2);
+    idx.insert(idx.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
+  }
+  for (int cap = 0; cap < (topRadius > 0 ? 2 : 1); ++cap) {
+    const float y = cap ? 0.5f : -0.5f, r = cap ? topRadius : 0.5f, ny = cap ? 1.0f : -1.0f;
+    const uint32_t centre = static_cast<uint32_t>(v.size() / 6);
+    v.insert(v.end(), {0, y, 0, 0, ny, 0});
+    for (int s = 0; s <= LATHE_SEGMENTS; ++s) {
+      const float th = 2 * Mathf::PI * static_cast<float>(s) / LATHE_SEGMENTS;
+      v.insert(v.end(), {std::cos(th) * r, y, std::sin(th) * r, 0, ny, 0});
+    }
+    for (uint32_t s = 0; s < LATHE_SEGMENTS; ++s)
+      if (cap) idx.insert(idx.end(), {centre, centre + s + 2, centre + s + 1});
+      else idx.insert(idx.end(), {centre, centre + s + 1, centre + s + 2});
+  }
+}
 }  // namespace
 
 GlRenderer::GlRenderer(const TextureAtlas& atlas, bool es) : atlas_(atlas), es_(es) {
@@ -133,13 +157,19 @@ GlRenderer::GlRenderer(const TextureAtlas& atlas, bool es) : atlas_(atlas), es_(
   meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
   meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
   flatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
+  flatDepth_ = glGetUniformLocation(flatProgram_, "uDepth");
   flatAtlas_ = glGetUniformLocation(flatProgram_, "uAtlas");
 
   for (size_t i = 0; i < DrawList::SHAPES; ++i) {
     std::vector<float> v;
     std::vector<uint32_t> idx;
-    if (i == static_cast<size_t>(MeshShape::Box)) Box(v, idx);
-    else Round(v, idx, i == static_cast<size_t>(MeshShape::Capsule) ? 0.5f : 0.0f);
+    switch (static_cast<MeshShape>(i)) {
+      case MeshShape::Box: Box(v, idx); break;
+      case MeshShape::Sphere: Round(v, idx, 0.0f); break;
+      case MeshShape::Capsule: Round(v, idx, 0.5f); break;
+      case MeshShape::Cylinder: Lathe(v, idx, 0.5f); break;
+      case MeshShape::Cone: Lathe(v, idx, 0.0f); break;
+    }
     BuildMesh(meshes_[i], v, idx);
   }
 
@@ -263,35 +293,50 @@ int GlRenderer::Draw(const DrawList& list, const Viewport& vp, int drawableWidth
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   UploadAtlas();
-  int calls = DrawMeshes(list);
-  calls += DrawQuads(list);
+  UploadQuads(list);
+  // The background goes behind the opaque solids, drawn only where none covers the picture; the
+  // see-through solids blend over both.
+  int calls = DrawMeshes(list, false);
+  if (list.backgroundQuads > 0) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    calls += DrawQuads(0, list.backgroundQuads, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+  }
+  calls += DrawMeshes(list, true);
+  calls += DrawQuads(list.backgroundQuads, list.quads.size() / 4, 0.0f);
   glDisable(GL_SCISSOR_TEST);
   return calls;
 }
 
-int GlRenderer::DrawMeshes(const DrawList& list) {
+int GlRenderer::DrawMeshes(const DrawList& list, bool transparent) {
   if (!list.has3D) return 0;
+  const auto& lists = transparent ? list.transparent : list.opaque;
   int calls = 0;
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &list.viewProjection[0][0]);
   glUniform3f(meshLight_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (int pass = 0; pass < 2; ++pass) {
-    const auto& lists = pass == 0 ? list.opaque : list.transparent;
-    glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
-    for (size_t s = 0; s < DrawList::SHAPES; ++s) {
-      const auto& inst = lists[s];
-      if (inst.empty()) continue;
-      Mesh& m = meshes_[s];
-      glBindVertexArray(m.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(MeshInstance)), inst.data(), GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
-      ++calls;
-    }
+  glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+  // Opaque solids write their colour as it is; blending them would read every pixel back for nothing.
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  for (size_t s = 0; s < DrawList::SHAPES; ++s) {
+    const auto& inst = lists[s];
+    if (inst.empty()) continue;
+    Mesh& m = meshes_[s];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(MeshInstance)), inst.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
+    ++calls;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
@@ -299,8 +344,8 @@ int GlRenderer::DrawMeshes(const DrawList& list) {
   return calls;
 }
 
-int GlRenderer::DrawQuads(const DrawList& list) {
-  if (list.quads.empty()) return 0;
+void GlRenderer::UploadQuads(const DrawList& list) {
+  if (list.quads.empty()) return;
   const size_t quads = list.quads.size() / 4;
   glBindVertexArray(quadVao_);
   if (quads > quadCapacity_) {
@@ -313,14 +358,22 @@ int GlRenderer::DrawQuads(const DrawList& list) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.quads.size() * sizeof(Vertex2D)), list.quads.data(), GL_STREAM_DRAW);
+  glBindVertexArray(0);
+}
+
+int GlRenderer::DrawQuads(size_t first, size_t end, float depth) {
+  if (end <= first) return 0;
+  glBindVertexArray(quadVao_);
   glUseProgram(flatProgram_);
   glUniform2f(flatScreen_, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  glUniform1f(flatDepth_, depth);
   glUniform1i(flatAtlas_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
   glBindVertexArray(0);
   return 1;
 }

@@ -1,6 +1,7 @@
 // Draws a draw list with OpenGL 3.3 core, or OpenGL ES 3.0 on phones (the shaders are written for
 // both; the version line is chosen when the context is known). Lit solids are drawn instanced, one
-// call per solid and pass; the flat pass is one call from the atlas's texture array. Needs a current
+// call per solid and pass; each flat pass (the background, the quads over the solids) is one call
+// from the atlas's texture array. Needs a current
 // GL context for its whole life.
 #pragma once
 
@@ -40,14 +41,16 @@ class GlRenderer {
   unsigned Compile(const char* vertex, const char* fragment);
   void BuildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
   void UploadAtlas();
-  int DrawMeshes(const DrawList& list);
-  int DrawQuads(const DrawList& list);
+  int DrawMeshes(const DrawList& list, bool transparent);
+  void UploadQuads(const DrawList& list);
+  // Quads [first, end) of the uploaded list, at a depth in GL's clip space (1: behind everything).
+  int DrawQuads(size_t first, size_t end, float depth);
 
   const TextureAtlas& atlas_;
   bool es_;
   bool ok_ = false;
   unsigned meshProgram_ = 0, flatProgram_ = 0;
-  int meshViewProj_ = -1, meshLight_ = -1, flatScreen_ = -1, flatAtlas_ = -1;
+  int meshViewProj_ = -1, meshLight_ = -1, flatScreen_ = -1, flatDepth_ = -1, flatAtlas_ = -1;
   Mesh meshes_[DrawList::SHAPES];
   uint32_t quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   size_t quadCapacity_ = 0;  // quads the index buffer covers
