@@ -130,12 +130,6 @@ ConsoleApi::ConsoleApi(const ServerSettings& settings, AppStore& store, ConfigPu
 
 size_t ConsoleApi::bodyLimit() const { return settings_.maxBodyBytes + 16 * 1024; }
 
-bool ConsoleApi::TakesBody(const httplib::Request& req) {
-  if (req.method != "POST" || req.path.rfind(kApi, 0) != 0) return false;
-  const std::string route = req.path.substr(std::char_traits<char>::length(kApi));
-  return route == "session" || route == "preview" || route == "save" || route == "restore";
-}
-
 bool ConsoleApi::RefuseBeforeBody(const httplib::Request& req, httplib::Response& res) {
   auto refused = [&] {
     if (HasBody(req)) {
@@ -269,8 +263,8 @@ void ConsoleApi::Register(httplib::Server& server) {
                 Restore(app, body, who, req, res);
               }));
   // The same routes without a body: refused as a body route would be.
-  for (const char* route : {"session", "preview", "save", "restore"})
-    server.Post(api + route, [this](Req req, Res res) {
+  for (const char* path : kBodyPaths)
+    server.Post(path, [this](Req req, Res res) {
       if (!RefuseBeforeBody(req, res)) Fail(res, 400, "the body must be a JSON object");
     });
 }

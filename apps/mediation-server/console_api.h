@@ -44,8 +44,9 @@ class ConsoleApi {
   // Adds the page and the API to the server's routes.
   void Register(httplib::Server& server);
 
-  // Whether a request is one of the console's that take a body.
-  static bool TakesBody(const httplib::Request& req);
+  // The console's routes that take a body (all POST).
+  static constexpr const char* kBodyPaths[] = {"/console/api/session", "/console/api/preview", "/console/api/save",
+                                               "/console/api/restore"};
   // For those, the refusal before any of the body is read (media type, size, session, CSRF token);
   // true when refused.
   bool RefuseBeforeBody(const httplib::Request& req, httplib::Response& res);

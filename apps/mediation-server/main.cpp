@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -361,10 +362,13 @@ int main(int argc, char** argv) {
     MediationHttpServer::CloseAfterReply();
     return true;
   };
+  auto consoleTakesBody = [](const httplib::Request& req) {
+    return req.method == "POST" && std::any_of(std::begin(mediation::ConsoleApi::kBodyPaths), std::end(mediation::ConsoleApi::kBodyPaths),
+                                               [&](const char* path) { return req.path == path; });
+  };
   server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
     if (refuseFraming(req, res)) return httplib::Server::HandlerResponse::Handled;
-    if ((req.path == kPushPath && req.method == "POST") || mediation::ConsoleApi::TakesBody(req))
-      return httplib::Server::HandlerResponse::Unhandled;
+    if ((req.path == kPushPath && req.method == "POST") || consoleTakesBody(req)) return httplib::Server::HandlerResponse::Unhandled;
     if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
       res.set_header("Connection", "close");
@@ -379,7 +383,7 @@ int main(int argc, char** argv) {
     if (refuseFraming(req, res)) return 400;
     if (req.path == kPushPath && req.method == "POST") {
       if (refusePush(req, res)) return res.status;
-    } else if (mediation::ConsoleApi::TakesBody(req)) {
+    } else if (consoleTakesBody(req)) {
       if (console.RefuseBeforeBody(req, res)) return res.status;
     } else if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
