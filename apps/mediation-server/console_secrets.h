@@ -17,7 +17,7 @@ bool SecretsEqual(std::string_view a, std::string_view b);
 
 // A password's hash as kept in the settings: "pbkdf2-sha256$ITERATIONS$SALT$HASH" (salt and hash
 // in hex). Throws std::runtime_error when no random salt can be had.
-std::string HashPassword(std::string_view password, int iterations = 200000);
+std::string HashPassword(std::string_view password, int iterations = 600000);
 // Whether a text has the form HashPassword writes.
 bool IsPasswordHash(std::string_view text);
 // Whether a password matches a hash of that form (false for a malformed hash).

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -412,7 +413,11 @@ void ConsoleTest::SaveFetchHistoryRestore(ServerProcess& through, ServerProcess&
   EXPECT_EQ(BodyOf(saved)["revision"], 2);
   // Served by every process at its next fetch (another one within the store's watch).
   std::string v2;
-  for (int k = 0; k < 200 && (v2 = Fetch(served)) == v1; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto saved_at = std::chrono::steady_clock::now();
+  for (int k = 0; k < 2000 && (v2 = Fetch(served)) == v1; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (&served != &through)
+    std::printf("the other process served the save after %.1f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saved_at).count());
   EXPECT_NE(v2.find(R"("name":"LevelSelection","banner_ad":"None","banner_ad_size":"StandardBanner","banner_ad_position":"Bottom","interstitial_sequence":["unity","Admob","Applovin"])"),
             std::string::npos)
       << v2;
