@@ -4,6 +4,7 @@
 //        (from memory, with a strong ETag and Cache-Control; If-None-Match gives 304)
 //   POST /api/push-app-data.php   form field "data" = the push document, with
 //                                  "Authorization: Bearer <push token>"  -> stores it
+//   OPTIONS on either path         the CORS preflight, for the origins of `cors_origins`
 //   /console/                      the mediation console: a page and its JSON API (console_api.h)
 //
 // HTTPS with the certificate and key of the settings; without them it serves plain HTTP, and then
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +24,13 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app_store.h"
 #include "config_publisher.h"
 #include "console_api.h"
 #include "console_secrets.h"
+#include "cors_policy.h"
 #include "document_cache.h"
 #include "document_mapping.h"
 #include "form_body.h"
@@ -58,16 +60,25 @@ void Fail(httplib::Response& res, int status, const std::string& message, const 
   Reply(res, status, Json{{"error", message}}, cacheControl);
 }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-  const size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
-bool TokenMatches(const std::string& given, const std::string& expected) {
-  return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+// The credentials of an "Authorization: Bearer <token>" value, "" for another scheme. The
+// scheme's name is matched in any letter case (RFC 9110), and one or more spaces follow it.
+std::string_view BearerToken(std::string_view value) {
+  const size_t space = value.find(' ');
+  if (space == std::string_view::npos || !EqualsNoCase(value.substr(0, space), "bearer")) return {};
+  value.remove_prefix(space);
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  return value;
+}
+
+bool TokenMatches(std::string_view given, const std::string& expected) {
+  return !given.empty() && given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
 }
 
 // A body's framing that two parsers could read differently (the way requests are smuggled past a
@@ -253,7 +264,9 @@ int main(int argc, char** argv) {
   MediationHttpServer server(limits, tls);
   server.set_payload_max_length(s.maxBodyBytes);  // cpp-httplib's own cap, behind the checks below
   server.set_logger([](const httplib::Request& req, const httplib::Response& res) { LogLine(req.method, req.path, res.status); });
+  server.SetAccessLog(LogLine);
   const std::string cacheControl = "public, max-age=" + std::to_string(s.cacheMaxAgeSeconds);
+  const mediation::CorsPolicy cors(s.corsOrigins);
 
   server.Get(kFetchPath, [&](const httplib::Request& req, httplib::Response& res) {
     const std::string bundleId = req.get_param_value("b_id");
@@ -314,9 +327,10 @@ int main(int argc, char** argv) {
         reply.etag = doc->etag;
         reply.body = doc->body;
         reply.hold = std::move(doc);
+        if (req.hasOrigin && cors.Allows(req.origin)) reply.allowOrigin = req.origin;
+        reply.varyOrigin = cors.enabled();
         return true;
-      },
-      LogLine);
+      });
 
   // What a push is refused for before its body is read: no token, the wrong token, another media
   // type, a compressed body, a declared length over the limit. A refusal closes the connection
@@ -331,9 +345,8 @@ int main(int argc, char** argv) {
       return true;
     };
     if (s.pushToken.empty()) return refuse(403, "pushes are disabled: the server has no push token");
-    const std::string auth = req.get_header_value("Authorization");
-    const std::string prefix = "Bearer ";
-    if (auth.rfind(prefix, 0) != 0 || !TokenMatches(auth.substr(prefix.size()), s.pushToken)) {
+    if (req.get_header_value_count("Authorization") > 1) return refuse(400, "a push carries one Authorization header");
+    if (!TokenMatches(BearerToken(req.get_header_value("Authorization")), s.pushToken)) {
       res.set_header("WWW-Authenticate", "Bearer");
       return refuse(401, "a push needs the push token");
     }
@@ -352,8 +365,32 @@ int main(int argc, char** argv) {
     return false;
   };
 
-  // Every request's headers are checked before any body is read: only a push takes one, and only
-  // with a clear framing.
+  // The routes that take a request body, each with the check of its headers that may refuse it
+  // before any of the body is read (run again for Expect: 100-continue, instead of the 100). Its
+  // handler reads the body only after MediationHttpServer::AllowBody. Every other request with a
+  // body is refused.
+  struct BodyRoute {
+    const char* method;
+    const char* path;
+    std::function<bool(const httplib::Request&, httplib::Response&)> refuse;
+  };
+  mediation::ConsoleApi console(s, *store, *publisher, cache);
+  console.Register(server);
+  std::vector<BodyRoute> bodyRoutes = {
+      {"POST", kPushPath, refusePush},
+  };
+  for (const char* path : mediation::ConsoleApi::kBodyPaths)
+    bodyRoutes.push_back({"POST", path, [&console](const httplib::Request& req, httplib::Response& res) {
+                            return console.RefuseBeforeBody(req, res);
+                          }});
+  auto bodyRouteOf = [&](const httplib::Request& req) -> const BodyRoute* {
+    for (const BodyRoute& r : bodyRoutes)
+      if (req.method == r.method && req.path == r.path) return &r;
+    return nullptr;
+  };
+
+  // Every request's headers are checked before any body is read: only the routes above take one,
+  // and only with a clear framing.
   auto refuseFraming = [&](const httplib::Request& req, httplib::Response& res) {
     const std::string fault = FramingFault(req);
     if (fault.empty()) return false;
@@ -362,13 +399,9 @@ int main(int argc, char** argv) {
     MediationHttpServer::CloseAfterReply();
     return true;
   };
-  auto consoleTakesBody = [](const httplib::Request& req) {
-    return req.method == "POST" && std::any_of(std::begin(mediation::ConsoleApi::kBodyPaths), std::end(mediation::ConsoleApi::kBodyPaths),
-                                               [&](const char* path) { return req.path == path; });
-  };
   server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
     if (refuseFraming(req, res)) return httplib::Server::HandlerResponse::Handled;
-    if ((req.path == kPushPath && req.method == "POST") || consoleTakesBody(req)) return httplib::Server::HandlerResponse::Unhandled;
+    if (bodyRouteOf(req)) return httplib::Server::HandlerResponse::Unhandled;
     if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
       res.set_header("Connection", "close");
@@ -377,14 +410,10 @@ int main(int argc, char** argv) {
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  mediation::ConsoleApi console(s, *store, *publisher, cache);
-  console.Register(server);
   server.set_expect_100_continue_handler([&](const httplib::Request& req, httplib::Response& res) {
     if (refuseFraming(req, res)) return 400;
-    if (req.path == kPushPath && req.method == "POST") {
-      if (refusePush(req, res)) return res.status;
-    } else if (consoleTakesBody(req)) {
-      if (console.RefuseBeforeBody(req, res)) return res.status;
+    if (const BodyRoute* route = bodyRouteOf(req)) {
+      if (route->refuse(req, res)) return res.status;
     } else if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
       MediationHttpServer::CloseAfterReply();
@@ -420,6 +449,20 @@ int main(int argc, char** argv) {
     storePush(req, "", res);
   });
 
+  // The API is open to web pages of the allowed origins: their replies name the origin, and the
+  // preflights before a push (or a fetch with headers of its own) are answered.
+  auto preflight = [&](std::string_view methods, std::string_view headers) {
+    return [&cors, methods, headers](const httplib::Request& req, httplib::Response& res) {
+      const std::string refusal = cors.Preflight(req, res, methods, headers);
+      if (!refusal.empty()) Fail(res, res.status, refusal);
+    };
+  };
+  server.Options(kFetchPath, preflight("GET", "If-None-Match"));
+  server.Options(kPushPath, preflight("POST", "Authorization, Content-Type"));
+  server.set_post_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "OPTIONS" && (req.path == kFetchPath || req.path == kPushPath)) cors.Decorate(req, res);
+  });
+
   int bound = s.port;
   if (s.port == 0) {
     bound = server.bind_to_any_port(s.host.c_str());
@@ -441,9 +484,10 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, Stop);
   std::signal(SIGPIPE, SIG_IGN);
   const std::string shownHost = s.host.find(':') != std::string::npos ? "[" + s.host + "]" : s.host;
-  std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound << "/"
-            << std::endl;
-  server.listen_after_bind();
+  server.Serve([&] {
+    std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound << "/"
+              << std::endl;
+  });
   g_server = nullptr;
   store->StopWatching();
   return 0;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace mediation {
 
@@ -20,12 +21,13 @@ struct ServerSettings {
   std::string keyFile;
   std::string pushToken;
   size_t maxBodyBytes = 256 * 1024;
-  int threads = 1024;                 // connections served at once (the pool grows to this)
+  int threads = 1024;                 // requests routed at once (the worker pool grows to this)
   double requestTimeoutSeconds = 10;  // a whole request, headers and body
   double keepAliveSeconds = 5;        // idle time between two requests of one connection
   int keepAliveRequests = 10000;      // requests on one connection
   int cacheMaxAgeSeconds = 60;        // Cache-Control max-age of a fetch reply
   double changePollSeconds = 1;       // PostgreSQL: the longest a push on another process goes unseen
+  std::vector<std::string> corsOrigins;  // web pages (exact origins) that may call the API from another origin
   // The console's sign-in: the hash of its password (mediation-server --hash-console-password);
   // without one the push token signs in.
   std::string consolePasswordHash;
