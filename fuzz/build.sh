@@ -27,7 +27,7 @@ build() {
         src/ad_mediation/config_document.cpp src/ad_mediation/ad_config.cpp src/ad_mediation/secret_redaction.cpp \
         src/platform/storage/json.cpp -o "$OUT/$name/$name" ;;
     push_form)
-      "$CXX" "${FLAGS[@]}" -Iapps/mediation-server fuzz/push_form_fuzzer.cpp \
+      "$CXX" "${FLAGS[@]}" -Iapps/mediation-server -Isrc fuzz/push_form_fuzzer.cpp \
         apps/mediation-server/form_body.cpp apps/mediation-server/document_mapping.cpp -o "$OUT/$name/$name" ;;
     *) echo "fuzz/build.sh: no target $name (targets: ${ALL[*]})" >&2; exit 2 ;;
   esac
