@@ -1,5 +1,6 @@
 // The two scenes the frame benchmarks draw, on a desktop (render_frame.cpp) and in the browser
-// (web_frame.cpp): the fruit board with fruits falling through the box, and the battle's fight.
+// (web_frame.cpp): the fruit board with fruits falling through the box, and the battle's fight; and
+// what keeps them moving from frame to frame.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/merge_manager.h"
 #include "game_engine.h"
+#include "platform/core/input.h"
 
 namespace bench_scenes {
 constexpr double kFrame = 1.0 / 60.0;
@@ -60,6 +62,24 @@ inline std::unique_ptr<Engine> Battle(int perSide) {
   Controller::Game()->DoPlay();
   for (int k = 0; k < 66; ++k) e->Tick(kFrame);
   return e;
+}
+
+// What keeps a scene moving frame after frame, before its tick: on the fruit board the pointer held
+// down and sweeping back and forth (the cloud follows it, the aiming line with it), and a small fruit
+// dropped in every half second; the battle moves by itself.
+inline void KeepMoving(bool fruitBoard, int frame) {
+  if (!fruitBoard) return;
+  const int t = frame % 120;
+  const Vector2 pointer(240.0f + 10.0f * static_cast<float>(t < 60 ? t : 120 - t), 1500.0f);
+  Input::QueuePointer(frame == 0 ? PointerEvent::Down : PointerEvent::Move, pointer);
+  if (frame % 30 != 0) return;
+  MergeManager& board = *MergeManager::Instance;
+  GameObject* go = board.Fruits()[static_cast<size_t>(frame / 30 % 3)].Instantiate(
+      {-1.2f + 0.4f * static_cast<float>(frame / 30 % 7), 3.4f, 0}, Quat::identity);
+  go->SetTag("Untagged");  // no merges while measuring
+  Fruit* f = go->GetComponent<Fruit>();
+  f->SwitchToNormalPhysics();
+  board.Add(f);
 }
 
 }  // namespace bench_scenes

@@ -213,4 +213,11 @@ for skin in 0 1 2 3; do
   { sed -n "1,300p" "$GAME"; shot "fruit-skin-$name"; } > "$WORK/skin$skin.script"
   game --window --data-dir "$WORK/skin$skin" --script "$WORK/skin$skin.script"
 done
+
+# The mediation console in Debian's Chromium: its browser test takes the shots (desktop and phone).
+cmake --build "$BUILD_DIR" --target mediation-server > /dev/null
+(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent &&
+  BUILD_DIR="$BUILD_DIR" CONSOLE_SHOTS="../../$OUT" node --test --test-concurrency=1 console.test.js > "$WORK/console.txt" 2>&1) ||
+  { cat "$WORK/console.txt"; exit 1; }
 ls "$OUT"
+

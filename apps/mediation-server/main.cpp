@@ -5,18 +5,21 @@
 //   POST /api/push-app-data.php   form field "data" = the push document, with
 //                                  "Authorization: Bearer <push token>"  -> stores it
 //   OPTIONS on either path         the CORS preflight, for the origins of `cors_origins`
+//   /console/                      the mediation console: a page and its JSON API (console_api.h)
 //
 // HTTPS with the certificate and key of the settings; without them it serves plain HTTP, and then
 // only on a loopback address. The store is an SQLite file (one process) or PostgreSQL (several
 // processes behind a load balancer; see docs/ad-mediation.md).
 #include <openssl/crypto.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -24,11 +27,15 @@
 #include <vector>
 
 #include "app_store.h"
+#include "config_publisher.h"
+#include "console_api.h"
+#include "console_secrets.h"
 #include "cors_policy.h"
 #include "document_cache.h"
 #include "document_mapping.h"
 #include "form_body.h"
 #include "http_server.h"
+#include "request_body.h"
 #include "server_settings.h"
 
 using mediation::Json;
@@ -136,6 +143,32 @@ bool SimpleDecode(std::string_view in, std::string& out) {
   return true;
 }
 
+// --hash-console-password: reads a password from standard input (without echo at a terminal) and
+// prints the hash to give as "console_password" in the settings.
+int PrintPasswordHash() {
+  const bool terminal = ::isatty(0);
+  termios saved{};
+  if (terminal) {
+    std::cerr << "console password: " << std::flush;
+    ::tcgetattr(0, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(0, TCSANOW, &quiet);
+  }
+  std::string password;
+  std::getline(std::cin, password);
+  if (terminal) {
+    ::tcsetattr(0, TCSANOW, &saved);
+    std::cerr << "\n";
+  }
+  if (password.empty()) {
+    std::cerr << "mediation-server: no password on standard input\n";
+    return 2;
+  }
+  std::cout << mediation::HashPassword(password) << std::endl;
+  return 0;
+}
+
 // The file descriptors a server with many connections needs: the soft limit raised to the hard one.
 void RaiseOpenFileLimit() {
   rlimit r{};
@@ -159,7 +192,11 @@ int main(int argc, char** argv) {
   app.add_option("--database-url", databaseUrl, "PostgreSQL connection string (instead of the SQLite file)");
   app.add_option("--push-file", pushFile, "a push document (the form of data/ad_config.json) to store at start, as a push of it")
       ->check(CLI::ExistingFile);
+  bool hashPassword = false;
+  app.add_flag("--hash-console-password", hashPassword,
+               "read a console password from standard input and print its hash for the settings' console_password");
   CLI11_PARSE(app, argc, argv);
+  if (hashPassword) return PrintPasswordHash();
 
   mediation::ServerSettings s;
   try {
@@ -176,6 +213,7 @@ int main(int argc, char** argv) {
   }
   if (!databaseUrl.empty()) s.databaseUrl = databaseUrl;
   if (const char* t = std::getenv("MEDIATION_SERVER_PUSH_TOKEN"); t && *t) s.pushToken = t;
+  if (const char* c = std::getenv("MEDIATION_SERVER_CONSOLE_PASSWORD"); c && *c) s.consolePasswordHash = mediation::HashPassword(c);
   if (const char* u = std::getenv("MEDIATION_SERVER_DATABASE_URL"); u && *u && databaseUrl.empty() && database.empty())
     s.databaseUrl = u;
   if (!s.tls() && !mediation::ServerSettings::IsLoopback(s.host)) {
@@ -187,8 +225,10 @@ int main(int argc, char** argv) {
   // The store is the durable copy; fetches are answered from memory.
   std::unique_ptr<mediation::AppStore> store;
   mediation::DocumentCache cache;
+  std::unique_ptr<mediation::ConfigPublisher> publisher;
   try {
     store = mediation::OpenAppStore(s);
+    publisher = std::make_unique<mediation::ConfigPublisher>(*store, cache);
     for (auto& r : store->LoadAll()) cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version));
     if (!pushFile.empty()) {
       std::ifstream in(pushFile, std::ios::binary);
@@ -198,8 +238,7 @@ int main(int argc, char** argv) {
         throw std::runtime_error(pushFile + " is larger than " + std::to_string(s.maxBodyBytes) + " bytes");
       const mediation::PushParse push = mediation::ParsePushDocument(text);
       if (push.status != 200) throw std::runtime_error(pushFile + ": " + push.error);
-      std::string version = store->Put(push.key.bundleId, push.key.platform, push.pushDocument, push.fetchDocument);
-      cache.Install(push.key.bundleId, push.key.platform, push.fetchDocument, std::move(version));
+      publisher->Publish(push, {"", "start", "", "from " + std::filesystem::path(pushFile).filename().string()});
     }
   } catch (const std::exception& e) {
     std::cerr << "mediation-server: " << e.what() << "\n";
@@ -335,9 +374,15 @@ int main(int argc, char** argv) {
     const char* path;
     std::function<bool(const httplib::Request&, httplib::Response&)> refuse;
   };
-  const std::vector<BodyRoute> bodyRoutes = {
+  mediation::ConsoleApi console(s, *store, *publisher, cache);
+  console.Register(server);
+  std::vector<BodyRoute> bodyRoutes = {
       {"POST", kPushPath, refusePush},
   };
+  for (const char* path : mediation::ConsoleApi::kBodyPaths)
+    bodyRoutes.push_back({"POST", path, [&console](const httplib::Request& req, httplib::Response& res) {
+                            return console.RefuseBeforeBody(req, res);
+                          }});
   auto bodyRouteOf = [&](const httplib::Request& req) -> const BodyRoute* {
     for (const BodyRoute& r : bodyRoutes)
       if (req.method == r.method && req.path == r.path) return &r;
@@ -377,12 +422,11 @@ int main(int argc, char** argv) {
     return 100;
   });
 
-  auto storePush = [&](const std::string& body, httplib::Response& res) {
+  auto storePush = [&](const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const mediation::PushParse push = mediation::ParsePushForm(body);
-    if (push.status != 200) return Fail(res, push.status, push.error);
+    if (push.status != 200) return Reply(res, push.status, Json{{"error", push.error}, {"faults", mediation::FaultsJson(push.faults)}});
     try {
-      std::string version = store->Put(push.key.bundleId, push.key.platform, push.pushDocument, push.fetchDocument);
-      cache.Install(push.key.bundleId, push.key.platform, push.fetchDocument, std::move(version));
+      publisher->Publish(push, {"", "push", req.remote_addr, ""});
       Reply(res, 200, Json{{"status", "stored"}, {"b_id", push.key.bundleId}, {"platform", push.key.platform}});
     } catch (const std::exception&) {
       Fail(res, 500, "the configuration could not be stored");
@@ -393,30 +437,16 @@ int main(int argc, char** argv) {
   // cut off past max_body_bytes.
   server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
     if (refusePush(req, res)) return;
-    // Chunked framing may add to the bytes on the wire: allow for it, the body itself is capped below.
-    MediationHttpServer::AllowBody(s.maxBodyBytes + s.maxBodyBytes / 2 + 4096);
     std::string body;
-    bool tooLarge = false;
-    const bool read = reader([&](const char* data, size_t length) {
-      if (body.size() + length > s.maxBodyBytes) {
-        tooLarge = true;
-        return false;
-      }
-      body.append(data, length);
-      return true;
-    });
-    if (!read) {
-      res.set_header("Connection", "close");
-      MediationHttpServer::CloseAfterReply();
-      return tooLarge ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
-                      : Fail(res, 400, "the body did not arrive whole");
-    }
-    storePush(body, res);
+    if (const int status = mediation::ReadCappedBody(reader, s.maxBodyBytes, body, res))
+      return status == 413 ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
+                           : Fail(res, 400, "the body did not arrive whole");
+    storePush(req, body, res);
   });
   // A push without a body.
   server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res) {
     if (refusePush(req, res)) return;
-    storePush("", res);
+    storePush(req, "", res);
   });
 
   // The API is open to web pages of the allowed origins: their replies name the origin, and the

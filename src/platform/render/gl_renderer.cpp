@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/input.h"
+#include "platform/render/solid_mesh.h"
 
 namespace {
 // Written once for both: "#version 330 core" on desktops, "#version 300 es" with precisions on phones.
@@ -81,76 +82,9 @@ bool Check(unsigned object, bool program) {
   return false;
 }
 
-void Box(std::vector<float>& v, std::vector<uint32_t>& idx) {
-  const float n[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const auto& f : n) {
-    const glm::vec3 normal(f[0], f[1], f[2]);
-    const glm::vec3 u = std::fabs(normal.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    const glm::vec3 w = glm::cross(normal, u);
-    const uint32_t base = static_cast<uint32_t>(v.size() / 6);
-    for (int k = 0; k < 4; ++k) {
-      const float a = (k == 1 || k == 2) ? 0.5f : -0.5f, b = (k >= 2) ? 0.5f : -0.5f;
-      const glm::vec3 p = normal * 0.5f + u * a + w * b;
-      v.insert(v.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z});
-    }
-    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  }
-}
-
-// Facets of the round solids: coarse, since they are small on the screen and a software renderer
-// pays for every triangle.
-constexpr int RINGS = 6, SEGMENTS = 8, LATHE_SEGMENTS = 8;
-
-// A sphere of diameter 1, or a capsule 1 wide and 2 tall when stretch is 0.5 (its middle pulled apart).
-void Round(std::vector<float>& v, std::vector<uint32_t>& idx, float stretch) {
-  const int rings = RINGS, segments = SEGMENTS;
-  for (int r = 0; r <= rings + (stretch > 0 ? 1 : 0); ++r) {
-    const int ring = stretch > 0 && r > rings / 2 ? r - 1 : r;
-    const float phi = Mathf::PI * static_cast<float>(ring) / rings;
-    const float y = std::cos(phi) * 0.5f + (stretch > 0 ? (r <= rings / 2 ? stretch : -stretch) : 0.0f);
-    const float rad = std::sin(phi) * 0.5f;
-    for (int s = 0; s <= segments; ++s) {
-      const float th = 2 * Mathf::PI * static_cast<float>(s) / segments;
-      const glm::vec3 n(std::cos(th) * std::sin(phi), std::cos(phi), std::sin(th) * std::sin(phi));
-      v.insert(v.end(), {std::cos(th) * rad, y, std::sin(th) * rad, n.x, n.y, n.z});
-    }
-  }
-  const int rows = rings + (stretch > 0 ? 1 : 0);
-  for (int r = 0; r < rows; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const uint32_t a = static_cast<uint32_t>(r * (segments + 1) + s), b = a + segments + 1;
-      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
-}
-
-// A cylinder (topRadius 0.5) or a cone (topRadius 0) of height 1 on a base of diameter 1, its caps flat.
-void Lathe(std::vector<float>& v, std::vector<uint32_t>& idx, float topRadius) {
-  const float slope = 0.5f - topRadius;  // the side's outward lean over its height of 1
-  for (int s = 0; s <= LATHE_SEGMENTS; ++s) {
-    const float th = 2 * Mathf::PI * static_cast<float>(s) / LATHE_SEGMENTS, c = std::cos(th), sn = std::sin(th);
-    const glm::vec3 n = glm::normalize(glm::vec3(c, slope, sn));
-    v.insert(v.end(), {c * 0.5f, -0.5f, sn * 0.5f, n.x, n.y, n.z, c * topRadius, 0.5f, sn * topRadius, n.x, n.y, n.z});
-  }
-  for (int s = 0; s < LATHE_SEGMENTS; ++s) {
-    const uint32_t a = static_cast<uint32_t>(s * 2);
-    idx.insert(idx.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
-  }
-  for (int cap = 0; cap < (topRadius > 0 ? 2 : 1); ++cap) {
-    const float y = cap ? 0.5f : -0.5f, r = cap ? topRadius : 0.5f, ny = cap ? 1.0f : -1.0f;
-    const uint32_t centre = static_cast<uint32_t>(v.size() / 6);
-    v.insert(v.end(), {0, y, 0, 0, ny, 0});
-    for (int s = 0; s <= LATHE_SEGMENTS; ++s) {
-      const float th = 2 * Mathf::PI * static_cast<float>(s) / LATHE_SEGMENTS;
-      v.insert(v.end(), {std::cos(th) * r, y, std::sin(th) * r, 0, ny, 0});
-    }
-    for (uint32_t s = 0; s < LATHE_SEGMENTS; ++s)
-      if (cap) idx.insert(idx.end(), {centre, centre + s + 2, centre + s + 1});
-      else idx.insert(idx.end(), {centre, centre + s + 1, centre + s + 2});
-  }
-}
 }  // namespace
 
-GlRenderer::GlRenderer(const TextureAtlas& atlas, bool es) : atlas_(atlas), es_(es) {
+GlRenderer::GlRenderer(TextureAtlas& atlas, bool es) : atlas_(atlas), es_(es) {
   meshProgram_ = Compile(MESH_VS, MESH_FS);
   flatProgram_ = Compile(FLAT_VS, FLAT_FS);
   if (!meshProgram_ || !flatProgram_) return;
@@ -161,16 +95,8 @@ GlRenderer::GlRenderer(const TextureAtlas& atlas, bool es) : atlas_(atlas), es_(
   flatAtlas_ = glGetUniformLocation(flatProgram_, "uAtlas");
 
   for (size_t i = 0; i < DrawList::SHAPES; ++i) {
-    std::vector<float> v;
-    std::vector<uint32_t> idx;
-    switch (static_cast<MeshShape>(i)) {
-      case MeshShape::Box: Box(v, idx); break;
-      case MeshShape::Sphere: Round(v, idx, 0.0f); break;
-      case MeshShape::Capsule: Round(v, idx, 0.5f); break;
-      case MeshShape::Cylinder: Lathe(v, idx, 0.5f); break;
-      case MeshShape::Cone: Lathe(v, idx, 0.0f); break;
-    }
-    BuildMesh(meshes_[i], v, idx);
+    const SolidMesh solid = MakeSolidMesh(static_cast<MeshShape>(i));
+    BuildMesh(meshes_[i], solid.vertices, solid.indices);
   }
 
   glGenVertexArrays(1, &quadVao_);
@@ -189,14 +115,14 @@ GlRenderer::GlRenderer(const TextureAtlas& atlas, bool es) : atlas_(atlas), es_(
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, TextureAtlas::SIZE, TextureAtlas::SIZE, TextureAtlas::LAYERS, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
+  for (int level = 0; level <= MIP_LEVELS; ++level)
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, TextureAtlas::SIZE >> level, TextureAtlas::SIZE >> level,
+                 TextureAtlas::LAYERS, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // The padding around each picture covers two halvings; deeper levels would mix neighbours.
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 2);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, MIP_LEVELS);
   ok_ = true;
 }
 
@@ -268,16 +194,41 @@ void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& vertices, const st
 }
 
 void GlRenderer::UploadAtlas() {
-  bool changed = false;
+  constexpr int BLOCK = 1 << MIP_LEVELS, SIZE = TextureAtlas::SIZE;
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int l = 0; l < TextureAtlas::LAYERS; ++l) {
-    if (uploaded_[l] == atlas_.Version(l)) continue;
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, TextureAtlas::SIZE, TextureAtlas::SIZE, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    atlas_.Pixels(l));
-    uploaded_[l] = atlas_.Version(l);
-    changed = true;
+    TextureAtlas::Box b = atlas_.TakeChanged(l);
+    if (b.empty()) continue;
+    // Only what changed goes up (a new glyph, not the layer), in whole blocks of the smallest level's
+    // pixels, so that the smaller levels are worked out from the box alone.
+    b = {b.x0 & ~(BLOCK - 1), b.y0 & ~(BLOCK - 1), std::min(SIZE, (b.x1 + BLOCK - 1) & ~(BLOCK - 1)),
+         std::min(SIZE, (b.y1 + BLOCK - 1) & ~(BLOCK - 1))};
+    int w = b.x1 - b.x0, h = b.y1 - b.y0, stride = SIZE;
+    const uint8_t* from = atlas_.Pixels(l) + (static_cast<size_t>(b.y0) * SIZE + static_cast<size_t>(b.x0)) * 4;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, SIZE);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, b.x0, b.y0, l, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, from);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Each smaller level averages 2 x 2 pixels of the one above (the pictures are premultiplied).
+    for (int level = 1; level <= MIP_LEVELS; ++level) {
+      std::vector<uint8_t>& half = mipScratch_[level - 1];
+      w /= 2;
+      h /= 2;
+      half.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* p = from + (static_cast<size_t>(2 * y) * static_cast<size_t>(stride) + static_cast<size_t>(2 * x)) * 4;
+          const uint8_t* q = p + static_cast<size_t>(stride) * 4;
+          uint8_t* out = half.data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+          for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((p[c] + p[4 + c] + q[c] + q[4 + c] + 2) / 4);
+        }
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, b.x0 >> level, b.y0 >> level, l, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      half.data());
+      from = half.data();
+      stride = w;
+    }
   }
-  if (changed) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void GlRenderer::WaitForFrameSlot() {
@@ -352,9 +303,23 @@ int GlRenderer::DrawMeshes(const DrawList& list, bool transparent) {
   } else {
     glDisable(GL_BLEND);
   }
+  // The solids are closed, so the faces turned away from the camera are left out before they are
+  // filled (half the triangles). Every mesh winds its outer faces counter-clockwise; a view that
+  // mirrors (this engine's cameras look down +z, as a left-handed world does) shows them clockwise,
+  // and so does a mirrored instance, once more.
+  const bool viewMirrors = glm::determinant(glm::mat3(list.viewProjection)) > 0;
+  glCullFace(GL_BACK);
   for (size_t s = 0; s < DrawList::SHAPES; ++s) {
     const auto& inst = lists[s];
     if (inst.empty()) continue;
+    const size_t mirrored = static_cast<size_t>(std::count_if(
+        inst.begin(), inst.end(), [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0; }));
+    if (mirrored == 0 || mirrored == inst.size()) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(viewMirrors != (mirrored > 0) ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);  // both kinds in one call: every face is drawn
+    }
     Mesh& m = meshes_[s];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
@@ -364,6 +329,7 @@ int GlRenderer::DrawMeshes(const DrawList& list, bool transparent) {
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   return calls;
 }

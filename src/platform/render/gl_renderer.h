@@ -21,7 +21,7 @@ struct Viewport {
 class GlRenderer {
  public:
   // es: the context is OpenGL ES. False from ok() when the shaders do not build; said on stderr.
-  GlRenderer(const TextureAtlas& atlas, bool es);
+  GlRenderer(TextureAtlas& atlas, bool es);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -54,7 +54,7 @@ class GlRenderer {
   // Quads [first, end) of the uploaded list, at a depth in GL's clip space (1: behind everything).
   int DrawQuads(size_t first, size_t end, float depth);
 
-  const TextureAtlas& atlas_;
+  TextureAtlas& atlas_;  // takes what changed in it (TextureAtlas::TakeChanged)
   bool es_;
   bool ok_ = false;
   unsigned meshProgram_ = 0, flatProgram_ = 0;
@@ -62,8 +62,11 @@ class GlRenderer {
   Mesh meshes_[DrawList::SHAPES];
   uint32_t quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   size_t quadCapacity_ = 0;  // quads the index buffer covers
+  // The atlas's smaller levels below its pictures: the padding around each picture covers two
+  // halvings, deeper levels would mix neighbours.
+  static constexpr int MIP_LEVELS = 2;
   uint32_t texture_ = 0;
-  uint64_t uploaded_[TextureAtlas::LAYERS] = {};
+  std::vector<uint8_t> mipScratch_[MIP_LEVELS];
   void* fences_[FRAMES_IN_FLIGHT] = {};  // GLsync of the frames in flight, or null
   unsigned frame_ = 0;
 };
