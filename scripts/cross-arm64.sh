@@ -57,7 +57,7 @@ export PKG_CONFIG_LIBDIR=/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconf
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$BUILD_DIR/arm64.cmake" \
   -DPostgreSQL_INCLUDE_DIR=/usr/include/postgresql \
-  -DPostgreSQL_LIBRARY_RELEASE=/usr/lib/aarch64-linux-gnu/libpq.so.5 > /dev/null
+  -DPostgreSQL_LIBRARY=/usr/lib/aarch64-linux-gnu/libpq.so.5 > /dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 file "$BUILD_DIR/apps/merge-game/merge-game"
 if [ "${1:-}" != "--no-test" ]; then
