@@ -208,9 +208,9 @@ TEST(WindowPlay, WithoutADisplayTheGameSaysSoOnceAndRunsHeadlessUnlessAWindowIsD
 
 // Every frame handed to the GL driver is held until it is drawn. Mesa's software renderer takes them
 // as fast as a script runs them (hundreds a second) and draws them later: unbounded, a scripted fight
-// grew past a gigabyte within seconds. Peak memory, read by GNU time, stays low whether the frames come back to
-// back (a script) or paced by the clock (a played window). Two drawing threads, as on a two-core
-// machine, whatever this one has.
+// grew past a gigabyte within seconds. Peak memory, read by GNU time, stays low whether the frames
+// come back to back (a script) or paced by the clock (a played window). Two drawing threads, as on
+// a two-core machine, whatever this one has.
 TEST(WindowPlay, MemoryStaysBoundedWhenFramesComeFasterThanTheDriverDraws) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's shadow memory is not the game's";
@@ -242,10 +242,10 @@ TEST(WindowPlay, MemoryStaysBoundedWhenFramesComeFasterThanTheDriverDraws) {
                                        " --window --seed 4 --data-dir " + ShellQuote(data) + " " + run.arguments);
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(report);
+    const std::string key = "Maximum resident set size (kbytes): ";
     long peakKb = -1;
     for (std::string l; std::getline(in, l);)
-      if (const size_t at = l.find("Maximum resident set size (kbytes): "); at != std::string::npos)
-        peakKb = std::stol(l.substr(at + 36));
+      if (const size_t at = l.find(key); at != std::string::npos) peakKb = std::stol(l.substr(at + key.size()));
     ASSERT_GT(peakKb, 0) << "no peak in GNU time's report";
     EXPECT_LT(peakKb, LIMIT_KB) << "peak " << peakKb / 1024 << " MB";
   }
