@@ -20,14 +20,16 @@ class BenchServer {
  public:
   static constexpr const char* TOKEN = "bench-push-token";
 
-  BenchServer() {
+  // extraSettings: more members of the settings file, as JSON text ("\"keep_alive_timeout\": 300").
+  explicit BenchServer(const std::string& extraSettings = "") {
     // build/bench/bench_x -> build/apps/mediation-server/mediation-server
     const auto self = std::filesystem::read_symlink("/proc/self/exe");
     const std::string binary = (self.parent_path().parent_path() / "apps/mediation-server/mediation-server").string();
     std::string t = (std::filesystem::temp_directory_path() / "mg-bench-XXXXXX").string();
     dir_ = ::mkdtemp(t.data()) ? t : "/tmp";
     const std::string settings = dir_ + "/settings.json";
-    std::ofstream(settings) << R"({"port":0,"push_token":")" << TOKEN << R"(","database":")" << dir_ << "/m.db\"}";
+    std::ofstream(settings) << R"({"port":0,"push_token":")" << TOKEN << R"(","database":")" << dir_ << "/m.db\""
+                            << (extraSettings.empty() ? "" : ",") << extraSettings << "}";
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
@@ -61,6 +63,7 @@ class BenchServer {
     std::filesystem::remove_all(dir_, ec);
   }
   const std::string& base() const { return base_; }
+  pid_t pid() const { return pid_; }
   // Pushes the shipped configuration, as an integrator would; false when the server refused it.
   bool PushShippedConfig() const {
     HttpOptions o;

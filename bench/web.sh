@@ -16,4 +16,4 @@ URL=$(sed -n 's/.*serving \(http:[^ ]*\).*/\1/p' build-web/bench-serve.log)
 NODE_PATH=tests/web/node_modules node bench/web_bench.js "$URL" build-web/page
 echo "native window (the anchor, same scenes):"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/bench/bench_render_frame --benchmark_filter=BM_FrameInWindow 2>/dev/null |
-  grep -E "_median" | sed 's/^/  /'
+  grep -E "^BM_FrameInWindow" | sed 's/^/  /'

@@ -1,7 +1,7 @@
 // The browser's figure for bench/render_frame.cpp's BM_FrameInWindow: the same two scenes (the fruit
-// board with 200 fruits, the battle with 30 units a side) drawn on the page's canvas, each frame
-// waited for (glFinish), one frame per animation frame. Prints "web frame: SCENE: X ms (N frames)"
-// to the console for bench/web.sh.
+// board with 200 fruits, the battle with 30 units a side), kept moving the same way, each frame
+// ticked, drawn on the page's canvas and waited for (glFinish), one frame per animation frame.
+// Prints "web frame: SCENE: X ms (N frames)" to the console for bench/web.sh.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -35,6 +35,8 @@ int main() {
       s->ms.clear();
     }
     const double t0 = window->Seconds();
+    bench_scenes::KeepMoving(s->scene == 0, s->frame);
+    s->engine->Tick(bench_scenes::kFrame);
     window->Present(*s->engine);
     window->WaitForGpu();
     if (s->frame++ >= kWarm) s->ms.push_back((window->Seconds() - t0) * 1000.0);

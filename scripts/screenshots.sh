@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots with the game's own screenshot command: plays both modes in a
-# window drawn offscreen by Mesa and writes docs/screenshots/*.png.
+# window drawn offscreen by Mesa and writes docs/screenshots/*.png, and the animated loops of both
+# modes (*.webp, from frames the same command writes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -15,6 +16,45 @@ game() {
     { cat "$WORK/trace.txt"; exit 1; }
 }
 shot() { echo "screenshot $OUT/$1.png"; }
+# The loops: img2webp (Debian's webp) plays the frames as an animated WebP.
+scripts/setup.sh webp
+FILMS="$WORK/films"
+# filmed FILE FIRST LAST STEP NAME: the script lines FIRST to LAST of FILE with a frame of the loop NAME every STEP seconds of game time; the waits are cut to fit, so the
+# game plays as without the frames.
+filmed() {
+  mkdir -p "$FILMS/$5"
+  python3 - "$@" "$FILMS/$5" <<'PY'
+import sys
+path, first, last, step, out = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), sys.argv[6]
+lines = open(path).read().split("\n")[first - 1:last]
+frames, since = 0, step
+def frame():
+    global frames, since
+    print(f"screenshot {out}/{frames:03d}.png")
+    frames, since = frames + 1, 0.0
+for line in lines:
+    words = line.split()
+    if not words or words[0].startswith("#"):
+        continue
+    if words[0] == "wait":
+        left = float(words[1])
+        while left > 1e-9:
+            if since >= step - 1e-9:
+                frame()
+            d = min(left, step - since)
+            print(f"wait {d:.4f}")
+            left, since = left - d, since + d
+        continue
+    if since >= step - 1e-9:
+        frame()
+    print(line)
+    since += 1 / 60 if words[0] in ("down", "up", "move", "press", "back") else 0
+if since >= step - 1e-9:
+    frame()
+PY
+}
+# loop NAME MS: the frames of NAME, MS milliseconds each, into $OUT/NAME.webp.
+loop() { img2webp -min_size -loop 0 -lossy -q 55 -m 6 -d "$2" "$FILMS/$1"/*.png -o "$OUT/$1.webp" > /dev/null; }
 
 # The splash and the menu, then the example fruit-drop game (made for seed 3) until the pile overflows.
 mkdir -p "$WORK/fruit"
@@ -25,9 +65,12 @@ OVERFLOW=$(grep -n -m1 'wait-object Canvas/FailPanel' "$GAME" | cut -d: -f1)
   echo "wait 2.5"; shot boot
   echo "wait-scene MainMenu 20"; echo "wait 2.5"; shot menu
   sed -n "4,200p" "$GAME"; shot fruit-drop
-  sed -n "201,${OVERFLOW}p" "$GAME"; echo "wait 0.6"; shot fruit-drop-game-over
+  # Two seconds of merges one into the next, the last one large enough to shake the view.
+  sed -n "201,462p" "$GAME"; filmed "$GAME" 463 474 0.05 fruit-drop-merge
+  sed -n "475,${OVERFLOW}p" "$GAME"; echo "wait 0.6"; shot fruit-drop-game-over
 } > "$WORK/fruit.script"
 game --window --data-dir "$WORK/fruit" --script "$WORK/fruit.script"
+loop fruit-drop-merge 50
 
 # The battle: buy units with the cards, merge two by dragging (the new card is revealed), start the fight.
 mkdir -p "$WORK/battle"
@@ -59,18 +102,41 @@ wait 1
 $(shot battle)
 press Canvas/Pages/MenuPage/Play
 wait 3
-$(shot battle-fight)
+$(echo "wait 2.4" > "$WORK/clash.script"; filmed "$WORK/clash.script" 1 1 0.066 battle-clash)
 SCRIPT
-# A returning player's coins and finished tutorial.
-game --headless --data-dir "$WORK/battle" --seconds 0.1
-python3 - "$WORK/battle" <<'PY'
+# A returning player's coins and finished tutorial, at a level index: returning_player DIR COINS INDEX.
+returning_player() {
+  game --headless --data-dir "$1" --seconds 0.1
+  python3 - "$@" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1] + "/prefs.sqlite")
-for k, v in [("VIRTUAL_CURRENCY", 1000), ("LEVELS_KEY", 0), ("LEVEL_NO_KEY", 1), ("LEVEL_TUTORIAL_KEY", 6)]:
+coins, level = int(sys.argv[2]), int(sys.argv[3])
+for k, v in [("VIRTUAL_CURRENCY", coins), ("LEVELS_KEY", level), ("LEVEL_NO_KEY", level + 1), ("LEVEL_TUTORIAL_KEY", 6)]:
     db.execute("INSERT OR REPLACE INTO prefs VALUES(?, ?, NULL)", (k, v))
 db.commit()
 PY
+}
+returning_player "$WORK/battle" 1000 0
 game --window --data-dir "$WORK/battle" --script "$WORK/battle.script"
+loop battle-clash 66
+
+# The fight of level 5 with an army of eight: both sides with their health bars, blows landing with
+# their hit effects and numbers, the fallen, and the winner's banner before the game-over page.
+mkdir -p "$WORK/fight"
+{
+  echo "wait-scene MainMenu 20"; echo "press Canvas/ModeSelection/RemoveAds"; echo "press ToasterCanvas/Dialog/PositiveButton"
+  echo "press Canvas/ModeSelection/Play3D"
+  echo "wait-scene GamePlay 10"; echo "wait-object Canvas/Pages/MenuPage/Play 10"; echo "wait 1"
+  for unit in archar sword archar sword archar sword sword archar; do
+    echo "press Canvas/Pages/MenuPage/CardPanel/UnitCards/$unit"; echo "wait 0.3"
+  done
+  echo "wait 1"; echo "press Canvas/Pages/MenuPage/Play"
+  echo "wait 3.4"; shot battle-fight
+  echo "wait 2.6"; shot battle-fight-late
+  echo "wait-object WinnerBanner/Canvas/Panel 60"; echo "wait 0.5"; shot battle-fight-won
+} > "$WORK/fight.script"
+returning_player "$WORK/fight" 20000 4
+game --window --data-dir "$WORK/fight" --script "$WORK/fight.script"
 # A new player's tutorial in the battle: each step's hint and hand (the drag's target cell glows), a
 # refused drag's notice, the lost first fight's tip, and the card reveal opening in light.
 mkdir -p "$WORK/tutorial"
@@ -139,4 +205,19 @@ echo '{ "coins": 1200 }' > "$WORK/pause/GameData.json"
 } > "$WORK/pause.script"
 game --window --data-dir "$WORK/pause" --script "$WORK/pause.script"
 
+# Each skin pack on the board, from the example game's first drops: the pieces' shapes and looks.
+for skin in 0 1 2 3; do
+  name=$(python3 -c "import json; print(json.load(open('data/fruit_drop/skins.json'))['skins'][$skin]['name'].lower())")
+  mkdir -p "$WORK/skin$skin"
+  echo "{ \"coins\": 100, \"selectedSkinIndex\": $skin }" > "$WORK/skin$skin/GameData.json"
+  { sed -n "1,300p" "$GAME"; shot "fruit-skin-$name"; } > "$WORK/skin$skin.script"
+  game --window --data-dir "$WORK/skin$skin" --script "$WORK/skin$skin.script"
+done
+
+# The mediation console in Debian's Chromium: its browser test takes the shots (desktop and phone).
+cmake --build "$BUILD_DIR" --target mediation-server > /dev/null
+(cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent &&
+  BUILD_DIR="$BUILD_DIR" CONSOLE_SHOTS="../../$OUT" node --test --test-concurrency=1 console.test.js > "$WORK/console.txt" 2>&1) ||
+  { cat "$WORK/console.txt"; exit 1; }
 ls "$OUT"
+

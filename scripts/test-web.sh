@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The browser tests: builds the page (scripts/web.sh --build-only; the libraries come from their
-# cache) and the native game in build/ or $BUILD_DIR (the trace comparison runs it headless; already
-# built, it is not built again), installs playwright-core as its lock file pins it (no browser is
-# downloaded: Debian's Chromium is used), and plays the page in headless Chromium with node's test
-# runner, two test files at a time (each holds a browser of its own; the long game first).
+# cache), the native game (the trace comparison runs it headless) and the mediation back end (the
+# page fetches from it, and its console is driven in the browser too) in build/ or $BUILD_DIR
+# (already built, they are not built again), installs playwright-core as its lock file pins it (no
+# browser is downloaded: Debian's Chromium is used), and plays the page in headless Chromium with
+# node's test runner, two test files at a time (each holds a browser of its own; the long game first).
 #   scripts/test-web.sh [TEST_FILE...]      (default: every tests/web/*.test.js)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh --build-only
 scripts/build.sh --target merge-game
+scripts/build.sh --target mediation-server
 cd tests/web
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent
 if [ $# -eq 0 ]; then set -- play.test.js $(ls ./*.test.js | grep -v '/play\.test\.js$'); fi

@@ -154,19 +154,24 @@ PushParse ParsePushDocument(std::string_view data) {
     push = Json::parse(data);
   } catch (const std::exception&) {
     out.error = "data is not JSON";
+    out.faults.push_back({"", out.error});
     return out;
   }
-  try {
-    out.key = KeyOfPush(push);
-    out.fetchDocument = FetchDocumentFromPush(push).dump();
-    out.pushDocument = push.dump();
-  } catch (const MappingError& e) {
-    out.error = e.what();
-    return out;
-  } catch (const Json::exception& e) {  // dump() of text that is not UTF-8
-    out.error = "data is not valid UTF-8 JSON";
+  PushMapping mapping = MapPush(push);
+  if (mapping.ok()) {
+    try {
+      out.fetchDocument = mapping.fetch.dump();
+      out.pushDocument = push.dump();
+    } catch (const Json::exception&) {  // dump() of text that is not UTF-8
+      mapping.faults.push_back({"", "data is not valid UTF-8 JSON"});
+    }
+  }
+  if (!mapping.ok()) {
+    out.faults = std::move(mapping.faults);
+    out.error = out.faults.front().text();
     return out;
   }
+  out.key = std::move(mapping.key);
   out.status = 200;
   return out;
 }

@@ -23,10 +23,12 @@ enum class FormFieldResult { Found, Absent, Malformed };
 // The decoded value of the first field called `name` in a form body.
 FormFieldResult FormField(std::string_view body, std::string_view name, std::string& value);
 
-// The outcome of a push body: status 200 with the key and both documents, or 400 with the fault.
+// The outcome of a push body: status 200 with the key and both documents, or 400 with the faults
+// (`error` tells the first).
 struct PushParse {
   int status = 400;
   std::string error;
+  FieldFaults faults;
   AppKey key;
   std::string pushDocument;   // the push document as stored (compact JSON)
   std::string fetchDocument;  // the fetch document served for it (compact JSON)

@@ -1,15 +1,21 @@
-// The back end's HTTP(S) server: cpp-httplib's request parsing and routing, over connections this
-// class runs itself so that
-//   - a whole request (request line, headers and body) must arrive within one deadline, however
-//     slowly its bytes drip in (cpp-httplib's own time-out bounds each read, not the request);
-//   - the request line and headers are capped in bytes, and a body may only be read after a
-//     handler allowed it (AllowBody), up to what it allowed;
-//   - a connection is served by a pool that grows to `maxThreads` and shrinks when idle, so that
-//     slow or idle kept-alive clients do not hold every worker;
-//   - replies are written with one send per response (headers and body in one buffer), reads go
-//     to the socket only when the buffer is empty, and TCP_NODELAY is on;
-//   - keep-alive lasts `keepAliveMaxRequests` requests (cpp-httplib's default is 5).
+// The back end's HTTP(S) server: event loops that hold the connections, and cpp-httplib's request
+// parsing and routing run by a pool of workers for the requests that need it.
+//   - The loops (one per core the process may run on) read without blocking: a connection that
+//     waits for its next request, or whose request is still arriving, costs no thread. Only a
+//     request whose head (request line and headers) is complete goes to a worker, which runs
+//     cpp-httplib's routing over it and hands the connection back once the reply is sent.
+//   - The hot path: a cached GET (see FastRequest) is answered on the loop itself.
+//   - A whole request (request line, headers and body) must arrive within one deadline, however
+//     slowly its bytes drip in; the request line and headers are capped in bytes (a longer
+//     request line gets 414), and a body may only be read after a handler allowed it
+//     (AllowBody), up to what it allowed.
+//   - Replies are written with one send per response (headers and body in one buffer; replies
+//     to pipelined requests go out together), and TCP_NODELAY is on.
+//   - Keep-alive lasts `keepAliveMaxRequests` requests (cpp-httplib's default is 5).
 // HTTPS is done here too (OpenSSL, non-blocking, under the same deadlines).
+//
+// Routes are cpp-httplib's own (Get, Post, set_mount_point for static files, ...); they run on a
+// worker, so a handler may block for a moment (the store's write) without holding up the loops.
 #pragma once
 
 #include <httplib.h>
@@ -20,39 +26,41 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "request_head.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
 
 namespace mediation {
+
+class Connection;
 
 struct ConnectionLimits {
   std::chrono::milliseconds requestTimeout{10000};    // from the first byte (or the accept) to the whole body
   std::chrono::milliseconds keepAliveTimeout{5000};   // idle time allowed between two requests
   std::chrono::milliseconds writeTimeout{10000};      // to send one reply
   size_t keepAliveMaxRequests = 10000;                // requests on one connection
+  size_t requestLineBytes = 8192;                     // longer: 414 (cpp-httplib's own limit)
   size_t headerBytes = 64 * 1024;                     // request line and headers
-  size_t maxThreads = 1024;                           // connections served at once
+  size_t maxThreads = 1024;                           // requests routed at once (the workers)
   size_t idleThreads = 8;                             // workers kept when idle
 };
 
-// The hot path. A "GET <target> HTTP/1.1" request whose request line and headers are all in the
-// connection's read buffer, without a body, Expect or a header line cpp-httplib would refuse,
-// goes to the fast handler before cpp-httplib parses anything. The handler answers with a cached
-// document (200, or 304 for a matching If-None-Match) or declines; a declined request is served
-// by cpp-httplib's routing like any other, so the handler only takes the cases it is sure of.
-struct FastRequest {
-  std::string_view target;       // path and query, as sent
-  std::string_view ifNoneMatch;  // the first If-None-Match header's value
-  bool hasIfNoneMatch = false;
-};
+// The hot path. A complete head that ParseFastGet takes goes to the fast handler before
+// cpp-httplib parses anything. The handler answers with a cached document (200, or 304 for a
+// matching If-None-Match) or declines; a declined request is served by cpp-httplib's routing like
+// any other, so the handler only takes the cases it is sure of.
 struct FastReply {
   int status = 200;  // 200 or 304
   std::string_view cacheControl, contentType, etag, body;
+  std::string_view allowOrigin;  // Access-Control-Allow-Origin, when not empty
+  bool varyOrigin = false;       // Vary: Origin
   std::shared_ptr<const void> hold;  // keeps the views alive while the reply is written
 };
 using FastGetHandler = std::function<bool(const FastRequest&, FastReply&)>;
 // One access-log line: method, path without query, status.
-using FastLogger = std::function<void(std::string_view method, std::string_view path, int status)>;
+using AccessLogger = std::function<void(std::string_view method, std::string_view path, int status)>;
 
 class MediationHttpServer : public httplib::Server {
  public:
@@ -74,29 +82,41 @@ class MediationHttpServer : public httplib::Server {
   // connections has its SYNs dropped and retried a second later).
   void WidenBacklog();
 
-  // Stops accepting and ends every connection's wait; safe from a signal handler.
+  // Serves the bound socket until Shutdown(); returns once every loop and worker has ended.
+  // `serving` is called once every loop runs. (Instead of listen_after_bind, which would serve a
+  // connection per thread.)
+  void Serve(const std::function<void()>& serving = {});
+  // Stops serving; safe from a signal handler.
   void Shutdown();
 
-  size_t threadsNow() const;
-
-  // The hot path above, and its log line (cpp-httplib's logger is not called for it).
-  void SetFastGet(FastGetHandler handler, FastLogger logger) {
-    fastGet_ = std::move(handler);
-    fastLog_ = std::move(logger);
-  }
+  // The hot path above.
+  void SetFastGet(FastGetHandler handler) { fastGet_ = std::move(handler); }
+  // The access log of what cpp-httplib's logger does not see: the hot path's replies and the
+  // refusals made before a request is routed.
+  void SetAccessLog(AccessLogger logger) { accessLog_ = std::move(logger); }
 
  private:
-  bool process_and_close_socket(socket_t sock) override;
-  bool ServeFast(httplib::Stream& conn, bool last, bool& close);
+  class Loop;
+  class Pool;
+  class RequestStream;
+
+  // On a loop: the hot path's reply to a complete head, added to the connection's output;
+  // false when the request is not one for it.
+  bool ServeFast(Connection& c, std::string_view head);
+  // On a loop: a reply of the server's own to a request it does not route (its head is too
+  // long, or it timed out); the connection closes after it.
+  void Refuse(Connection& c, int status, const std::string& message, bool drain);
+  // On a worker: cpp-httplib's processing of the request whose head is the connection's input.
+  void Route(Connection& c);
 
   ConnectionLimits limits_;
   SSL_CTX* tls_;
   FastGetHandler fastGet_;
-  FastLogger fastLog_;
+  AccessLogger accessLog_;
   std::string keepAliveHeader_;
   int stop_[2] = {-1, -1};
-  class Pool;
-  Pool* pool_ = nullptr;  // owned by cpp-httplib (new_task_queue), alive while listening
+  std::unique_ptr<Pool> pool_;
+  std::vector<std::unique_ptr<Loop>> loops_;
 };
 
 }  // namespace mediation

@@ -4,28 +4,38 @@
 //        (from memory, with a strong ETag and Cache-Control; If-None-Match gives 304)
 //   POST /api/push-app-data.php   form field "data" = the push document, with
 //                                  "Authorization: Bearer <push token>"  -> stores it
+//   OPTIONS on either path         the CORS preflight, for the origins of `cors_origins`
+//   /console/                      the mediation console: a page and its JSON API (console_api.h)
 //
 // HTTPS with the certificate and key of the settings; without them it serves plain HTTP, and then
 // only on a loopback address. The store is an SQLite file (one process) or PostgreSQL (several
 // processes behind a load balancer; see docs/ad-mediation.md).
 #include <openssl/crypto.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app_store.h"
+#include "config_publisher.h"
+#include "console_api.h"
+#include "console_secrets.h"
+#include "cors_policy.h"
 #include "document_cache.h"
 #include "document_mapping.h"
 #include "form_body.h"
 #include "http_server.h"
+#include "request_body.h"
 #include "server_settings.h"
 
 using mediation::Json;
@@ -50,16 +60,25 @@ void Fail(httplib::Response& res, int status, const std::string& message, const 
   Reply(res, status, Json{{"error", message}}, cacheControl);
 }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-  const size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
-bool TokenMatches(const std::string& given, const std::string& expected) {
-  return given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+// The credentials of an "Authorization: Bearer <token>" value, "" for another scheme. The
+// scheme's name is matched in any letter case (RFC 9110), and one or more spaces follow it.
+std::string_view BearerToken(std::string_view value) {
+  const size_t space = value.find(' ');
+  if (space == std::string_view::npos || !EqualsNoCase(value.substr(0, space), "bearer")) return {};
+  value.remove_prefix(space);
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  return value;
+}
+
+bool TokenMatches(std::string_view given, const std::string& expected) {
+  return !given.empty() && given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
 }
 
 // A body's framing that two parsers could read differently (the way requests are smuggled past a
@@ -124,6 +143,32 @@ bool SimpleDecode(std::string_view in, std::string& out) {
   return true;
 }
 
+// --hash-console-password: reads a password from standard input (without echo at a terminal) and
+// prints the hash to give as "console_password" in the settings.
+int PrintPasswordHash() {
+  const bool terminal = ::isatty(0);
+  termios saved{};
+  if (terminal) {
+    std::cerr << "console password: " << std::flush;
+    ::tcgetattr(0, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(0, TCSANOW, &quiet);
+  }
+  std::string password;
+  std::getline(std::cin, password);
+  if (terminal) {
+    ::tcsetattr(0, TCSANOW, &saved);
+    std::cerr << "\n";
+  }
+  if (password.empty()) {
+    std::cerr << "mediation-server: no password on standard input\n";
+    return 2;
+  }
+  std::cout << mediation::HashPassword(password) << std::endl;
+  return 0;
+}
+
 // The file descriptors a server with many connections needs: the soft limit raised to the hard one.
 void RaiseOpenFileLimit() {
   rlimit r{};
@@ -147,7 +192,11 @@ int main(int argc, char** argv) {
   app.add_option("--database-url", databaseUrl, "PostgreSQL connection string (instead of the SQLite file)");
   app.add_option("--push-file", pushFile, "a push document (the form of data/ad_config.json) to store at start, as a push of it")
       ->check(CLI::ExistingFile);
+  bool hashPassword = false;
+  app.add_flag("--hash-console-password", hashPassword,
+               "read a console password from standard input and print its hash for the settings' console_password");
   CLI11_PARSE(app, argc, argv);
+  if (hashPassword) return PrintPasswordHash();
 
   mediation::ServerSettings s;
   try {
@@ -164,6 +213,7 @@ int main(int argc, char** argv) {
   }
   if (!databaseUrl.empty()) s.databaseUrl = databaseUrl;
   if (const char* t = std::getenv("MEDIATION_SERVER_PUSH_TOKEN"); t && *t) s.pushToken = t;
+  if (const char* c = std::getenv("MEDIATION_SERVER_CONSOLE_PASSWORD"); c && *c) s.consolePasswordHash = mediation::HashPassword(c);
   if (const char* u = std::getenv("MEDIATION_SERVER_DATABASE_URL"); u && *u && databaseUrl.empty() && database.empty())
     s.databaseUrl = u;
   if (!s.tls() && !mediation::ServerSettings::IsLoopback(s.host)) {
@@ -175,8 +225,10 @@ int main(int argc, char** argv) {
   // The store is the durable copy; fetches are answered from memory.
   std::unique_ptr<mediation::AppStore> store;
   mediation::DocumentCache cache;
+  std::unique_ptr<mediation::ConfigPublisher> publisher;
   try {
     store = mediation::OpenAppStore(s);
+    publisher = std::make_unique<mediation::ConfigPublisher>(*store, cache);
     for (auto& r : store->LoadAll()) cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version));
     if (!pushFile.empty()) {
       std::ifstream in(pushFile, std::ios::binary);
@@ -186,8 +238,7 @@ int main(int argc, char** argv) {
         throw std::runtime_error(pushFile + " is larger than " + std::to_string(s.maxBodyBytes) + " bytes");
       const mediation::PushParse push = mediation::ParsePushDocument(text);
       if (push.status != 200) throw std::runtime_error(pushFile + ": " + push.error);
-      std::string version = store->Put(push.key.bundleId, push.key.platform, push.pushDocument, push.fetchDocument);
-      cache.Install(push.key.bundleId, push.key.platform, push.fetchDocument, std::move(version));
+      publisher->Publish(push, {"", "start", "", "from " + std::filesystem::path(pushFile).filename().string()});
     }
   } catch (const std::exception& e) {
     std::cerr << "mediation-server: " << e.what() << "\n";
@@ -213,7 +264,9 @@ int main(int argc, char** argv) {
   MediationHttpServer server(limits, tls);
   server.set_payload_max_length(s.maxBodyBytes);  // cpp-httplib's own cap, behind the checks below
   server.set_logger([](const httplib::Request& req, const httplib::Response& res) { LogLine(req.method, req.path, res.status); });
+  server.SetAccessLog(LogLine);
   const std::string cacheControl = "public, max-age=" + std::to_string(s.cacheMaxAgeSeconds);
+  const mediation::CorsPolicy cors(s.corsOrigins);
 
   server.Get(kFetchPath, [&](const httplib::Request& req, httplib::Response& res) {
     const std::string bundleId = req.get_param_value("b_id");
@@ -274,9 +327,10 @@ int main(int argc, char** argv) {
         reply.etag = doc->etag;
         reply.body = doc->body;
         reply.hold = std::move(doc);
+        if (req.hasOrigin && cors.Allows(req.origin)) reply.allowOrigin = req.origin;
+        reply.varyOrigin = cors.enabled();
         return true;
-      },
-      LogLine);
+      });
 
   // What a push is refused for before its body is read: no token, the wrong token, another media
   // type, a compressed body, a declared length over the limit. A refusal closes the connection
@@ -291,9 +345,8 @@ int main(int argc, char** argv) {
       return true;
     };
     if (s.pushToken.empty()) return refuse(403, "pushes are disabled: the server has no push token");
-    const std::string auth = req.get_header_value("Authorization");
-    const std::string prefix = "Bearer ";
-    if (auth.rfind(prefix, 0) != 0 || !TokenMatches(auth.substr(prefix.size()), s.pushToken)) {
+    if (req.get_header_value_count("Authorization") > 1) return refuse(400, "a push carries one Authorization header");
+    if (!TokenMatches(BearerToken(req.get_header_value("Authorization")), s.pushToken)) {
       res.set_header("WWW-Authenticate", "Bearer");
       return refuse(401, "a push needs the push token");
     }
@@ -312,8 +365,32 @@ int main(int argc, char** argv) {
     return false;
   };
 
-  // Every request's headers are checked before any body is read: only a push takes one, and only
-  // with a clear framing.
+  // The routes that take a request body, each with the check of its headers that may refuse it
+  // before any of the body is read (run again for Expect: 100-continue, instead of the 100). Its
+  // handler reads the body only after MediationHttpServer::AllowBody. Every other request with a
+  // body is refused.
+  struct BodyRoute {
+    const char* method;
+    const char* path;
+    std::function<bool(const httplib::Request&, httplib::Response&)> refuse;
+  };
+  mediation::ConsoleApi console(s, *store, *publisher, cache);
+  console.Register(server);
+  std::vector<BodyRoute> bodyRoutes = {
+      {"POST", kPushPath, refusePush},
+  };
+  for (const char* path : mediation::ConsoleApi::kBodyPaths)
+    bodyRoutes.push_back({"POST", path, [&console](const httplib::Request& req, httplib::Response& res) {
+                            return console.RefuseBeforeBody(req, res);
+                          }});
+  auto bodyRouteOf = [&](const httplib::Request& req) -> const BodyRoute* {
+    for (const BodyRoute& r : bodyRoutes)
+      if (req.method == r.method && req.path == r.path) return &r;
+    return nullptr;
+  };
+
+  // Every request's headers are checked before any body is read: only the routes above take one,
+  // and only with a clear framing.
   auto refuseFraming = [&](const httplib::Request& req, httplib::Response& res) {
     const std::string fault = FramingFault(req);
     if (fault.empty()) return false;
@@ -324,7 +401,7 @@ int main(int argc, char** argv) {
   };
   server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
     if (refuseFraming(req, res)) return httplib::Server::HandlerResponse::Handled;
-    if (req.path == kPushPath && req.method == "POST") return httplib::Server::HandlerResponse::Unhandled;
+    if (bodyRouteOf(req)) return httplib::Server::HandlerResponse::Unhandled;
     if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
       res.set_header("Connection", "close");
@@ -335,8 +412,8 @@ int main(int argc, char** argv) {
   });
   server.set_expect_100_continue_handler([&](const httplib::Request& req, httplib::Response& res) {
     if (refuseFraming(req, res)) return 400;
-    if (req.path == kPushPath && req.method == "POST") {
-      if (refusePush(req, res)) return res.status;
+    if (const BodyRoute* route = bodyRouteOf(req)) {
+      if (route->refuse(req, res)) return res.status;
     } else if (HasBody(req)) {
       Fail(res, 413, "this request takes no body");
       MediationHttpServer::CloseAfterReply();
@@ -345,12 +422,11 @@ int main(int argc, char** argv) {
     return 100;
   });
 
-  auto storePush = [&](const std::string& body, httplib::Response& res) {
+  auto storePush = [&](const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const mediation::PushParse push = mediation::ParsePushForm(body);
-    if (push.status != 200) return Fail(res, push.status, push.error);
+    if (push.status != 200) return Reply(res, push.status, Json{{"error", push.error}, {"faults", mediation::FaultsJson(push.faults)}});
     try {
-      std::string version = store->Put(push.key.bundleId, push.key.platform, push.pushDocument, push.fetchDocument);
-      cache.Install(push.key.bundleId, push.key.platform, push.fetchDocument, std::move(version));
+      publisher->Publish(push, {"", "push", req.remote_addr, ""});
       Reply(res, 200, Json{{"status", "stored"}, {"b_id", push.key.bundleId}, {"platform", push.key.platform}});
     } catch (const std::exception&) {
       Fail(res, 500, "the configuration could not be stored");
@@ -361,30 +437,30 @@ int main(int argc, char** argv) {
   // cut off past max_body_bytes.
   server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
     if (refusePush(req, res)) return;
-    // Chunked framing may add to the bytes on the wire: allow for it, the body itself is capped below.
-    MediationHttpServer::AllowBody(s.maxBodyBytes + s.maxBodyBytes / 2 + 4096);
     std::string body;
-    bool tooLarge = false;
-    const bool read = reader([&](const char* data, size_t length) {
-      if (body.size() + length > s.maxBodyBytes) {
-        tooLarge = true;
-        return false;
-      }
-      body.append(data, length);
-      return true;
-    });
-    if (!read) {
-      res.set_header("Connection", "close");
-      MediationHttpServer::CloseAfterReply();
-      return tooLarge ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
-                      : Fail(res, 400, "the body did not arrive whole");
-    }
-    storePush(body, res);
+    if (const int status = mediation::ReadCappedBody(reader, s.maxBodyBytes, body, res))
+      return status == 413 ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
+                           : Fail(res, 400, "the body did not arrive whole");
+    storePush(req, body, res);
   });
   // A push without a body.
   server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res) {
     if (refusePush(req, res)) return;
-    storePush("", res);
+    storePush(req, "", res);
+  });
+
+  // The API is open to web pages of the allowed origins: their replies name the origin, and the
+  // preflights before a push (or a fetch with headers of its own) are answered.
+  auto preflight = [&](std::string_view methods, std::string_view headers) {
+    return [&cors, methods, headers](const httplib::Request& req, httplib::Response& res) {
+      const std::string refusal = cors.Preflight(req, res, methods, headers);
+      if (!refusal.empty()) Fail(res, res.status, refusal);
+    };
+  };
+  server.Options(kFetchPath, preflight("GET", "If-None-Match"));
+  server.Options(kPushPath, preflight("POST", "Authorization, Content-Type"));
+  server.set_post_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "OPTIONS" && (req.path == kFetchPath || req.path == kPushPath)) cors.Decorate(req, res);
   });
 
   int bound = s.port;
@@ -408,9 +484,10 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, Stop);
   std::signal(SIGPIPE, SIG_IGN);
   const std::string shownHost = s.host.find(':') != std::string::npos ? "[" + s.host + "]" : s.host;
-  std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound << "/"
-            << std::endl;
-  server.listen_after_bind();
+  server.Serve([&] {
+    std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound << "/"
+              << std::endl;
+  });
   g_server = nullptr;
   store->StopWatching();
   return 0;

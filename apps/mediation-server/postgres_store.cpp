@@ -7,6 +7,9 @@
 // version differs from the one it serves. Versions are compared for difference, not order, so
 // pushes committed in any order converge on what the table holds.
 //
+// A push appends the app's next version to mediation_app_versions in the same transaction; writers
+// of one app are serialised by an advisory lock on it, so that versions are numbered without gaps.
+//
 // All statements that carry a value are parameterised (PQexecParams); the rest are constants.
 #include <libpq-fe.h>
 #include <poll.h>
@@ -63,7 +66,7 @@ void Exec(PGconn* c, const char* sql, const char* what) {
   if (!r.ok()) throw std::runtime_error(std::string(what) + ": " + Trimmed(PQerrorMessage(c)));
 }
 
-PGresult* Params(PGconn* c, const char* sql, std::initializer_list<const std::string*> values) {
+PGresult* Params(PGconn* c, const char* sql, const std::vector<const std::string*>& values) {
   std::vector<const char*> v;
   std::vector<int> lengths, formats;
   for (const std::string* s : values) {
@@ -78,19 +81,33 @@ class PostgresAppStore final : public AppStore {
  public:
   explicit PostgresAppStore(std::string conninfo) : conninfo_(std::move(conninfo)) {
     write_ = Connect(conninfo_);
-    // Two processes starting at once must not both create the table: serialise on a lock.
-    Exec(write_,
-         "BEGIN;"
-         "SELECT pg_advisory_xact_lock(837700);"
-         "CREATE SEQUENCE IF NOT EXISTS mediation_app_version;"
-         "CREATE TABLE IF NOT EXISTS mediation_apps ("
-         " bundle_id text NOT NULL, platform text NOT NULL,"
-         " push_document text NOT NULL, fetch_document text NOT NULL,"
-         " version bigint NOT NULL,"
-         " updated_at timestamptz NOT NULL DEFAULT now(),"
-         " PRIMARY KEY (bundle_id, platform));"
-         "COMMIT;",
-         "creating the table");
+    try {
+      // Two processes starting at once must not both create the tables: serialise on a lock.
+      Exec(write_,
+           "BEGIN;"
+           "SELECT pg_advisory_xact_lock(837700);"
+           "CREATE SEQUENCE IF NOT EXISTS mediation_app_version;"
+           "CREATE TABLE IF NOT EXISTS mediation_apps ("
+           " bundle_id text NOT NULL, platform text NOT NULL,"
+           " push_document text NOT NULL, fetch_document text NOT NULL,"
+           " version bigint NOT NULL,"
+           " updated_at timestamptz NOT NULL DEFAULT now(),"
+           " PRIMARY KEY (bundle_id, platform));",
+           "creating the table");
+      Exec(write_, kSharedSchema, "creating the tables of versions and sessions");
+      // A database from before the history: each app's row becomes its version 1.
+      Exec(write_,
+           "INSERT INTO mediation_app_versions (bundle_id, platform, revision, push_document, fetch_document, author, via, client,"
+           " note, created_at_ms)"
+           " SELECT a.bundle_id, a.platform, 1, a.push_document, a.fetch_document, '', 'upgrade', '',"
+           " 'stored before versions were kept', (extract(epoch FROM a.updated_at) * 1000)::bigint FROM mediation_apps a"
+           " WHERE NOT EXISTS (SELECT 1 FROM mediation_app_versions v WHERE v.bundle_id = a.bundle_id AND v.platform = a.platform);"
+           "COMMIT;",
+           "upgrading the database");
+    } catch (...) {
+      PQfinish(write_);
+      throw;
+    }
     if (::pipe(stop_) != 0) throw std::runtime_error("cannot create a pipe");
   }
   ~PostgresAppStore() override {
@@ -102,8 +119,8 @@ class PostgresAppStore final : public AppStore {
 
   bool Shared() const override { return true; }
 
-  std::string Put(const std::string& bundleId, const std::string& platform, const std::string& pushDocument,
-                  const std::string& fetchDocument) override {
+  PutResult Put(const std::string& bundleId, const std::string& platform, const std::string& pushDocument,
+                const std::string& fetchDocument, const Authorship& by, std::optional<int64_t> basedOn) override {
     static constexpr const char* kPut =
         "WITH up AS ("
         " INSERT INTO mediation_apps (bundle_id, platform, push_document, fetch_document, version)"
@@ -112,21 +129,59 @@ class PostgresAppStore final : public AppStore {
         "  fetch_document = EXCLUDED.fetch_document, version = nextval('mediation_app_version'), updated_at = now()"
         " RETURNING version)"
         " SELECT version::text, pg_notify('mediation_apps_changed', version::text) FROM up";
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    std::lock_guard<std::recursive_mutex> lock(writeMutex_);
     for (int attempt = 0;; ++attempt) {
-      Result r(Params(write_, kPut, {&bundleId, &platform, &pushDocument, &fetchDocument}));
-      if (r.ok() && PQntuples(r.r) == 1) return r.text(0, 0);
+      try {
+        Exec(write_, "BEGIN", "storing the configuration");
+        inTransaction_ = true;
+        Query("SELECT pg_advisory_xact_lock(837701, hashtext($1::text || '/' || $2::text))", {bundleId, platform});
+        const Appended a = AppendVersion(bundleId, platform, pushDocument, fetchDocument, by, basedOn);
+        PutResult result{"", a.revision, a.changed};
+        const auto rows = a.changed ? Query(kPut, {bundleId, platform, pushDocument, fetchDocument})
+                                    : Query("SELECT version::text FROM mediation_apps WHERE bundle_id = $1 AND platform = $2",
+                                            {bundleId, platform});
+        if (!rows.empty()) result.version = rows[0][0];
+        Exec(write_, "COMMIT", "storing the configuration");
+        inTransaction_ = false;
+        return result;
+      } catch (const RevisionConflict&) {
+        EndTransaction();
+        throw;
+      } catch (const std::exception& e) {
+        EndTransaction();
+        if (attempt == 0 && PQstatus(write_) != CONNECTION_OK) {  // the server restarted, or the link broke
+          PQreset(write_);
+          if (PQstatus(write_) == CONNECTION_OK) continue;
+        }
+        throw std::runtime_error(std::string("storing the configuration: ") + e.what());
+      }
+    }
+  }
+
+  std::vector<Row> Query(const std::string& sql, const std::vector<std::string>& params) override {
+    std::lock_guard<std::recursive_mutex> lock(writeMutex_);
+    std::vector<const std::string*> values;
+    for (const std::string& p : params) values.push_back(&p);
+    for (int attempt = 0;; ++attempt) {
+      Result r(Params(write_, sql.c_str(), values));
+      if (r.ok()) {
+        std::vector<Row> rows(static_cast<size_t>(PQntuples(r.r)));
+        for (int i = 0; i < PQntuples(r.r); ++i)
+          for (int c = 0; c < PQnfields(r.r); ++c) rows[static_cast<size_t>(i)].push_back(r.text(i, c));
+        return rows;
+      }
       const std::string m = Trimmed(PQerrorMessage(write_));
-      if (attempt == 0 && PQstatus(write_) != CONNECTION_OK) {  // the server restarted, or the link broke
+      // Outside a transaction a broken link is mended once; inside one the transaction is lost.
+      if (attempt == 0 && !inTransaction_ && PQstatus(write_) != CONNECTION_OK) {
         PQreset(write_);
         if (PQstatus(write_) == CONNECTION_OK) continue;
       }
-      throw std::runtime_error("storing the configuration: " + m);
+      throw std::runtime_error(m);
     }
   }
 
   std::vector<AppRecord> LoadAll() override {
-    std::lock_guard<std::mutex> lock(writeMutex_);
+    std::lock_guard<std::recursive_mutex> lock(writeMutex_);
     if (PQstatus(write_) != CONNECTION_OK) PQreset(write_);
     Result r(PQexecParams(write_, "SELECT bundle_id, platform, fetch_document, version::text FROM mediation_apps", 0, nullptr,
                           nullptr, nullptr, nullptr, 0));
@@ -225,6 +280,13 @@ class PostgresAppStore final : public AppStore {
     if (c) PQfinish(c);
   }
 
+  void EndTransaction() {
+    if (inTransaction_ && PQstatus(write_) == CONNECTION_OK) {
+      Result rollback(PQexec(write_, "ROLLBACK"));
+    }
+    inTransaction_ = false;
+  }
+
   // Waits up to `d` for the stop signal; true when it came.
   bool WaitStop(std::chrono::milliseconds d) {
     pollfd p{stop_[0], POLLIN, 0};
@@ -232,8 +294,9 @@ class PostgresAppStore final : public AppStore {
   }
 
   std::string conninfo_;
-  std::mutex writeMutex_;
+  std::recursive_mutex writeMutex_;  // Put's transaction runs its statements through Query
   PGconn* write_ = nullptr;
+  bool inTransaction_ = false;
   std::thread watcher_;
   std::atomic<bool> watching_{false};
   int stop_[2] = {-1, -1};

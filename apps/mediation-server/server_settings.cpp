@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "console_secrets.h"
+#include "cors_policy.h"
+
 namespace mediation {
 
 void ServerSettings::LoadFile(const std::string& path) {
@@ -31,6 +34,9 @@ void ServerSettings::LoadFile(const std::string& path) {
   str("cert_file", certFile);
   str("key_file", keyFile);
   str("push_token", pushToken);
+  str("console_password", consolePasswordHash);
+  if (!consolePasswordHash.empty() && !IsPasswordHash(consolePasswordHash))
+    throw std::runtime_error("'console_password' must be a hash made by mediation-server --hash-console-password, not the password");
   if (j.contains("port")) {
     if (!j["port"].is_number_integer() || j["port"].get<long long>() < 0 || j["port"].get<long long>() > 65535)
       throw std::runtime_error("'port' must be an integer from 0 to 65535");
@@ -59,6 +65,20 @@ void ServerSettings::LoadFile(const std::string& path) {
   seconds("request_timeout", requestTimeoutSeconds, 0.1, 3600);
   seconds("keep_alive_timeout", keepAliveSeconds, 0.1, 3600);
   seconds("change_poll_interval", changePollSeconds, 0.05, 3600);
+  seconds("console_session_timeout", consoleSessionIdleSeconds, 1, 86400 * 30);
+  seconds("console_session_lifetime", consoleSessionLifetimeSeconds, 1, 86400 * 365);
+  if (j.contains("cors_origins")) {
+    const auto& list = j["cors_origins"];
+    if (!list.is_array()) throw std::runtime_error("'cors_origins' must be a list of origins such as \"https://play.example.com\"");
+    corsOrigins.clear();
+    for (const auto& origin : list) {
+      if (!origin.is_string() || !CorsPolicy::IsOrigin(origin.get<std::string>()))
+        throw std::runtime_error("'cors_origins' holds " + origin.dump() +
+                                 ": each entry is an exact origin, scheme and lower-case host with an optional port and "
+                                 "nothing after (\"https://play.example.com\", \"http://127.0.0.1:8080\")");
+      corsOrigins.push_back(origin.get<std::string>());
+    }
+  }
   if (j.contains("max_body_bytes")) {
     if (!j["max_body_bytes"].is_number_unsigned() || j["max_body_bytes"].get<unsigned long long>() == 0)
       throw std::runtime_error("'max_body_bytes' must be a positive integer");

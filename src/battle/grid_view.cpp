@@ -1,5 +1,7 @@
 #include "battle/grid_view.h"
 
+#include <cmath>
+
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/level_controller.h"
@@ -11,6 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/tween.h"
+#include "platform/render/rendering.h"
+#include "toolkit/feedback/merge_pop.h"
 
 void GridView::Awake() {
   if (!gridMesh) gridMesh = GetComponent<Renderer>();
@@ -118,12 +122,26 @@ GridView* GridView::DoMarge(CommonView* selectedBy) {
 
   currentStandingPlayer.reset();
   isCanBeMarged = false;
-  if (ParticleSystem* p = margeParticle.get()) p->Play();
-  if (AudioSource* s = mergeSound.get()) s->Play();
 
   const Vector3 at = transform().position();
   GameObject* merged = kind->unityGenList[static_cast<size_t>(g + 1)].Instantiate({at.x, 0, at.z}, Quat::identity);
   CommonView* cv = merged ? merged->GetComponent<CommonView>() : nullptr;
+  // The pop: a burst in the new unit's colour, the sound a step higher for each generation, and a
+  // shake of the view for the last generations.
+  const int rank = g + 2, ranks = kind->generationCount();
+  if (ParticleSystem* p = margeParticle.get()) {
+    const Renderer* look = merged ? merged->GetComponentInChildren<Renderer>() : nullptr;
+    MergePop::Burst(*p, look ? look->material.color : p->startColor, 1.0f + 0.25f * static_cast<float>(g));
+    p->Play();
+  }
+  if (AudioSource* s = mergeSound.get()) {
+    s->pitch = MergePop::Pitch(rank);
+    s->Play();
+  }
+  if (const Camera* cam = Camera::main()) {
+    const float distance = glm::length(cam->transform().position() - at);
+    MergePop::Shake(rank, ranks, 2 * distance * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+  }
   if (merged) {
     Transform& t = merged->transform();
     const Vector3 full = t.localScale();

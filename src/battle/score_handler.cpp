@@ -1,13 +1,21 @@
 #include "battle/score_handler.h"
 
+#include <algorithm>
+
 #include "battle/common_view.h"
 #include "battle/controller.h"
 #include "battle/level_controller.h"
 #include "platform/core/random.h"
 
 void ScoreHandler::Start() {
-  if (Image* bar = healthBar.get()) bar->color = SideColor();
+  if (Image* frame = healthFrame.get()) frame->color = SideColor();
   TogglePlayerCanvas(false);
+}
+
+Color ScoreHandler::HealthColor(float share) const {
+  share = std::clamp(share, 0.0f, 1.0f);
+  return share >= 0.5f ? Color::Lerp(halfHealthColor, fullHealthColor, (share - 0.5f) * 2)
+                       : Color::Lerp(emptyHealthColor, halfHealthColor, share * 2);
 }
 
 const Color& ScoreHandler::SideColor() const {
@@ -26,16 +34,26 @@ void ScoreHandler::Update() {
   const LevelController* lc = Controller::Level();
   if (lc && lc->startFight && !canvas->activeSelf()) canvas->SetActive(true);
   if (!canvas->activeSelf()) return;
+  if (Image* bar = healthBar.get(); bar && bar->fillAmount != paintedFill_) {
+    bar->color = HealthColor(bar->fillAmount);
+    paintedFill_ = bar->fillAmount;
+  }
   Transform& t = canvas->transform();
   if (turnedAt_.Holds(t)) return;  // nothing above it moved or turned
   const Quaternion q = t.rotation();
   turnedAt_.Take();
   if (q == turnedFor_) return;  // the unit has not turned since
+  const Transform* parent = t.parent();
+  const Quaternion turn = parent ? parent->rotation() : Quat::identity;
   if (q.x == 0 && q.z == 0) {
     t.SetRotation(Quat::identity);  // a yaw alone: no pitch or roll to keep
+  } else if (hasTilt_ && turn.x == 0 && turn.z == 0) {
+    t.SetRotation(tilted_);  // the unit turned about the vertical only: the same pitch and roll as before
   } else {
     const Vector3 e = t.eulerAngles();
     if (e.y != 0) t.SetEulerAngles({e.x, 0, e.z});
+    tilted_ = t.rotation();
+    hasTilt_ = turn.x == 0 && turn.z == 0;
   }
   turnedFor_ = t.rotation();
   turnedAt_.Take();

@@ -14,6 +14,7 @@ constexpr size_t MIN_LEVELS = 6;  // the level index wraps to 5
 constexpr float MAX_COORD = 1000, MAX_AMOUNT = 1e9f, MAX_SECONDS = 600;
 constexpr int MAX_GRID_SIDE = 20, MAX_KINDS = 100, MAX_GENERATIONS = 20, MAX_OPPONENTS = 200;
 constexpr size_t MAX_LEVELS = 1000;
+constexpr size_t MAX_LOOK_PARTS = 16, MAX_PALETTE = 32, MAX_ARENAS = 100;
 
 const std::pair<const char*, AttackType> kWeapons[] = {
     {"clubber", AttackType::clubber}, {"sword", AttackType::sword},     {"swordShield", AttackType::swordShield},
@@ -49,6 +50,76 @@ Vector3 Vec(const Json& obj, const char* key, const std::string& where, float mi
     if (!(v.get<double>() >= min && v.get<double>() <= max))
       throw JsonError(where + ": \"" + key + "\" must hold numbers from " + Shortest(min) + " to " + Shortest(max));
   return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+}
+
+Color ColorOf(const Json& obj, const char* key, const std::string& where) {
+  const Vector3 c = Vec(obj, key, where, 0, 1);
+  return {c.x, c.y, c.z};
+}
+
+// A colour member that may be absent: the field keeps its value then.
+void OptionalColor(const Json& obj, const char* key, Color& field, const std::string& where) {
+  if (obj.contains(key)) field = ColorOf(obj, key, where);
+}
+
+MeshShape Shape(const std::string& name, const std::string& where) {
+  const std::pair<const char*, MeshShape> shapes[] = {{"box", MeshShape::Box},           {"sphere", MeshShape::Sphere},
+                                                      {"capsule", MeshShape::Capsule},   {"cylinder", MeshShape::Cylinder},
+                                                      {"cone", MeshShape::Cone}};
+  for (auto& [n, shape] : shapes)
+    if (name == n) return shape;
+  throw JsonError(where + ": unknown shape \"" + name + "\" (box, sphere, capsule, cylinder or cone)");
+}
+
+// A kind's look parts; a palette colour is checked once the scene's palette is known.
+std::vector<LookPart> ReadLook(const Json& u, const std::string& where) {
+  std::vector<LookPart> look;
+  if (!u.contains("look")) return look;
+  for (const Json& p : Array(u, "look", where, MAX_LOOK_PARTS)) {
+    LookPart part;
+    JsonRead::String(p, "name", part.name);
+    const std::string at = where + " look part " + part.name;
+    std::string shape = "box";
+    JsonRead::String(p, "shape", shape);
+    part.shape = Shape(shape, at);
+    part.at = Vec(p, "at", at, -10, 10);
+    part.size = Vec(p, "size", at, 0.001f, 10);
+    if (p.contains("euler")) part.euler = Vec(p, "euler", at, -360, 360);
+    std::string paint = "accent";
+    JsonRead::String(p, "color", paint);
+    if (paint == "accent") part.paint = LookPart::Paint::Accent;
+    else if (paint == "side") part.paint = LookPart::Paint::Side;
+    else if (paint == "sideDark") part.paint = LookPart::Paint::SideDark;
+    else {
+      part.paint = LookPart::Paint::Palette;
+      part.paletteColor = paint;
+    }
+    look.push_back(std::move(part));
+  }
+  return look;
+}
+
+ArenaLook ReadArena(const Json& a, const std::string& where) {
+  ArenaLook look;
+  for (auto [key, field] : {std::pair{"skyTop", &look.skyTop}, {"skyBottom", &look.skyBottom}, {"field", &look.field},
+                            {"stripe", &look.stripe}, {"edge", &look.edge}, {"soil", &look.soil},
+                            {"outside", &look.outside}, {"foliage", &look.foliage}, {"trunk", &look.trunk},
+                            {"rock", &look.rock}})
+    OptionalColor(a, key, *field, where);
+  std::string props = "trees";
+  JsonRead::String(a, "props", props);
+  const std::pair<const char*, ArenaLook::Props> kinds[] = {{"trees", ArenaLook::Props::Trees},
+                                                            {"cacti", ArenaLook::Props::Cacti},
+                                                            {"pines", ArenaLook::Props::Pines},
+                                                            {"lanterns", ArenaLook::Props::Lanterns}};
+  bool known = false;
+  for (auto& [n, k] : kinds)
+    if (props == n) {
+      look.props = k;
+      known = true;
+    }
+  if (!known) throw JsonError(where + ": unknown props \"" + props + "\" (trees, cacti, pines or lanterns)");
+  return look;
 }
 
 AttackType Weapon(const std::string& name, const std::string& where) {
@@ -93,6 +164,7 @@ void ReadUnits(const Json& doc, BattleData& d) {
       JsonRead::Float(p, "curve", k.projectile.curve, -MAX_COORD, MAX_COORD);
       JsonRead::Float(p, "speed", k.projectile.speed, 0, 10000);
     }
+    k.look = ReadLook(u, at);
     for (const Json& g : Array(u, "generations", at, MAX_GENERATIONS)) {
       GenerationData gen;
       JsonRead::Float(g, "health", gen.health, 1e-3f, MAX_AMOUNT);
@@ -149,6 +221,12 @@ void ReadLevels(const Json& doc, BattleData& d) {
   }
   if (d.levels.size() < MIN_LEVELS)
     throw JsonError(where + ": at least " + std::to_string(MIN_LEVELS) + " levels are needed");
+  if (doc.contains("arenas")) {
+    const Json& arenas = Member(doc, "arenas", where);
+    if (!arenas.is_object() || arenas.size() > MAX_ARENAS)
+      throw JsonError(where + ": \"arenas\" is not an object of at most " + std::to_string(MAX_ARENAS) + " looks");
+    for (auto it = arenas.begin(); it != arenas.end(); ++it) d.arenas[it.key()] = ReadArena(it.value(), where + " arena " + it.key());
+  }
 }
 
 void ReadScene(const Json& doc, BattleData& d) {
@@ -161,6 +239,8 @@ void ReadScene(const Json& doc, BattleData& d) {
   d.scene.fightCamera.position = Vec(fight, "position", where + " fightCamera", -MAX_COORD, MAX_COORD);
   d.scene.fightCamera.euler = Vec(fight, "euler", where + " fightCamera", -360, 360);
   JsonRead::Float(fight, "camSetTime", d.scene.camSetTime, 0, 60);
+  d.scene.fightCamera.fieldOfView = d.scene.camera.fieldOfView;  // unless it has its own
+  JsonRead::Float(fight, "fieldOfView", d.scene.fightCamera.fieldOfView, 1, 179);
   const Json& ground = Member(doc, "ground", where);
   d.scene.groundCenter = Vec(ground, "center", where + " ground", -MAX_COORD, MAX_COORD);
   d.scene.groundSize = Vec(ground, "size", where + " ground", 0.01f, 10 * MAX_COORD);
@@ -189,7 +269,26 @@ void ReadScene(const Json& doc, BattleData& d) {
     d.scene.playerBarColor = Color(player.x, player.y, player.z);
     d.scene.opponentBarColor = Color(opponent.x, opponent.y, opponent.z);
     JsonRead::Int32(canvas, "popUps", d.scene.popUpLabels, 0, 64);
+    OptionalColor(canvas, "healthFull", d.scene.healthFull, where + " unitCanvas");
+    OptionalColor(canvas, "healthHalf", d.scene.healthHalf, where + " unitCanvas");
+    OptionalColor(canvas, "healthEmpty", d.scene.healthEmpty, where + " unitCanvas");
   }
+  if (doc.contains("unitLook")) {
+    const Json& look = Member(doc, "unitLook", where);
+    OptionalColor(look, "playerBody", d.scene.playerBody, where + " unitLook");
+    OptionalColor(look, "opponentBody", d.scene.opponentBody, where + " unitLook");
+    if (look.contains("palette")) {
+      const Json& palette = Member(look, "palette", where + " unitLook");
+      if (!palette.is_object() || palette.size() > MAX_PALETTE)
+        throw JsonError(where + ": the palette is not an object of at most " + std::to_string(MAX_PALETTE) + " colours");
+      for (auto it = palette.begin(); it != palette.end(); ++it) d.scene.palette[it.key()] = ColorOf(palette, it.key().c_str(), where + " palette");
+    }
+  }
+  for (const UnitKindData& k : d.units)
+    for (const LookPart& part : k.look)
+      if (part.paint == LookPart::Paint::Palette && !d.scene.palette.count(part.paletteColor))
+        throw JsonError("battle/units.json unit " + k.id + " look part " + part.name + ": the colour \"" + part.paletteColor +
+                        "\" is not accent, side, sideDark or in the palette of battle/scene.json");
   const Json& sounds = Member(doc, "sounds", where);
   if (!sounds.is_object()) throw JsonError(where + ": \"sounds\" is not an object");
   for (auto it = sounds.begin(); it != sounds.end(); ++it) {
@@ -238,6 +337,11 @@ bool UnitKindData::Throws() const {
     case AttackType::poison: return true;
     default: return false;
   }
+}
+
+ArenaLook BattleData::ArenaOf(const LevelData& level) const {
+  auto it = arenas.find(level.image);
+  return it == arenas.end() ? ArenaLook{} : it->second;
 }
 
 const UnitKindData* BattleData::Kind(const std::string& id) const {

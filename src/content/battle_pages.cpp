@@ -30,6 +30,9 @@
 #include "platform/core/math.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
+#include "toolkit/feedback/coin_counter.h"
+#include "toolkit/feedback/panel_transition.h"
+#include "toolkit/feedback/press_feedback.h"
 #include "toolkit/scroll_snap_layout_group.h"
 
 namespace content::battle {
@@ -44,12 +47,16 @@ constexpr Rect kPlay{672, 160, 396, 120};
 const Color kBoxBlue{0.18f, 0.28f, 0.55f, 1};
 const Color kGold{1, 0.82f, 0.25f, 1};
 
-Text* CoinLabel(Transform* page, Rect r) {
-  MakeImage("CoinIcon", page, {r.x - 70, r.y + 15, 70, 70}, "icon_coin");
+// The balance, counting up as earned coins fly in to its icon.
+CoinCounter* CoinLabel(Transform* page, Rect r) {
+  Image* icon = MakeImage("CoinIcon", page, {r.x - 70, r.y + 15, 70, 70}, "icon_coin");
   Text* t = MakeLabel("Coins", page, r, "0");
   t->fontSize = 56;
   t->gameObject()->AddComponent<UIGamePlayCurrency>()->currencyText = t;
-  return t;
+  auto* counter = t->gameObject()->AddComponent<CoinCounter>();
+  counter->label = t;
+  counter->target = icon->rectTransform();
+  return counter;
 }
 
 UnitInfo* BuildCard(const UnitKindData& kind, int slot, Transform* row, UIButton* buttons) {
@@ -61,6 +68,7 @@ UnitInfo* BuildCard(const UnitKindData& kind, int slot, Transform* row, UIButton
   face->sprite = Sprite{"card_buy", {CARD_W, CARD_H}};
   face->color = Color::White();
   auto* button = card->AddComponent<Button>();
+  card->AddComponent<PressFeedback>();
   auto* info = card->AddComponent<UnitInfo>();
   info->unitID = id;
   info->buttonBg = face;
@@ -247,7 +255,7 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
 
 // The gift box panel, shown by the game-over page's gift button.
 GameObject* BuildGiftPanel(Transform* page, UIButton* buttons) {
-  GameObject* panel = MakePanel("GiftPanel", page, kFull, "gift_backdrop", Palette::DIM)->gameObject();
+  GameObject* panel = WithTransition(MakePanel("GiftPanel", page, kFull, "gift_backdrop", Palette::DIM)->gameObject());
   auto* gift = panel->AddComponent<UICharacterGift>();
   GameObject* car = MakePanel("Car", &panel->transform(), {140, 660, 800, 600}, "gift_car", kBoxBlue)->gameObject();
   AnchorAtCentre(*car);
@@ -276,7 +284,7 @@ void BuildGameOver(GameObject& root, const BattleData& d) {
   auto* over = root.AddComponent<UIGameOver>();
   auto* buttons = root.AddComponent<UIButton>();
   MakePanel("Backdrop", page, kFull, "gameover_backdrop", Palette::DIM);
-  CoinLabel(page, {780, 1790, 280, 100});
+  CoinCounter* balance = CoinLabel(page, {780, 1790, 280, 100});
   over->level = MakeLabel("Level", page, {340, 1650, 400, 100}, "");
   over->levelComplete = MakePanel("LevelComplete", page, {190, 1480, 700, 140}, "banner_complete", kGold)->gameObject();
   MakeLabel("Text", &over->levelComplete->transform(), {210, 1490, 660, 120}, "LEVEL COMPLETE!");
@@ -291,6 +299,7 @@ void BuildGameOver(GameObject& root, const BattleData& d) {
   over->coinPanel = MakePanel("CoinPanel", page, {290, 1300, 500, 140}, "coin_panel", kBoxBlue)->gameObject();
   MakeImage("CoinIcon", &over->coinPanel->transform(), {310, 1330, 80, 80}, "icon_coin");
   over->score = MakeLabel("Score", &over->coinPanel->transform(), {400, 1310, 370, 120}, "");
+  balance->source = over->coinPanel->GetComponent<RectTransform>();  // the level's coins fly up from it
   over->levelCompleteBonus = MakePanel("LevelCompleteBonus", page, {290, 1200, 500, 90}, "bonus_banner", kGold)->gameObject();
   MakeLabel("Text", &over->levelCompleteBonus->transform(), {300, 1205, 480, 80}, "LEVEL BONUS x10");
 
@@ -329,6 +338,7 @@ void BuildItem(Transform* content, const std::string& id, const std::string& key
   info->locker = MakeImage("Lock", &item->transform(), {x + 60, y + 60, 80, 80}, "icon_lock")->gameObject();
   MakeLabel("Price", &item->transform(), {x, y - 50, 200, 40}, price > 0 ? std::to_string(price) : "FREE");
   item->AddComponent<Button>()->onClick.AddListener(Call(info, &ItemInfo::Select));
+  item->AddComponent<PressFeedback>();
 }
 
 ScrollSnapLayoutGroup* BuildCarousel(Transform* page, const std::string& name, Rect r, const std::string& key,
@@ -360,7 +370,7 @@ void BuildPurchase(GameObject& root) {
   MakePanel("Backdrop", page, kFull, "store_backdrop", Color(0.12f, 0.1f, 0.2f, 1));
   GameObject* coins = MakeWidget("CoinRoot", page, {700, 1780, 380, 120});
   purchase->coinRoot = coins;
-  Text* label = CoinLabel(&coins->transform(), {780, 1790, 280, 100});
+  Text* label = CoinLabel(&coins->transform(), {780, 1790, 280, 100})->label.get();
   auto* pageCoins = label->gameObject()->AddComponent<UIPurchasePageCurrency>();
   pageCoins->currencyText = label;
   purchase->currency = label;

@@ -5,6 +5,7 @@
 
 #include "fruit_drop/destroy_par.h"
 #include "fruit_drop/fruit.h"
+#include "platform/render/fruit_art.h"
 #include "platform/render/particle_system.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json.h"
@@ -12,6 +13,7 @@
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/rendering.h"
+#include "toolkit/feedback/squash.h"
 
 namespace content {
 namespace {
@@ -200,10 +202,17 @@ FruitShopData LoadFruitShop() {
 Template MakeMergeEffectTemplate() {
   return Template("MergeEffect", [](GameObject& root) {
     auto* ps = root.AddComponent<ParticleSystem>();
-    ps->duration = 0.5f;
+    ps->duration = 0.6f;
+    ps->sortingOrder = 5;  // over the fruits, the cloud and the bomb
     root.AddComponent<DestroyPar>();
     ps->Play();
   });
+}
+
+std::vector<Vector2> FruitOutline(const FruitKindData& kind, int corners) {
+  std::vector<Vector2> outline = FruitArt::Outline(kind.sprite, corners);
+  for (Vector2& p : outline) p *= kind.radius;
+  return outline;
 }
 
 Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const Template& vfx) {
@@ -215,8 +224,9 @@ Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const
     sprite->sortingOrder = 2;
     root.AddComponent<Rigidbody2D>()->SetKinematic(true);
     auto* coll = root.AddComponent<PolygonCollider2D>();
-    coll->SetPath(PolygonCollider2D::RegularPolygon(corners, kind.radius));
+    coll->SetPath(FruitOutline(kind, corners));
     coll->SetTrigger(true);
+    root.AddComponent<Squash>();
     auto* fruit = root.AddComponent<Fruit>(id);
     fruit->vfx = vfx;
     fruit->fruitColor = kind.color;

@@ -70,6 +70,8 @@ FruitShopData ParseFruitShop(const std::string& text);
 // The built-in skin: eleven fruits of growing size.
 FruitSkinData DefaultFruitSkin();
 
+// The outline a kind's picture fills, in world units: the collider of its fruits.
+std::vector<Vector2> FruitOutline(const FruitKindData& kind, int corners);
 // A fruit template: sprite, kinematic body and trigger outline (as held on the drop point), tag
 // "Fruit" and the Fruit component of the given id.
 Template MakeFruitTemplate(const FruitKindData& kind, int id, int corners, const Template& vfx);

@@ -15,6 +15,7 @@
 #include "fruit_drop/ui_manger_fm.h"
 #include "platform/render/rendering.h"
 #include "shell/purchase_confirmation.h"
+#include "toolkit/feedback/coin_counter.h"
 
 namespace content {
 namespace {
@@ -27,7 +28,7 @@ constexpr float kTagWidth = 190;  // a price tag at the right end of a row
 
 // A hidden full-screen panel with its picture and title.
 GameObject* MakePanel(const std::string& name, Transform* parent, const std::string& title) {
-  GameObject* panel = MakeWidget(name, parent, kFull, true);
+  GameObject* panel = WithTransition(MakeWidget(name, parent, kFull, true));
   // A dark ground, so that the white labels and titles read on it.
   MakeImage("Background", &panel->transform(), kFull, "panel_background")->color = Color(0.2f, 0.24f, 0.42f, 1);
   MakeLabel("Title", &panel->transform(), {140, 1560, 800, 140}, title)->fontSize = 72;
@@ -89,10 +90,11 @@ void CoinBundleButtons(Transform* panel, Store& store, const FruitShopData& shop
 
 // A page's coin balance: an icon and the figure beside it, kept up to date with the screen's others.
 Text* BalanceLabel(Transform* page, UIMangerFM* ui) {
-  MakeImage("CoinIcon", page, {390, 1478, 70, 70}, "icon_coin");
+  Image* icon = MakeImage("CoinIcon", page, {390, 1478, 70, 70}, "icon_coin");
   Text* balance = MakeLabel("Coins", page, {470, 1473, 240, 80}, "0");
   balance->fontSize = 48;
   balance->alignment = TextAnchor::MiddleLeft;
+  balance->gameObject()->AddComponent<CoinCounter>()->target = icon->rectTransform();  // earnings fly in
   if (ui) ui->coinsTxt.push_back(balance);
   return balance;
 }
@@ -194,6 +196,7 @@ void BuildPlayControls(Transform* canvas, UIMangerFM& ui) {
   coins->fontSize = 48;
   coins->alignment = TextAnchor::MiddleLeft;
   ui.coinsTxt.push_back(coins);
+  coins->gameObject()->AddComponent<CoinCounter>();
   ui.removeCountTxt = PowerUpButton("RemoveFruit", &panel->transform(), 30, "Bomb", Call(&ui, &UIMangerFM::RemoveFruit));
   ui.removeSmallItemCountTxt = PowerUpButton("RemoveSmallerFruit", &panel->transform(), 235, "Small ones",
                                              Call(&ui, &UIMangerFM::RemoveSmallerFruit));

@@ -13,10 +13,12 @@
 #include "battle/marge_controller.h"
 #include "battle/particle_controller.h"
 #include "battle/player_controller.h"
+#include "battle/winner_banner.h"
 #include "content/ad_feature_screens.h"
 #include "content/battle_content.h"
 #include "content/battle_parts.h"
 #include "content/scenes.h"
+#include "content/ui_factory.h"
 #include "meta/loader_service.h"
 #include "meta/purchase_manager.h"
 #include "meta/sound_manager.h"
@@ -28,6 +30,7 @@
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/physics.h"
 #include "platform/render/rendering.h"
+#include "toolkit/feedback/camera_shake.h"
 
 namespace content {
 namespace {
@@ -96,6 +99,21 @@ void AddArenaWalls(const SceneData& scene) {
     wall->AddComponent<BoxCollider>()->size = side.size;
   }
 }
+// Who won, low over the arena's near end (the survivors stand further up) while the decided fight
+// waits for the game-over page.
+void AddWinnerBanner() {
+  GameObject* holder = GameObject::Create("WinnerBanner");
+  auto* banner = holder->AddComponent<WinnerBanner>();
+  GameObject* canvas = MakeCanvas("Canvas", 10);  // over the battle display, under the pop-ups
+  canvas->transform().SetParent(&holder->transform(), false);
+  Image* panel = MakeImage("Panel", &canvas->transform(), {110, 330, 860, 330}, "panel_banner");
+  panel->color = Color(0.05f, 0.07f, 0.16f, 0.78f);
+  banner->panel = panel->gameObject();
+  banner->title = MakeLabel("Title", &panel->transform(), {110, 470, 860, 170}, "");
+  banner->title->fontSize = 150;
+  banner->line = MakeLabel("Line", &panel->transform(), {110, 370, 860, 90}, "");
+  banner->line->fontSize = 54;
+}
 }  // namespace
 
 void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
@@ -134,8 +152,9 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   GameObject* playerObj = GameObject::Create("PlayerController");
   auto* player = playerObj->AddComponent<PlayerController>();
   player->mainPlayerHolder = GameObject::Create("MainPlayerHolder", &playerObj->transform());
-  player->playerWeaponMat = Material{"player_weapon", Color(0.2f, 0.5f, 1.0f)};
-  player->opponentWeaponMat = Material{"opponent_weapon", Color(1.0f, 0.3f, 0.2f)};
+  // Steel with a tint of the side.
+  player->playerWeaponMat = Material{"player_weapon", Color(0.66f, 0.78f, 1.0f)};
+  player->opponentWeaponMat = Material{"opponent_weapon", Color(1.0f, 0.68f, 0.6f)};
   GameObject* starting = GameObject::Create("StartingArmy", &playerObj->transform());
   for (const StartingUnit& u : data->startingArmy) {
     GameObject* unit = GameObject::Create(u.id, &starting->transform());
@@ -150,21 +169,21 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   camObj->SetTag("MainCamera");
   auto* cam = camObj->AddComponent<Camera>();
   cam->fieldOfView = data->scene.camera.fieldOfView;
-  cam->backgroundColor = {0.56f, 0.78f, 0.97f};  // sky
+  cam->backgroundColor = {0.56f, 0.78f, 0.97f};  // the level's arena gives its own sky
+  camObj->AddComponent<CameraShake>();
   auto* rig = camObj->AddComponent<CameraController>();
   rig->mainCam = cam;
   rig->playTimeCameraPos = Pose("PlayTimeCameraPos", data->scene.fightCamera);
   rig->camSetTime = data->scene.camSetTime;
+  rig->playTimeFieldOfView = data->scene.fightCamera.fieldOfView;
 
   AddArenaWalls(data->scene);
+  AddWinnerBanner();
 
   GameObject* ground = GameObject::Create("Ground");
   ground->SetLayer(LAYERS::GROUND_LAYER);
   ground->transform().SetPosition(data->scene.groundCenter);
-  ground->AddComponent<BoxCollider>()->size = data->scene.groundSize;
-  auto* grass = ground->AddComponent<Renderer>();
-  grass->localSize = data->scene.groundSize;
-  grass->material = Material{"ground", Color(0.45f, 0.70f, 0.34f)};
+  ground->AddComponent<BoxCollider>()->size = data->scene.groundSize;  // the level's arena shows it
 
   directory->gameController = game;
   directory->cameraController = rig;

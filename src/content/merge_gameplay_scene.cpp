@@ -25,6 +25,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics2d/polygon_collider2d.h"
 #include "platform/render/rendering.h"
+#include "toolkit/feedback/camera_shake.h"
 
 namespace content {
 namespace {
@@ -98,7 +99,7 @@ GameObject* BuildCloud(const FruitBoardData& d, InputManager& input) {
 }
 
 void BuildFailPanel(Transform* canvas, MergeManager& board) {
-  GameObject* panel = MakeWidget("FailPanel", canvas, kFull, true);
+  GameObject* panel = WithTransition(MakeWidget("FailPanel", canvas, kFull, true));
   MakeImage("Background", &panel->transform(), kFull, "fail_background")->color = Palette::DIM;
   MakeLabel("Title", &panel->transform(), {140, 1400, 800, 160}, "Game Over")->fontSize = 110;
   for (Text* caption : {MakeLabel("ScoreCaption", &panel->transform(), {240, 1280, 300, 80}, "Score"),
@@ -176,7 +177,7 @@ void BuildPausePanel(Transform* canvas, PauseMenu& pause) {
 }
 
 GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
-  GameObject* panel = MakeWidget("SpawnInGroupPanel", canvas, kFull, true);
+  GameObject* panel = WithTransition(MakeWidget("SpawnInGroupPanel", canvas, kFull, true));
   MakeImage("Background", &panel->transform(), kFull, "offer_background")->color = Palette::DIM;
   MakeLabel("Offer", &panel->transform(), {140, 1200, 800, 200}, "Watch a video for 40 free fruits?")->fontSize = 64;
   Face(MakeButton("Watch", &panel->transform(), {190, 800, 700, 160}, "Watch", Call(&input, &InputManager::SpawnInGroupOnAd)),
@@ -221,6 +222,7 @@ void BuildMergeGameplayScene() {
   c->orthographicSize = d.orthographicSize;
   c->backgroundColor = BOARD_BACKGROUND;
   cam->transform().SetPosition({0, 0, -10});
+  cam->AddComponent<CameraShake>();
 
   GameObject* boardObj = GameObject::Create("MergeManager");
   auto* board = boardObj->AddComponent<MergeManager>();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "toolkit/feedback/panel_transition.h"
+#include "toolkit/feedback/press_feedback.h"
+
 namespace content {
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
@@ -56,6 +59,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Rect r, const std
   picture->sprite = Sprite{"button", {r.w, r.h}};
   picture->color = Palette::BUTTON;
   auto* b = go->AddComponent<Button>();
+  go->AddComponent<PressFeedback>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
   MakeLabel("Text", &go->transform(), r, label)->fontSize = std::min(52.0f, r.h * 0.36f);
   return b;
@@ -75,6 +79,14 @@ void MakePageRoot(GameObject& root) {
   rect->Stretch();
   // Built loose, the page is laid out as if it filled the reference screen.
   rect->SetSizeDelta({1080, 1920});
+  // Pages fade in where they are.
+  auto* fade = root.AddComponent<PanelTransition>();
+  fade->inScale = fade->outScale = 1.0f;
+}
+
+GameObject* WithTransition(GameObject* panel) {
+  panel->AddComponent<PanelTransition>();
+  return panel;
 }
 
 void AnchorAtCentre(GameObject& widget) {
@@ -103,7 +115,7 @@ GameObject* MakeAnimatedPanel(const std::string& name, Transform* parent, Rect r
 
 std::function<void()> SetShown(GameObject* target, bool shown) {
   return [ref = Ref<GameObject>(target), shown] {
-    if (GameObject* t = ref.get()) t->SetActive(shown);
+    PanelTransition::SetShown(ref.get(), shown);
   };
 }
 

@@ -36,13 +36,17 @@ GameObject* MakeWidget(const std::string& name, Transform* parent, Rect rect, bo
 Image* MakeImage(const std::string& name, Transform* parent, Rect rect, const std::string& sprite,
                  float fillAmount = 1.0f);
 Text* MakeLabel(const std::string& name, Transform* parent, Rect rect, const std::string& text);
-// A button with a child label "Text" and one click action; its face is Palette::BUTTON.
+// A button with a child label "Text" and one click action; its face is Palette::BUTTON. It shrinks
+// while pressed.
 Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const std::string& label,
                    std::function<void()> onClick);
 // A picture of a colour that takes the pointer (a panel, a backdrop that blocks what is under it).
 Image* MakePanel(const std::string& name, Transform* parent, Rect rect, const std::string& sprite, Color color);
-// The root of a page template: a widget that fills its parent (laid out on a full 1080 x 1920 screen).
+// The root of a page template: a widget that fills its parent (laid out on a full 1080 x 1920 screen),
+// fading in when shown.
 void MakePageRoot(GameObject& root);
+// Makes a panel fade and zoom in when shown, and out when SetShown hides it; returns the panel.
+GameObject* WithTransition(GameObject* panel);
 // Keeps a widget where it is but anchors it at its parent's centre, so that its local position 0 is
 // the parent's centre (for panels that slide or zoom about the middle).
 void AnchorAtCentre(GameObject& widget);
@@ -65,7 +69,7 @@ std::function<void()> Call(T* target, void (T::*op)(Args...), std::type_identity
     if (T* t = ref.get()) (t->*op)(args...);
   };
 }
-// Shows or hides an object on click.
+// Shows or hides an object on click (through its transition when it has one).
 std::function<void()> SetShown(GameObject* target, bool shown);
 
 }  // namespace content

@@ -5,6 +5,8 @@
 #include "fruit_drop/merge_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/tween.h"
+#include "toolkit/feedback/merge_pop.h"
+#include "toolkit/feedback/squash.h"
 
 void Fruit::Awake() {
   rb = GetComponent<Rigidbody2D>();
@@ -30,6 +32,10 @@ bool Fruit::HasLiveBody() const {
 }
 
 void Fruit::OnCollisionEnter2D(const Collision2D& collision) {
+  if (!hasLanded && !HasCollided && !isOnSpawnPoint) {
+    hasLanded = true;
+    if (Squash* squash = GetComponent<Squash>()) squash->Land(glm::length(collision.relativeVelocity));
+  }
   if (HasCollided || isOnSpawnPoint || !collision.gameObject->CompareTag(TAG)) return;
   Fruit* other = collision.gameObject->GetComponent<Fruit>();
   // A fruit already merging belongs to its own pair: taking it again would make two fruits out of three.
@@ -75,7 +81,9 @@ void Fruit::SpawnEffect() const {
   if (!vfx) return;
   GameObject* fx = vfx.Instantiate(transform().position(), Quat::identity);
   if (!fx) return;
-  for (ParticleSystem* ps : fx->GetComponentsInChildren<ParticleSystem>(true)) ps->startColor = fruitColor;
+  // A burst in the fruit's colour, as large as the fruit.
+  const float size = fruitSprite ? fruitSprite->sprite.size.x * 0.01f * transform().localScale().x : 0.3f;
+  for (ParticleSystem* ps : fx->GetComponentsInChildren<ParticleSystem>(true)) MergePop::Burst(*ps, fruitColor, size);
   Objects::Destroy(fx, EFFECT_LIFETIME);
 }
 

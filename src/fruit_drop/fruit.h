@@ -28,6 +28,7 @@ class Fruit : public Behaviour {
   Ref<SpriteRenderer> fruitSprite;
   bool HasCollided = false;    // merging: contacts, removals and revives leave it alone
   bool isOnSpawnPoint = false; // the held fruit on the drop point
+  bool hasLanded = false;      // it has touched something since it was dropped or made
 
   int32_t Id() const { return id; }
   void Initialize(bool canScale) { this->canScale = canScale; }

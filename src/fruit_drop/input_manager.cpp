@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
+#include "toolkit/feedback/panel_transition.h"
 
 namespace {
 std::string Fixed(float v) { return ToString(v, 2); }
@@ -142,7 +143,7 @@ void InputManager::SpawnInGroupOnAd() {
 }
 
 Routine InputManager::SpawnInGroup() {
-  if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel) ui->spawnInGroupPanel->SetActive(false);
+  if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel) PanelTransition::SetShown(ui->spawnInGroupPanel.get(), false);
   for (int i = 0; i < BULK_SPAWN_COUNT; ++i) {
     SpawnRandomFruit();
     co_await WaitForSeconds(BULK_SPAWN_INTERVAL);

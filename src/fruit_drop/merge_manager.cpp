@@ -8,9 +8,12 @@
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 #include "platform/core/time.h"
+#include "platform/render/rendering.h"
 #include "platform/storage/file_writer.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
+#include "toolkit/feedback/merge_pop.h"
+#include "toolkit/feedback/panel_transition.h"
 #include "toolkit/material_offset_mover.h"
 
 namespace {
@@ -69,8 +72,10 @@ std::vector<Fruit*> MergeManager::LiveFruits() const {
   return out;
 }
 
-void MergeManager::PlayMergeSound() {
-  if (audioSource && mergeSound) audioSource->PlayOneShot(mergeSound);
+void MergeManager::PlayMergeSound(float pitch) {
+  if (!audioSource || !mergeSound) return;
+  audioSource->pitch = pitch;
+  audioSource->PlayOneShot(mergeSound);
 }
 
 void MergeManager::ShowScore() {
@@ -84,7 +89,10 @@ Fruit* MergeManager::SpawnFruit(int32_t prevId, const Vector3& position) {
     return nullptr;
   }
   if (prevId + 1 > spawnId && spawnId < maxSpawnId) ++spawnId;
-  PlayMergeSound();
+  // The sound climbs with the size of what is made; the largest merges shake the view.
+  PlayMergeSound(MergePop::Pitch(prevId + 1));
+  if (const Camera* cam = Camera::main())
+    MergePop::Shake(prevId + 1, static_cast<int>(list.size()), cam->orthographicSize * 2);
   GameObject* go = list[static_cast<size_t>(prevId)].Instantiate(position, Quat::identity);
   Fruit* fruit = go ? go->GetComponent<Fruit>() : nullptr;
   if (fruit) {
@@ -205,7 +213,7 @@ void MergeManager::Revive(const std::string& how) {
       PlayMergeSound();
       ++removed;
     }
-  if (failPanel) failPanel->SetActive(false);
+  PanelTransition::SetShown(failPanel.get(), false);
   Debug::Log("Revived " + how + "; " + std::to_string(removed) + " small fruits removed");
 }
 

@@ -91,6 +91,7 @@ class MergeManager : public Behaviour {
   static constexpr int32_t SMALL_GROUP_MAX_ID = 2;
   static constexpr float DROP_RESUME_DELAY = 1.0f;
   static constexpr float BOMB_FLIGHT_TIME = 1.0f;
+  static constexpr float BOMB_SHAKE = 0.02f;  // of the view's height
   static inline const Vector3 BOMB_START{-5.0f, -10.0f, 0.0f};
   int FruitsInPlay() const { return static_cast<int>(LiveFruits().size()); }
   // Why the power-up has nothing to act on, or "" when it has: the tap power-ups need a fruit besides
@@ -124,7 +125,7 @@ class MergeManager : public Behaviour {
   Routine FailRoutine();
   void Revive(const std::string& how);
   void ShowScore();
-  void PlayMergeSound();
+  void PlayMergeSound(float pitch = 1.0f);
 
   mutable bool warnedSkin_ = false;
   // The last look at the resting fruits and what it found above the warning and fail heights.

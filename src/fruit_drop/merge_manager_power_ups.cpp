@@ -15,6 +15,7 @@
 #include "platform/render/rendering.h"
 #include "platform/ui/event_system.h"
 #include "shell/game_data_manager.h"
+#include "toolkit/feedback/camera_shake.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
@@ -108,6 +109,7 @@ void MergeManager::SendBomb(Fruit& target) {
       return;
     }
     board->DestroyFruit(fruit);
+    if (const Camera* cam = Camera::main()) CameraShake::Shake(BOMB_SHAKE * cam->orthographicSize * 2);
     Data().removeItemTutorial = true;
     Save();
     if (UIMangerFM* ui = Ui()) ui->HideInstruction();

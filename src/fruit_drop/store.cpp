@@ -4,6 +4,7 @@
 #include "platform/core/local_time.h"
 #include "platform/core/log.h"
 #include "shell/game_data_manager.h"
+#include "toolkit/feedback/coin_counter.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
@@ -43,5 +44,5 @@ void Store::GrantBundle(const char* name, int32_t charges, int32_t coins) {
 }
 
 void Store::UpdateCoinsUi() {
-  if (Text* t = coinsUi.get()) t->text = std::to_string(Data().coins);
+  CoinCounter::Show(coinsUi.get(), Data().coins);
 }

@@ -5,6 +5,8 @@
 #include "fruit_drop/tutorial_panel.h"
 #include "platform/core/log.h"
 #include "shell/game_data_manager.h"
+#include "toolkit/feedback/coin_counter.h"
+#include "toolkit/feedback/panel_transition.h"
 
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
@@ -25,8 +27,11 @@ void UIMangerFM::Update() {
 }
 
 void UIMangerFM::UpdateAvailableCoins() {
-  const std::string& coins = coinsLabel_.Of(Data().coins, [](int32_t n) { return std::to_string(n); });
-  for (const Ref<Text>& label : coinsTxt) SetText(label, coins);
+  const int32_t coins = Data().coins;
+  if (coinsLabel_.valid && coinsLabel_.value == coins) return;
+  coinsLabel_.Of(coins, [](int32_t n) { return std::to_string(n); });
+  // A counter on the label counts earnings up as they fly in.
+  for (const Ref<Text>& label : coinsTxt) CoinCounter::Show(label.get(), coins);
 }
 
 void UIMangerFM::RemoveFruit() { UseCharge(Operation::Destroy); }
@@ -132,5 +137,5 @@ void UIMangerFM::SetRefillPanelShown(Operation op, bool shown) {
 }
 
 void UIMangerFM::Show(const Ref<GameObject>& panel, bool shown) {
-  if (GameObject* p = panel.get(); p && p->activeSelf() != shown) p->SetActive(shown);
+  if (GameObject* p = panel.get(); p && PanelTransition::IsShown(*p) != shown) PanelTransition::SetShown(p, shown);
 }

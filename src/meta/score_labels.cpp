@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "toolkit/feedback/coin_counter.h"
+
 std::string ScoreText(double score) {
   if (std::isfinite(score) && score == std::floor(score) && std::fabs(score) < 1e15)
     return std::to_string(static_cast<long long>(score));
@@ -20,11 +22,12 @@ Text* Write(const Ref<Text>& label, const std::string& text) {
 }  // namespace
 
 void UIGamePlayCurrency::UpdateCurrency(int balance) {
-  if (UIGamePlayCurrency* c = Instance.get()) Write(c->currencyText, std::to_string(balance));
+  // A counter on the label counts earnings up as they fly in.
+  if (UIGamePlayCurrency* c = Instance.get()) CoinCounter::Show(c->currencyText.get(), balance);
 }
 
 void UIPurchasePageCurrency::UpdateCurrency(int balance) {
-  if (UIPurchasePageCurrency* c = Instance.get()) Write(c->currencyText, std::to_string(balance));
+  if (UIPurchasePageCurrency* c = Instance.get()) CoinCounter::Show(c->currencyText.get(), balance);
 }
 
 void UIPurchasePageCurrency::NotEnoughCurrency() {

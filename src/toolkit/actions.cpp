@@ -153,11 +153,14 @@ Routine Actions::RotateAlways(GameObject* g, Vector3 rotateDirection, float spee
 }
 
 Routine Actions::DoShake(GameObject* g, float duration, float magnitude, float shakingSpeed) {
+  return DoShake(g, duration, magnitude, shakingSpeed, Random::Range(-1000.0f, 1000.0f));
+}
+
+Routine Actions::DoShake(GameObject* g, float duration, float magnitude, float shakingSpeed, float randomStart) {
   Ref<GameObject> o(g);
   if (!o) co_return;
   float elapsed = 0;
   const Vector3 original = o->transform().localPosition();
-  const float randomStart = Random::Range(-1000.0f, 1000.0f);
   while (o && elapsed < duration) {
     elapsed += Time::deltaTime();
     const float p = elapsed / duration;

@@ -53,6 +53,9 @@ class Actions {
   // Shakes the local x and y around 0 with smooth noise: full strength for the first half of the
   // duration, then falling to 0; then moves back toward the start by min(duration, 1).
   static Routine DoShake(GameObject* g, float duration, float magnitude, float shakingSpeed);
+  // The same from a given point of the noise instead of a random one, so that a shake for the eye
+  // leaves the game's random numbers alone.
+  static Routine DoShake(GameObject* g, float duration, float magnitude, float shakingSpeed, float noiseStart);
   // Local position from startPosition to endPosition with an arc of jumpHeight.
   static Routine Jump(Transform* t, Vector3 startPosition, Vector3 endPosition, float jumpDuration, float jumpHeight);
   static Routine JumpTo(Transform* t, Vector3 startPosition, Vector3 endPosition, float jumpDuration,

@@ -317,6 +317,29 @@ std::string FormBodyOfSize(size_t bytes, const std::string& bundleId = "com.exam
   return bytes > base ? body(std::string(bytes - base, 'a')) : body("");
 }
 
+// The same request with its b_id named twice: the hot path declines it, so cpp-httplib's route
+// answers it (from the first b_id, as it reads the query), for a reply that must be the hot path's.
+std::string RoutedTwin(const std::string& request) {
+  const size_t at = request.find("b_id=");
+  const size_t end = request.find_first_of("& ", at);
+  const std::string bundle = request.substr(at, end - at);
+  const size_t queryEnd = request.find(' ', request.find(' ') + 1);
+  return request.substr(0, queryEnd) + "&" + bundle + request.substr(queryEnd);
+}
+
+// A request sent whole, and cut in two with a pause so that the server reads it in two parts.
+std::pair<RawReply, RawReply> WholeAndInPieces(int port, const std::string& request) {
+  RawConnection whole(port);
+  whole.Send(request);
+  const RawReply a = whole.Read();
+  RawConnection pieces(port);
+  const size_t cut = request.size() / 2;
+  pieces.Send(request.substr(0, cut));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  pieces.Send(request.substr(cut));
+  return {a, pieces.Read()};
+}
+
 std::string Chunked(const std::string& body, size_t chunk) {
   std::string out;
   char size[32];
@@ -612,26 +635,14 @@ TEST_F(BackendTest, SeveralProcessesOnOnePostgresServeAPushMadeThroughAnyOfThem)
   EXPECT_EQ(RawExchange(b.port(), FetchRequest("com.example.pg")).body, current);
 }
 
-// The fetch has a hot path (a whole simple GET in one read, answered from memory before
-// cpp-httplib parses it) and cpp-httplib's route for everything else: both answer alike.
+// The fetch has a hot path (a simple GET of a cached document, answered from memory on the event
+// loop before cpp-httplib parses it) and cpp-httplib's route for everything else: both answer
+// alike, and alike whether the request arrives whole or in pieces.
 TEST_F(BackendTest, AFetchIsAnsweredAlikeWhetherItArrivesWholeOrInPieces) {
   ServerProcess server(dir, ServerSettings());
   const int port = server.port();
   ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(700, "com.example.same"))).status, 200);
   const std::string etag = RawExchange(port, FetchRequest("com.example.same")).header("ETag");
-  // Each request whole, then cut in two with a pause, so that its first read holds only a part.
-  auto both = [&](const std::string& request) {
-    RawConnection whole(port);
-    whole.Send(request);
-    const RawReply a = whole.Read();
-    RawConnection pieces(port);
-    const size_t cut = request.size() / 2;
-    pieces.Send(request.substr(0, cut));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    pieces.Send(request.substr(cut));
-    const RawReply b = pieces.Read();
-    return std::make_pair(a, b);
-  };
   const std::string requests[] = {
       FetchRequest("com.example.same"),
       FetchRequest("com.example.same", "If-None-Match: " + etag + "\r\n"),
@@ -649,10 +660,13 @@ TEST_F(BackendTest, AFetchIsAnsweredAlikeWhetherItArrivesWholeOrInPieces) {
       "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.0\r\nHost: x\r\n\r\n",
   };
   for (const std::string& request : requests) {
-    const auto [whole, pieces] = both(request);
+    const auto [whole, pieces] = WholeAndInPieces(port, request);
     EXPECT_NE(whole.status, 0) << request;
     EXPECT_EQ(whole.head, pieces.head) << request;
     EXPECT_EQ(whole.body, pieces.body) << request;
+    const RawReply routed = RawExchange(port, RoutedTwin(request));
+    EXPECT_EQ(whole.head, routed.head) << request;
+    EXPECT_EQ(whole.body, routed.body) << request;
   }
   // Many fetches on one kept-alive connection, whole and in pieces in turn.
   RawConnection kept(port);
@@ -675,4 +689,186 @@ TEST_F(BackendTest, AFetchIsAnsweredAlikeWhetherItArrivesWholeOrInPieces) {
   RawConnection piped(port);
   piped.Send(request + request + request);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(piped.Read().status, 200) << k;
+}
+
+// A kept-alive connection between requests is held by the event loop, not by a worker: with two
+// workers and a hundred idle clients, each of which was last served by a worker, new clients are
+// answered at once, by the hot path and by the workers alike; the idle ones are still served, and
+// the keep-alive time still ends them.
+TEST_F(BackendTest, IdleKeptAliveConnectionsHoldNoWorker) {
+  constexpr int kIdle = 100;
+  constexpr double kKeepAlive = 3.0;
+  ServerProcess server(dir, Json{{"push_token", kToken}, {"threads", 2}, {"keep_alive_timeout", kKeepAlive}});
+  const int port = server.port();
+  ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(500, "com.example.idle"))).status, 200);
+  const long threadsBefore = server.Status("Threads");
+  const std::string routed = "GET /api/fetch-app-data.php?b_id=com.example.nobody&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int k = 0; k < kIdle; ++k) {
+    idle.push_back(std::make_unique<RawConnection>(port));
+    ASSERT_TRUE(idle.back()->Send(routed));
+    ASSERT_EQ(idle.back()->Read(2).status, 404) << "idle client " << k;  // a 404 comes from the route, on a worker
+  }
+  EXPECT_LE(server.Status("Threads"), threadsBefore + 2) << "threads grew with the idle connections";  // the two workers at most
+
+  const auto t0 = std::chrono::steady_clock::now();
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"a fetch on the hot path", FetchRequest("com.example.idle"), 200},
+      {"a fetch the route answers", FetchRequest("com.example.nobody"), 404},
+      {"a push", PushRequest(FormBodyOfSize(600, "com.example.idle")), 200},
+  };
+  for (const auto& c : cases) {
+    const auto s = std::chrono::steady_clock::now();
+    EXPECT_EQ(RawExchange(port, c.request, 2).status, c.status) << c.what;
+    EXPECT_LT(Seconds(s), 1.0) << c.what;
+  }
+  // Every idle client is still served on its connection, then left idle again.
+  const std::string fetch = "GET /api/fetch-app-data.php?b_id=com.example.idle&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
+  for (int k = 0; k < kIdle; ++k) {
+    ASSERT_TRUE(idle[static_cast<size_t>(k)]->Send(fetch));
+    ASSERT_EQ(idle[static_cast<size_t>(k)]->Read(2).status, 200) << "idle client " << k;
+  }
+  ASSERT_LT(Seconds(t0), kKeepAlive - 1.0) << "too slow to see the keep-alive time end the connections";
+  const auto quiet = std::chrono::steady_clock::now();
+  int closed = 0;
+  for (auto& c : idle) closed += c->ClosedWithin(std::max(0.1, kKeepAlive + 1.5 - Seconds(quiet))) ? 1 : 0;
+  EXPECT_EQ(closed, kIdle);
+  EXPECT_GE(Seconds(quiet), kKeepAlive - 0.5);
+}
+
+// Requests at the edges of the push's authentication and of the request line's size.
+TEST_F(BackendTest, RequestEdgeCasesGetTheirOwnAnswers) {
+  ServerProcess server(dir, ServerSettings());
+  const int port = server.port();
+  const std::string body = FormBodyOfSize(300, "com.example.edges");
+  auto push = [&](const std::string& authorization) {
+    return "POST /api/push-app-data.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + authorization +
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const std::string token = kToken;
+  auto get = [](size_t lineBytes) {  // a request line of exactly `lineBytes`, its CRLF included
+    const std::string head = "GET /api/fetch-app-data.php?b_id=com.example.none&platform=Google&pad=";
+    const std::string tail = " HTTP/1.1\r\n";
+    return head + std::string(lineBytes - head.size() - tail.size(), 'a') + tail + "Host: x\r\nConnection: close\r\n\r\n";
+  };
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"Bearer as written", push("Authorization: Bearer " + token + "\r\n"), 200},
+      {"bearer in lower case", push("Authorization: bearer " + token + "\r\n"), 200},
+      {"BEARER in capitals, two spaces", push("Authorization: BEARER  " + token + "\r\n"), 200},
+      {"the scheme alone", push("Authorization: Bearer\r\n"), 401},
+      {"another scheme", push("Authorization: Basic " + token + "\r\n"), 401},
+      {"the scheme's name run into the token", push("Authorization: Bearer" + token + "\r\n"), 401},
+      {"two Authorization headers, both right",
+       push("Authorization: Bearer " + token + "\r\nAuthorization: Bearer " + token + "\r\n"), 400},
+      {"two Authorization headers, the first right",
+       push("Authorization: Bearer " + token + "\r\nAuthorization: Bearer wrong\r\n"), 400},
+      {"two Authorization headers, the second right",
+       push("Authorization: Bearer wrong\r\nAuthorization: Bearer " + token + "\r\n"), 400},
+      {"a request line at the 8 KiB cap", get(8192), 404},
+      {"a request line one byte over it", get(8193), 414},
+      {"a request line of 1 MB", get(1000000), 414},
+  };
+  for (const auto& c : cases) {
+    const RawReply r = RawExchange(port, c.request, 3);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.head;
+  }
+  // A refused push stores nothing: the one stored is from the first case.
+  EXPECT_EQ(RawExchange(port, FetchRequest("com.example.edges")).status, 200);
+}
+
+// Cross-origin calls from web pages: only the origins of cors_origins are named back, with the
+// preflight a push needs; any other origin gets no CORS header at all.
+TEST_F(BackendTest, OnlyTheConfiguredOriginsMayCallFromAWebPage) {
+  const std::string page = "https://play.example.com";
+  ServerProcess server(dir, Json{{"push_token", kToken}, {"cors_origins", Json::array({page, "http://127.0.0.1:8080"})}});
+  const int port = server.port();
+  ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(400, "com.example.web"))).status, 200);
+  auto fetch = [](const std::string& headers) { return FetchRequest("com.example.web", headers); };
+  auto fromPage = [&](std::string request) { return request.insert(request.find("\r\n") + 2, "Origin: " + page + "\r\n"); };
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+    std::string allowOrigin;  // "" for none
+  } cases[] = {
+      {"a fetch from the page", fetch("Origin: " + page + "\r\n"), 200, page},
+      {"a fetch from the other allowed origin", fetch("Origin: http://127.0.0.1:8080\r\n"), 200, "http://127.0.0.1:8080"},
+      {"a fetch from another origin", fetch("Origin: https://evil.example.com\r\n"), 200, ""},
+      {"a fetch from the page's origin with a slash", fetch("Origin: " + page + "/\r\n"), 200, ""},
+      {"a fetch from the page's origin in capitals", fetch("Origin: https://PLAY.example.com\r\n"), 200, ""},
+      {"a fetch from an opaque origin", fetch("Origin: null\r\n"), 200, ""},
+      {"a fetch naming two origins", fetch("Origin: " + page + "\r\nOrigin: " + page + "\r\n"), 200, ""},
+      {"a fetch without an origin", fetch(""), 200, ""},
+      {"a 304 to the page", fetch("Origin: " + page + "\r\nIf-None-Match: *\r\n"), 304, page},
+      {"a 404 to the page", FetchRequest("com.example.nobody", "Origin: " + page + "\r\n"), 404, page},
+      {"a push from the page", fromPage(PushRequest(FormBodyOfSize(400, "com.example.web"))), 200, page},
+      {"a refused push from the page",
+       fromPage(PushRequest(FormBodyOfSize(400, "com.example.web"), "application/x-www-form-urlencoded", "wrong")), 401, page},
+  };
+  for (const auto& c : cases) {
+    const RawReply r = RawExchange(port, c.request);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.header("Access-Control-Allow-Origin"), c.allowOrigin) << c.what;
+    EXPECT_EQ(r.header("Vary"), "Origin") << c.what;  // replies differ by origin: a shared cache must keep them apart
+    if (c.request.rfind("GET", 0) == 0) {
+      const auto [whole, pieces] = WholeAndInPieces(port, c.request);  // the hot path answers as the route does
+      EXPECT_EQ(whole.head, RawExchange(port, RoutedTwin(c.request)).head) << c.what;
+      EXPECT_EQ(whole.head, pieces.head) << c.what;
+    }
+  }
+
+  auto preflight = [&](const std::string& path, const std::string& origin, const std::string& method) {
+    return RawExchange(port, "OPTIONS " + path + " HTTP/1.1\r\nHost: x\r\nOrigin: " + origin + "\r\nAccess-Control-Request-Method: " +
+                                 method + "\r\nAccess-Control-Request-Headers: authorization, content-type\r\nConnection: close\r\n\r\n");
+  };
+  const RawReply allowed = preflight("/api/push-app-data.php", page, "POST");
+  EXPECT_EQ(allowed.status, 200);
+  EXPECT_EQ(allowed.header("Access-Control-Allow-Origin"), page);
+  EXPECT_EQ(allowed.header("Access-Control-Allow-Methods"), "POST");
+  EXPECT_EQ(allowed.header("Access-Control-Allow-Headers"), "Authorization, Content-Type");
+  EXPECT_EQ(preflight("/api/fetch-app-data.php", page, "GET").header("Access-Control-Allow-Origin"), page);
+  struct Refused {
+    const char* what;
+    RawReply reply;
+    int status;
+  } refused[] = {
+      {"a preflight from another origin", preflight("/api/push-app-data.php", "https://evil.example.com", "POST"), 403},
+      {"a preflight for another method", preflight("/api/push-app-data.php", page, "DELETE"), 403},
+      {"an OPTIONS that is no preflight",
+       RawExchange(port, "OPTIONS /api/push-app-data.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"), 400},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(r.reply.status, r.status) << r.what;
+    EXPECT_EQ(r.reply.header("Access-Control-Allow-Origin"), "") << r.what;
+    EXPECT_EQ(r.reply.header("Access-Control-Allow-Methods"), "") << r.what;
+  }
+
+  // Without cors_origins no origin is named, and no preflight is answered.
+  TempFolder other;
+  ServerProcess closed(other, ServerSettings());
+  ASSERT_EQ(RawExchange(closed.port(), PushRequest(FormBodyOfSize(400, "com.example.web"))).status, 200);
+  const RawReply plain = RawExchange(closed.port(), fetch("Origin: " + page + "\r\n"));
+  EXPECT_EQ(plain.status, 200);
+  EXPECT_EQ(plain.header("Access-Control-Allow-Origin"), "");
+  EXPECT_EQ(plain.header("Vary"), "");
+  EXPECT_EQ(RawExchange(closed.port(), "OPTIONS /api/push-app-data.php HTTP/1.1\r\nHost: x\r\nOrigin: " + page +
+                                           "\r\nAccess-Control-Request-Method: POST\r\nConnection: close\r\n\r\n")
+                .status,
+            403);
+
+  // An entry that is not an exact origin stops the server at start, naming it.
+  for (const char* bad : {"*", "https://play.example.com/", "https://play.example.com/game", "play.example.com", "https://Play.example.com",
+                          "null", "ftp://example.com", "https://example.com:0"}) {
+    TempFolder third;
+    ServerProcess refusing(third, Json{{"cors_origins", Json::array({bad})}});
+    EXPECT_EQ(refusing.WaitExit(), 2) << bad;
+  }
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // Update here (the failure message gives the new value).
-constexpr uint64_t kFruitDropTraceHash = 0xd29362ad37982b33;
+constexpr uint64_t kFruitDropTraceHash = 0xa61ef4a31d2cb4a6;
 constexpr uint64_t kBattleTraceHash = 0xc58e7da7f8cfcb3d;
 
 uint64_t Fnv1a(const std::string& text) {

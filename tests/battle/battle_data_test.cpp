@@ -132,6 +132,13 @@ TEST_F(BattleDataTest, ABadFileIsReportedAndTheSceneStaysEmpty) {
       {"scene.json", [](Json& j) { j["ground"]["size"][0] = 1e300; }, "\"size\" must hold numbers from 0.01 to 10000"},
       {"scene.json", [](Json& j) { j["debugLevel"] = 12; }, "Member 'debugLevel' must be from -1 to 11"},
       {"scene.json", [](Json& j) { j["spinner"]["multipliers"] = Json::array(); }, "the spinner has no multipliers"},
+      {"units.json", [](Json& j) { j["units"][0]["look"][0]["shape"] = "torus"; }, "unknown shape \"torus\""},
+      {"units.json", [](Json& j) { j["units"][1]["look"][0]["color"] = "gold"; },
+       "look part Helmet: the colour \"gold\" is not accent, side, sideDark or in the palette"},
+      {"units.json", [](Json& j) { j["units"][2]["look"][0]["size"][0] = 0; }, "\"size\" must hold numbers from 0.001 to 10"},
+      {"levels.json", [](Json& j) { j["arenas"]["arena_2"]["props"] = "igloos"; }, "unknown props \"igloos\""},
+      {"levels.json", [](Json& j) { j["arenas"]["arena_3"]["field"] = Json::array({1, 2, 3}); }, "\"field\" must hold numbers from 0 to 1"},
+      {"scene.json", [](Json& j) { j["fightCamera"]["fieldOfView"] = 0; }, "Member 'fieldOfView' must be from 1 to 179"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -31,6 +31,7 @@
 #include "platform/storage/settings.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
+#include "toolkit/feedback/panel_transition.h"
 
 class BattleTest : public EngineTest {
  protected:
@@ -123,7 +124,11 @@ class BattleTest : public EngineTest {
     Frames(1);
     return pressed;
   }
-  bool Shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
+  // Shown as a player sees it: a panel on its way out is gone already.
+  bool Shown(const std::string& path) {
+    const GameObject* go = GameObject::Find(path);
+    return go && PanelTransition::IsShown(*go);
+  }
   std::string TextAt(const std::string& path) {
     GameObject* go = GameObject::Find(path);
     Text* t = go ? go->GetComponent<Text>() : nullptr;

@@ -187,10 +187,12 @@ TEST_F(LevelFlowTest, PlayResetAndReplay) {
   ASSERT_NE(unit, nullptr);
   EXPECT_TRUE(unit->playerCollider->enabled());
   EXPECT_FALSE(unit->inputHandler->inputCollider->enabled());
-  RunFor(1.1);  // the camera has reached its fight position
+  RunFor(1.1);  // the camera has reached its fight position and view
   const Camera* cam = Camera::main();
-  EXPECT_NEAR(cam->transform().position().y, 34.0f, 1e-3f);
-  EXPECT_NEAR(cam->transform().eulerAngles().x, 60.0f, 1e-2f);
+  const content::battle::CameraPose fight = ShippedData().scene.fightCamera;
+  EXPECT_NEAR(cam->transform().position().y, fight.position.y, 1e-3f);
+  EXPECT_NEAR(cam->transform().eulerAngles().x, fight.euler.x, 1e-2f);
+  EXPECT_NEAR(cam->fieldOfView, fight.fieldOfView, 1e-3f);
 
   Time::SetTimeScale(0.5f);
   GlobalData::isInPause = true;

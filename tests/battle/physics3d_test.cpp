@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/core/input.h"
 #include "platform/physics3d/collider.h"
+#include "platform/physics3d/bullet_tape.h"
 #include "platform/physics3d/collision.h"
 #include "platform/physics3d/physics.h"
 #include "platform/physics3d/physics_world.h"
@@ -156,6 +158,21 @@ TEST_F(PhysicsTest, FrozenRotationIgnoresTorque) {
       EXPECT_NEAR(turned, 0.0f, 1e-4f);
     else
       EXPECT_GT(turned, 0.1f);
+  }
+}
+
+TEST_F(PhysicsTest, AFrozenBodyOnTheMoveKeepsItsRotationExactly) {
+  for (float yaw : {37.0f, 73.0f, 143.0f, 311.0f}) {  // several of them turned by Bullet's rounding once
+    auto* box = Make("walker", {0, 0, 3.0f * yaw});
+    const Quaternion facing = Quat::Euler({0, yaw, 0});
+    box->transform().SetRotation(facing);
+    auto* rb = box->gameObject()->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->SetVelocity({1, 0, 0.5f});
+    Steps(30);
+    EXPECT_GT(box->transform().position().x, 0.5f) << yaw;
+    EXPECT_EQ(box->transform().rotation(), facing) << yaw;
   }
 }
 
@@ -341,3 +358,52 @@ TEST_F(PhysicsTest, PointerEventsReachTheColliderUnderTheFingerThroughTheMainCam
 }
 
 }  // namespace
+
+// What the world hands Bullet, played back in a plain Bullet world, reaches the same poses bit for
+// bit: falling and pushed bodies, one made of two parts, a kinematic body and a trigger carried
+// around, a part that is destroyed, a body switched to kinematic and a layer pair that stops
+// colliding on the way.
+TEST_F(PhysicsTest, ARecordingPlaysBackToTheSameWorld) {
+  BulletTape tape;
+  ASSERT_TRUE(PhysicsWorld3D::Get().RecordBulletCalls(&tape));
+  Make("floor", {0, -0.5f, 0})->size = {20, 1, 20};
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < 4; ++i) {
+    BoxCollider* box = Make("box" + std::to_string(i), {0.3f * static_cast<float>(i), 1.0f + 1.2f * static_cast<float>(i), 0}, i % 2);
+    bodies.push_back(box->gameObject()->AddComponent<Rigidbody>());
+  }
+  BoxCollider* part = Make("part", {0.5f, 0, 0}, 0, &bodies[3]->transform());
+  auto* carried = Make<SphereCollider>("carried", {-3, 0.5f, 0});
+  auto* mover = carried->gameObject()->AddComponent<Rigidbody>();
+  mover->isKinematic = true;
+  auto* sensor = Make<SphereCollider>("sensor", {0, 0, 0}, 0, &carried->transform());
+  sensor->isTrigger = true;
+  bodies[0]->AddForce({0, 0, 40}, ForceMode::Impulse);
+  bodies[1]->SetVelocity({1, 0, 0});
+  for (int frame = 0; frame < 120; ++frame) {
+    carried->transform().SetPosition({-3.0f + 0.05f * static_cast<float>(frame), 0.5f, 0});
+    if (frame == 30) bodies[2]->AddTorque({0, 3, 0}, ForceMode::Impulse);
+    if (frame == 50) Objects::Destroy(part->gameObject());
+    if (frame == 70) bodies[1]->isKinematic = true;
+    if (frame == 80) Physics::IgnoreLayerCollision(0, 1);
+    Frames(1);
+  }
+  ASSERT_GT(tape.steps, 90);
+  BulletReplay replay(tape);
+  while (replay.PlayStep()) {
+  }
+  EXPECT_EQ(replay.stepsPlayed(), tape.steps);
+  const std::vector<float> game = PhysicsWorld3D::Get().ObjectPosesWorldOnly(), replayed = replay.Poses();
+  ASSERT_EQ(game.size(), replayed.size());
+  EXPECT_EQ(std::memcmp(game.data(), replayed.data(), game.size() * sizeof(float)), 0);
+  EXPECT_GT(bodies[0]->transform().position().z, 0.5f) << "the pushed box moved";
+}
+
+TEST_F(PhysicsTest, OnlyAWorldThatMadeNothingInBulletYetCanBeRecorded) {
+  Make("floor", {0, 0, 0});
+  Steps(1);
+  BulletTape tape;
+  EXPECT_FALSE(PhysicsWorld3D::Get().RecordBulletCalls(&tape));
+  Steps(2);
+  EXPECT_TRUE(tape.calls.empty());
+}

@@ -1,13 +1,15 @@
-// Projectiles in flight: the arc, its time, whom a projectile may hurt, the ground, and the arc's
-// degenerate cases.
+// Projectiles in flight: the arc, its time, whom a projectile may hurt, the ground, the arc's
+// degenerate cases, and each kind's hit effect and drop.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "battle/projectiles/arrow_view.h"
+#include "battle/projectiles/projectile_views.h"
 #include "battle/weapons/thrown_weapons.h"
 #include "fight_fixture.h"
 #include "platform/core/time.h"
+#include "platform/render/particle_system.h"
 
 namespace {
 
@@ -118,6 +120,65 @@ TEST_F(ProjectileTest, TheArcOfDegenerateEndsStaysDefined) {
   EXPECT_NEAR(mid.x, 0, 1e-4f);
   EXPECT_NEAR(mid.z, 5, 1e-4f);
   EXPECT_NEAR(mid.y, 7, 1e-3f);
+}
+
+TEST_F(ProjectileTest, EachKindShowsItsOwnHitEffectOnItsTargetAndDropsAMissOnItsOwnTime) {
+  struct Case {
+    const char* unit;
+    bool (*isKind)(const ArrowView*);
+    HitEffectSlot slot;
+    float scale;
+    bool effectOutlivesProjectile;  // left in the world when played, removed on its own
+    float dropLifetime;
+  } cases[] = {
+      {"archar", [](const ArrowView* a) { return typeid(*a) == typeid(ArrowView); },
+       &ParticleController::regularArcharGotHitParticle, 0.4f, false, 2.0f},
+      {"balloon", [](const ArrowView* a) { return dynamic_cast<const BalloonArrowView*>(a) != nullptr; },
+       &ParticleController::balloonShooterParticle, 0.7f, true, 2.0f},
+      {"spear", [](const ArrowView* a) { return dynamic_cast<const SpearView*>(a) != nullptr; },
+       &ParticleController::spearManGotHitParticle, 0.4f, false, 2.0f},
+      {"stone", [](const ArrowView* a) { return dynamic_cast<const StoneView*>(a) != nullptr; },
+       &ParticleController::rockThrowerParticle, 70.0f, false, 2.0f},
+      {"poison", [](const ArrowView* a) { return dynamic_cast<const PoisonView*>(a) != nullptr; },
+       &ParticleController::poisionThrowerParticle, 0.2f, false, 0.7f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    Arena({{"sword", 0, -3, 12}}, {{c.unit, 0, -3, 0}});
+    ArrowView* shot = Arrow(Mine(0), -300);
+    ASSERT_TRUE(c.isKind(shot));
+    ASSERT_NE(shot->hitParticle, nullptr);
+    ParticleSystem& effect = *shot->hitParticle;
+    EXPECT_EQ(effect.gameObject()->name(), (Controller::Particles()->*c.slot).playerParticle.name() + "(Clone)");
+    EXPECT_FLOAT_EQ(effect.transform().localScale().x, c.scale);
+    EXPECT_EQ(effect.playCount(), 0);
+
+    const Vector3 hitAt = Opp(0).attackPoint->transform().position();
+    shot->ShootTheArrow(Bow(Mine(0)), &Opp(0), 5);
+    Ref<ArrowView> shotRef(shot);
+    Ref<ParticleSystem> effectRef(&effect);
+    for (int frame = 0; frame < 60 && !shot->isHit; ++frame) Frames(1);
+    ASSERT_TRUE(shot->isHit);
+    EXPECT_EQ(effect.playCount(), 1);
+    EXPECT_LT(Vec3::Distance(effect.playedFrom(), hitAt), 1e-3f);
+    EXPECT_EQ(effect.transform().parent() == nullptr, c.effectOutlivesProjectile);
+    RunFor(0.55);  // the projectile is gone half a second after its hit
+    EXPECT_FALSE(shotRef);
+    EXPECT_EQ(static_cast<bool>(effectRef), c.effectOutlivesProjectile);
+    RunFor(0.7);
+    EXPECT_FALSE(effectRef);
+
+    // A miss: the target steps out of the arc, and the projectile drops at its end.
+    ArrowView* miss = Arrow(Mine(0), -300);
+    miss->ShootTheArrow(Bow(Mine(0)), &Opp(0), 5);
+    Opp(0).transform().SetPosition({-10, 0, 12});
+    Ref<ArrowView> missRef(miss);
+    RunFor(miss->flightTime() + c.dropLifetime - 0.15);
+    EXPECT_TRUE(missRef);
+    EXPECT_FALSE(miss->isHit);
+    RunFor(0.3);
+    EXPECT_FALSE(missRef);
+  }
 }
 
 }  // namespace

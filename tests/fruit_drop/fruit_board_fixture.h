@@ -1,9 +1,13 @@
 // The fruit-drop scene as the game builds it, with helpers to place fruits and to touch the screen.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "ad_mediation/fennock_ads.h"
+#include "content/fruit_drop_data.h"
 #include "content/scenes.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/input_manager.h"
@@ -15,6 +19,7 @@
 #include "platform/storage/settings.h"
 #include "shell/game_data_manager.h"
 #include "support/engine_fixture.h"
+#include "toolkit/feedback/panel_transition.h"
 
 class FruitBoardTest : public EngineTest {
  protected:
@@ -55,6 +60,24 @@ class FruitBoardTest : public EngineTest {
     static const float r[] = {0.16f, 0.20f, 0.25f, 0.29f, 0.34f, 0.40f, 0.47f, 0.55f, 0.64f, 0.74f, 0.86f};
     return r[id - 1];
   }
+  // The extent of a kind's collider about its origin (world units): its outline's highest and
+  // lowest points and its half width. Fruits are not all round nor centred on their origin.
+  struct Extent {
+    float top, bottom, halfWidth;
+    float halfHeight() const { return (top - bottom) * 0.5f; }
+  };
+  static Extent ExtentOf(int id) {
+    static const std::vector<content::FruitSkinData> skins = content::LoadFruitSkins();
+    Extent e{-1e9f, 1e9f, 0};
+    for (const Vector2& p : content::FruitOutline(skins.front().fruits.at(static_cast<size_t>(id - 1)), 8)) {
+      e.top = std::max(e.top, p.y);
+      e.bottom = std::min(e.bottom, p.y);
+      e.halfWidth = std::max(e.halfWidth, std::fabs(p.x));
+    }
+    return e;
+  }
+  // Where two kinds of fruit lying on the floor side by side touch: the second's x.
+  static float Beside(int id, float x, int other) { return x + ExtentOf(id).halfWidth + ExtentOf(other).halfWidth - 0.01f; }
   // A fruit of the id at a point, falling and colliding (as after a drop), counted by the board.
   Fruit* Place(int id, Vector2 at, bool loose = true) {
     GameObject* go = board().Fruits().at(static_cast<size_t>(id - 1)).Instantiate({at.x, at.y, 0}, Quat::identity);
@@ -64,10 +87,11 @@ class FruitBoardTest : public EngineTest {
     return f;
   }
   // A fruit lying on the floor at x.
-  Fruit* OnFloor(int id, float x) { return Place(id, {x, kFloor + Radius(id)}); }
-  // A fruit that floats where it is put, at rest (no gravity), for the height checks.
+  Fruit* OnFloor(int id, float x) { return Place(id, {x, kFloor - ExtentOf(id).bottom}); }
+  // A fruit that floats where it is put, at rest (no gravity), for the height checks: its top as the
+  // board reckons it (its position and half its collider's height) at topY.
   Fruit* Floating(int id, float topY, float x = 0) {
-    Fruit* f = Place(id, {x, topY - Radius(id)});
+    Fruit* f = Place(id, {x, topY - ExtentOf(id).halfHeight()});
     f->rb->SetGravityScale(0);
     return f;
   }
@@ -111,7 +135,11 @@ class FruitBoardTest : public EngineTest {
     Button* b = go ? go->GetComponent<Button>() : nullptr;
     return b && b->Press();
   }
-  bool Shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
+  // Shown as a player sees it: a panel on its way out is gone already.
+  bool Shown(const std::string& path) {
+    const GameObject* go = GameObject::Find(path);
+    return go && PanelTransition::IsShown(*go);
+  }
   // Touches the screen over a fruit and lets go.
   void Tap(const Fruit* f) {
     const Vector3 at = Camera::main()->WorldToScreenPoint(f->transform().position());

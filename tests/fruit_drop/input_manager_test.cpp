@@ -39,7 +39,7 @@ TEST_F(FruitBoardTest, HoldingUntilTheCloudArrivesThenReleasingDropsAndTheNextFr
   EXPECT_EQ(input().currentSpawnedFruit.get(), Held());
   RunFor(1.0);
   EXPECT_LT(held->transform().position().y, -2.0f) << "the dropped fruit fell into the box";
-  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, held->transform().position().y + Radius(1), 0.05f)
+  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, held->transform().position().y + ExtentOf(1).top, 0.05f)
       << "the aiming line ends on the fruit below";
 }
 
@@ -194,7 +194,7 @@ TEST_F(FruitBoardTest, TheBulkSpawnDropsFortyFruitsOfIdsOneToThreeThenClearsTheF
   GameObject::Find("Canvas/SpawnInGroupPanel/Watch")->GetComponent<Button>()->Press();
   for (double t = 0; t < 8 && input().count == 0; t += kFrame) Frames(1);
   ASSERT_EQ(input().count, 1) << "the reward starts the spawn";
-  EXPECT_FALSE(offer->activeSelf());
+  EXPECT_FALSE(PanelTransition::IsShown(*offer));
 
   // Each frame that adds to the count made one fruit: the first new entry of the board's list
   // (merges finished in the same frame come after it).
@@ -242,9 +242,9 @@ TEST_F(FruitBoardTest, TheAimingLineOverASleepingBoxSeesAFruitArriveAndLeave) {
   EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor, 0.02f) << "the empty box: the line ends on the floor";
   Fruit* f = OnFloor(4, x);
   Frames(1);
-  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor + 2 * Radius(4), 0.05f) << "a fruit arrived under the drop point";
+  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor - ExtentOf(4).bottom + ExtentOf(4).top, 0.05f) << "a fruit arrived under the drop point";
   ASSERT_TRUE(Settle());
-  f->transform().SetPosition({x + 1.0f, kFloor + Radius(4), 0});
+  f->transform().SetPosition({x + 1.0f, kFloor - ExtentOf(4).bottom, 0});
   Frames(1);
   EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor, 0.02f) << "the fruit was moved away";
 }

@@ -14,7 +14,7 @@ TEST_F(FruitBoardTest, TwoFruitsOfId1MakeOneOfId2WhereTheSecondStood) {
   LoadBoard();
   Ref<Fruit> first = OnFloor(1, -1.0f);
   RunFor(0.5);
-  Ref<Fruit> second = OnFloor(1, -0.69f);
+  Ref<Fruit> second = OnFloor(1, Beside(1, -1.0f, 1));
   const Vector3 secondAt = second->transform().position();
   ASSERT_EQ(board().spawnId, 1);
 
@@ -41,8 +41,54 @@ TEST_F(FruitBoardTest, TwoFruitsOfId1MakeOneOfId2WhereTheSecondStood) {
   EXPECT_FALSE(made->rb->isKinematic());
   EXPECT_FALSE(made->coll->isTrigger());
   EXPECT_LT(made->transform().localScale().x, 0.5f) << "a merged fruit grows in";
-  RunFor(0.35);
-  EXPECT_FLOAT_EQ(made->transform().localScale().x, 1.0f);
+  float largest = 0;
+  for (double t = 0; t < 0.35; t += kFrame) {
+    Frames(1);
+    largest = std::max(largest, made->transform().localScale().x);
+  }
+  EXPECT_GT(largest, 1.05f) << "it pops past its size";
+  EXPECT_FLOAT_EQ(made->transform().localScale().x, 1.0f) << "and settles on it";
+}
+
+TEST_F(FruitBoardTest, TheMergeSoundClimbsWithTheSizeMadeAndOnlyTheLargestMergesShakeTheView) {
+  LoadBoard();
+  Camera* cam = Camera::main();
+  std::vector<int> shook;
+  for (int prevId = 1; prevId <= 10; ++prevId) {
+    Fruit* f = board().SpawnFruit(prevId, {0, 0, 0});
+    ASSERT_NE(f, nullptr);
+    float moved = 0;
+    for (int i = 0; i < 6; ++i) {
+      Frames(1);
+      moved = std::max(moved, glm::length(cam->viewShift));
+    }
+    if (moved > 0) shook.push_back(prevId + 1);
+    RunFor(0.5);
+    EXPECT_EQ(cam->viewShift, Vector2(0.0f));
+    f->Explode();
+  }
+  board().DestroyFruit(Place(3, {0, 0}));
+  const std::vector<float>& pitches = board().audioSource->oneShotPitches();
+  ASSERT_EQ(pitches.size(), 11u);
+  for (size_t i = 1; i < 10; ++i) EXPECT_GT(pitches[i], pitches[i - 1]) << "the merge making kind " << i + 2;
+  EXPECT_EQ(pitches.back(), 1.0f) << "a removal sounds as recorded";
+  EXPECT_EQ(shook, (std::vector<int>{8, 9, 10, 11}));
+}
+
+TEST_F(FruitBoardTest, AFruitSquashesInItsPictureOnlyAsItLands) {
+  LoadBoard();
+  Fruit* f = Place(4, {0.5f, 0.0f});
+  const Vector2 rest = f->fruitSprite->sprite.size;
+  const std::vector<Vector2> outline = f->coll->points();
+  float widest = 0;
+  for (double t = 0; t < 1.5; t += kFrame) {
+    Frames(1);
+    widest = std::max(widest, f->fruitSprite->sprite.size.x / rest.x);
+    EXPECT_EQ(f->coll->points(), outline);
+    EXPECT_FLOAT_EQ(f->transform().localScale().x, 1.0f);
+  }
+  EXPECT_GT(widest, 1.05f) << "it landed from 2.5 units up";
+  EXPECT_EQ(f->fruitSprite->sprite.size, rest);
 }
 
 TEST_F(FruitBoardTest, TheDropRangeGrowsByOneKindAtMostAndStopsAtItsLimit) {
@@ -90,8 +136,8 @@ TEST_F(FruitBoardTest, TheLargestKindDoesNotMergeAndNothingReadsPastTheTemplates
 TEST_F(FruitBoardTest, ThreeEqualFruitsTouchingAtOnceMakeOneLargerFruitAndLeaveOne) {
   LoadBoard();
   OnFloor(1, -1.0f);
-  OnFloor(1, -0.69f);
-  OnFloor(1, -0.38f);
+  OnFloor(1, Beside(1, -1.0f, 1));
+  OnFloor(1, Beside(1, Beside(1, -1.0f, 1), 1));
   RunFor(1.0);
   EXPECT_EQ(CountOf(2), 1);
   EXPECT_EQ(CountOf(1), 1) << "a fruit already merging is never taken a second time";
@@ -102,7 +148,7 @@ TEST_F(FruitBoardTest, OneFrameBelowTheFailLineRestartsTheFailTimer) {
   LoadBoard();
   const float x = 0.8f;
   Fruit* f = Floating(3, kFailY + 0.01f, x);
-  auto setTop = [&](float top) { f->transform().SetPosition({x, top - Radius(3), 0}); };
+  auto setTop = [&](float top) { f->transform().SetPosition({x, top - ExtentOf(3).halfHeight(), 0}); };
   RunFor(1.9);
   EXPECT_FALSE(board().hasFailed);
   EXPECT_GT(board().failCounter, 1.8f);
@@ -133,7 +179,7 @@ TEST_F(FruitBoardTest, OneFrameBelowTheFailLineRestartsTheFailTimer) {
   Fruit* g = Floating(3, kWarningY + 0.1f, x);
   RunFor(1.2);
   EXPECT_TRUE(board().failLine->activeSelf());
-  g->transform().SetPosition({x, kWarningY - 0.1f - Radius(3), 0});
+  g->transform().SetPosition({x, kWarningY - 0.1f - ExtentOf(3).halfHeight(), 0});
   Frames(1);
   EXPECT_FALSE(board().failLine->activeSelf());
   EXPECT_EQ(board().warningCounter, 0.0f);
@@ -193,7 +239,7 @@ TEST_F(ReviveTest, CoinsReviveRemovesEveryFruitOfIdOneAndTwoButTheHeldAndMerging
   EXPECT_EQ(Data().coins, 0);
   EXPECT_EQ(GameDataFileHandler::LocalReadGameData()->coins, 0);
   EXPECT_FALSE(board().hasFailed);
-  EXPECT_FALSE(board().failPanel->activeSelf());
+  EXPECT_FALSE(PanelTransition::IsShown(*board().failPanel));
   EXPECT_EQ(CountOf(1), 0);
   EXPECT_EQ(CountOf(2), 0);
   EXPECT_TRUE(b.merging) << "a merging fruit is left to its merge";
@@ -267,7 +313,7 @@ TEST_F(ReviveTest, AWatchedVideoRevives) {
   ASSERT_TRUE(ButtonAt("Canvas/FailPanel/ReviveVideo")->Press());
   for (double t = 0; t < 8 && board().hasFailed; t += kFrame) Frames(1);
   EXPECT_FALSE(board().hasFailed);
-  EXPECT_FALSE(board().failPanel->activeSelf());
+  EXPECT_FALSE(PanelTransition::IsShown(*board().failPanel));
   EXPECT_TRUE(log.Contains("Revived with a video; 4 small fruits removed"));
   EXPECT_EQ(CountOf(2), 0);
 }
@@ -362,7 +408,7 @@ TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
       {"nothing, below", below, [](Fruit&) {}, false},
       {"nothing, above", above, [](Fruit&) {}, true},
       {"lifted over the line", below,
-       [x, above](Fruit& f) { f.transform().SetPosition({x, above - Radius(3), 0}); }, true},
+       [x, above](Fruit& f) { f.transform().SetPosition({x, above - ExtentOf(3).halfHeight(), 0}); }, true},
       {"grown over the line", below, [](Fruit& f) { f.transform().SetLocalScale(Vector3(3.0f)); }, true},
       {"a new fruit resting over the line", below, [this](Fruit&) { Floating(2, kWarningY + 0.3f, -0.8f); },
        true},
@@ -378,7 +424,7 @@ TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
        [x, above](Fruit& f) {
          GameObject* busy = GameObject::Create("Busy");
          for (int i = 0; i < 300; ++i) busy->transform().SetPosition({20, static_cast<float>(i), 0});
-         f.transform().SetPosition({x, above - Radius(3), 0});
+         f.transform().SetPosition({x, above - ExtentOf(3).halfHeight(), 0});
        },
        true},
   };

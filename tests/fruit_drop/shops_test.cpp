@@ -8,6 +8,7 @@
 #include "platform/core/local_time.h"
 #include "platform/core/player_prefs.h"
 #include "shell/toaster.h"
+#include "toolkit/feedback/coin_counter.h"
 
 class ShopTest : public FruitBoardTest {
  protected:
@@ -133,8 +134,9 @@ TEST_F(ShopTest, BundlesGrantTheirChargesAndCoins) {
     EXPECT_EQ(saved.destroyFruit, c.charges) << c.button;
     EXPECT_EQ(saved.destroySmallFruit, c.charges) << c.button;
     EXPECT_EQ(saved.upgradeFruit, c.charges) << c.button;
+    // The counters count the coins up as they fly in, and end on the balance.
+    RunFor(CoinCounter::FLIGHT_TIME + CoinCounter::COUNT_TIME + 0.1);
     EXPECT_EQ(GameObject::Find("Canvas/Store/Coins")->GetComponent<Text>()->text, std::to_string(c.coins)) << c.button;
-    Frames(1);
     EXPECT_EQ(GameObject::Find("Canvas/GamePlayPanel/Coins")->GetComponent<Text>()->text, std::to_string(c.coins));
     EXPECT_EQ(GameObject::Find("Canvas/GamePlayPanel/UpdateFruit/Count")->GetComponent<Text>()->text,
               std::to_string(c.charges));
@@ -201,6 +203,7 @@ TEST_F(ShopTest, EveryOfferShowsItsPriceAndGivesNothingUntilTheConfirmationsBuy)
   ASSERT_TRUE(Buy("Canvas/MiniShop/Coins1500"));
   Frames(1);
   EXPECT_EQ(Saved().coins, 1550);
+  RunFor(CoinCounter::FLIGHT_TIME + CoinCounter::COUNT_TIME + 0.1);  // the counters count the coins up
   for (const char* balance : {"Canvas/Store/Coins", "Canvas/GamePlayPanel/Coins"}) EXPECT_EQ(Label(balance), "1550") << balance;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/backends/sdl_window.h"
+#include "platform/core/input.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/render/draw_list_builder.h"
 #include "platform/render/png_file.h"
@@ -74,17 +75,29 @@ TEST_F(DrawListTest, ManySpritesAndWidgetsAreOneCallAndSolidsOneCallPerShapeAndP
     Widget<Image>(&canvas->transform(), {100, 200.0f * static_cast<float>(i), 400, 150})->sprite = Sprite{"button"};
     Widget<Text>(&canvas->transform(), {100, 200.0f * static_cast<float>(i), 400, 150})->text = "Button " + std::to_string(i);
   }
-  for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule})
+  for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone})
     for (int i = 0; i < 30; ++i) {
       auto* r = GameObject::Create("Unit")->AddComponent<Renderer>();
       r->shape = shape;
       r->material.color = i % 2 ? Color(1, 0, 0) : Color(1, 1, 1, 0.4f);
     }
   Build();
-  EXPECT_EQ(list.DrawCalls(), 3 + 3 + 1);
+  EXPECT_EQ(list.DrawCalls(), 5 + 5 + 1);
   EXPECT_GE(list.quads.size(), (200 + 6) * 4u);
+  EXPECT_EQ(list.backgroundQuads, 0u);
   EXPECT_EQ(list.opaque[static_cast<size_t>(MeshShape::Capsule)].size(), 15u);
   EXPECT_EQ(list.transparent[static_cast<size_t>(MeshShape::Box)].size(), 15u);
+
+  // A sky behind it all, from the horizon up: one quad more, first in the list, in a call of its
+  // own. The camera looks level, so the horizon is the picture's middle.
+  Camera::main()->backgroundTopColor = Color(0, 0, 1);
+  Build();
+  EXPECT_EQ(list.DrawCalls(), 5 + 5 + 2);
+  ASSERT_EQ(list.backgroundQuads, 1u);
+  EXPECT_NEAR(list.quads[0].y, static_cast<float>(Screen::height()) * 0.5f, 1.0f);
+  EXPECT_EQ(list.quads[1].y, static_cast<float>(Screen::height()));
+  EXPECT_EQ(list.quads[1].b, 255);  // the top in the top colour
+  EXPECT_EQ(list.quads[0].b, 0);    // the horizon in the background's
 }
 
 TEST_F(DrawListTest, AMaskClipsWhatIsBelowItAndAFilledBarShowsItsShareFromTheLeft) {

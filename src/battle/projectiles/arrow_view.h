@@ -37,11 +37,12 @@ class ArrowView : public Behaviour, public TriggerStayListener {
   Ref<ParticleSystem> arrowParticle;       // flight effect
   Ref<ParticleSystem> arrowTrailParticle;  // optional trail
   Ref<ParticleSystem> hitParticle;         // this projectile's copy of the hit effect
-  // The table slot and size of the hit effect, and the drop at the end of a missed flight.
-  HitEffectSlot hitSlot = nullptr;
+  // The table slot and size of the hit effect, and the drop at the end of a missed flight. Each
+  // projectile kind sets its own (projectile_views.h); these are the arrow's.
+  HitEffectSlot hitSlot = &ParticleController::regularArcharGotHitParticle;
   float hitScale = 0.4f;
   float dropImpulse = 17;
-  float dropLifetime = 2;
+  float dropLifetime = 2;  // seconds a dropped projectile stays before it is removed
 
   // Prepares the projectile for its owner's side: mesh colour, flight and trail colours, hit effect.
   virtual void InitializeArrow(CommonView* cView);

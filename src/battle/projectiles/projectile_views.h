@@ -8,19 +8,38 @@
 class BalloonArrowView : public ArrowView {
  public:
   static constexpr float EFFECT_LIFETIME = 1.2f;
+  BalloonArrowView() {
+    hitSlot = &ParticleController::balloonShooterParticle;
+    hitScale = 0.7f;
+  }
 
  protected:
   void OnHitTarget(CommonView& victim) override;
 };
 
-class SpearView : public ArrowView {};
+class SpearView : public ArrowView {
+ public:
+  SpearView() { hitSlot = &ParticleController::spearManGotHitParticle; }
+};
 
-class StoneView : public ArrowView {};
+class StoneView : public ArrowView {
+ public:
+  StoneView() {
+    hitSlot = &ParticleController::rockThrowerParticle;
+    hitScale = 70;
+  }
+};
 
 // The poison flask: it tumbles ever faster in flight, and the flask itself goes once it has hit.
 class PoisonView : public ArrowView {
  public:
   Ref<GameObject> poisonHolder;  // the visible flask
+
+  PoisonView() {
+    hitSlot = &ParticleController::poisionThrowerParticle;
+    hitScale = 0.2f;
+    dropLifetime = 0.7f;  // a missed flask breaks soon
+  }
 
   void ShootThePoison(ThrownWeapon* bHandler, CommonView* targetCView, float launchSpeed) {
     ShootTheArrow(bHandler, targetCView, launchSpeed);

@@ -23,6 +23,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
   if (!c || mute) return;
   oneShots_.push_back(c.name);
+  oneShotPitches_.push_back(pitch);
   if (AudioPlayback* out = AudioPlayback::Current()) out->OneShot(*this, c, volumeScale);
 }
 

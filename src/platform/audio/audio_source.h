@@ -39,6 +39,8 @@ class AudioSource : public Behaviour {
   float time() const;  // play position in seconds
   void SetTime(float seconds);
   const std::vector<std::string>& oneShots() const { return oneShots_; }
+  // The pitch each one-shot was played at, by the same index.
+  const std::vector<float>& oneShotPitches() const { return oneShotPitches_; }
   void Awake() override;
   bool WantsUpdates() const override { return false; }
 
@@ -49,4 +51,5 @@ class AudioSource : public Behaviour {
   float startOffset_ = 0;
   double scheduledEnd_ = -1;
   std::vector<std::string> oneShots_;
+  std::vector<float> oneShotPitches_;
 };

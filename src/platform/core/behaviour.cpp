@@ -1,9 +1,21 @@
 #include "platform/core/behaviour.h"
 
+#include <exception>
+
 #include "platform/core/component_pool.h"
 #include "platform/core/engine.h"
 #include "platform/core/hook_guard.h"
 #include "platform/core/log.h"
+
+void hook_detail::ReportFailure(const Behaviour& b, const char* hook) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(hook) + " of " + b.name() + " failed: " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(hook) + " of " + b.name() + " failed");
+  }
+}
 
 Behaviour::~Behaviour() = default;
 

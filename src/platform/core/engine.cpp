@@ -409,7 +409,7 @@ void Engine::RunFixedSteps() {
     ++steps;
     Time::s_.fixedTime += fixed;
     Time::s_.inFixedStep = true;
-    WalkHooks(FIXED_UPDATE_WALK, &Behaviour::FixedUpdate, "FixedUpdate");
+    WalkHooks<FIXED_UPDATE_WALK>();
     EachService([&](EngineService& s) { s.FixedStep(static_cast<float>(fixed)); });
     Time::s_.inFixedStep = false;
     RunStarts();
@@ -469,12 +469,12 @@ void Engine::Tick(double unscaledDt) {
   // Objects made by clicks (a pop-up, a bought unit) start before their first Update.
   RunStarts();
 
-  WalkHooks(UPDATE_WALK, &Behaviour::Update, "Update");
+  WalkHooks<UPDATE_WALK>();
   // Routines and tweens resume after Update, so they see this frame's changes.
   routines_.ResumeDue(t.time, t.unscaledTime, t.frameCount);
   tweens_.Update(static_cast<float>(t.deltaTime), static_cast<float>(unscaledDt));
   // LateUpdate sees where routines and tweens left things (a camera following its target).
-  WalkHooks(LATE_UPDATE_WALK, &Behaviour::LateUpdate, "LateUpdate");
+  WalkHooks<LATE_UPDATE_WALK>();
 
   // Destruction asked for during the frame happens once, at its end, while nothing walks a list.
   QueueDueDelayedDestroys();
@@ -486,18 +486,30 @@ void Engine::Tick(double unscaledDt) {
   prefs_->FlushIfDirty();
 }
 
-void Engine::WalkHooks(WalkKind kind, void (Behaviour::*hook)(), const char* name) {
+template <Engine::WalkKind kKind>
+void Engine::WalkHooks() {
+  static constexpr const char* kNames[] = {"Update", "LateUpdate", "FixedUpdate"};
+  constexpr unsigned kIdle = 1u << kKind;
   ++walkDepth_;
-  std::vector<Behaviour*>& items = walks_[kind].items;
+  std::vector<Behaviour*>& items = walks_[kKind].items;
   const size_t n = items.size();  // components added during the walk wait for the next frame
-  const unsigned idle = 1u << kind;
   for (size_t i = 0; i < n; ++i) {
-    // The components are far apart in a large world; ask for the ones a few steps ahead early.
-    if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
+    // Components made one after another sit side by side in the component pool (component_pool.h),
+    // so the walk reads memory in order. The list is read again each time: a hook may add
+    // components, and the list move.
     Behaviour* b = items[i];
     if (!b || !b->started_ || !b->enabledCalled_ || b->destroying_) continue;
-    RunHook(*b, name, [&] { (b->*hook)(); });
-    if (b->idleHooks_ & idle) LeaveWalk(b, kind);
+    // The hook is named here rather than through a member pointer, so that the call is one plain
+    // virtual call inside the loop.
+    RunHook(*b, kNames[kKind], [b] {
+      if constexpr (kKind == UPDATE_WALK)
+        b->Update();
+      else if constexpr (kKind == LATE_UPDATE_WALK)
+        b->LateUpdate();
+      else
+        b->FixedUpdate();
+    });
+    if (b->idleHooks_ & kIdle) LeaveWalk(b, kKind);
   }
   --walkDepth_;
 }

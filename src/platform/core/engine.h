@@ -170,7 +170,8 @@ class Engine {
   void Retire(Behaviour* b);
   void Activate(GameObject* root);
   void DispatchPointer();
-  void WalkHooks(WalkKind kind, void (Behaviour::*hook)(), const char* name);
+  template <WalkKind kKind>
+  void WalkHooks();
   void LeaveWalk(Behaviour* b, WalkKind kind);
   void QueueDueDelayedDestroys();
   [[noreturn]] static void ServiceFault(const char* type, const char* what);

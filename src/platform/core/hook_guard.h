@@ -1,19 +1,19 @@
 // The engine's hook boundary: a component hook that throws ends itself, never the frame or the game.
 #pragma once
 
-#include <exception>
-#include <string>
-
 #include "platform/core/behaviour.h"
-#include "platform/core/log.h"
+
+namespace hook_detail {
+// Logs the exception being handled as the failure of the hook. Kept out of line, so that the guard
+// around a hook stays small enough to sit inside the loops that call hooks by the thousand.
+[[gnu::cold, gnu::noinline]] void ReportFailure(const Behaviour& b, const char* hook);
+}  // namespace hook_detail
 
 template <class F>
 void RunHook(Behaviour& b, const char* hook, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string(hook) + " of " + b.name() + " failed: " + e.what());
   } catch (...) {
-    Debug::LogError(std::string(hook) + " of " + b.name() + " failed");
+    hook_detail::ReportFailure(b, hook);
   }
 }

@@ -542,13 +542,77 @@ void Physics2DWorld::TeleportWorldOnly(const Rigidbody2D& rb, const Vector2& pos
   if (b2Body* b = BodyOf(rb.body_)) b->SetTransform(b2Vec2(position.x, position.y), angleRadians);
 }
 
-float Physics2DWorld::RaycastWorldOnly(const Vector2& from, const Vector2& to) const {
+float Physics2DWorld::RaycastWorldOnly(const Vector2& from, const Vector2& to, int layerMask, bool hitSensors,
+                                       bool startInside) const {
+  auto keeps = [&](b2Fixture* f) {
+    if (f->IsSensor() && !hitSensors) return false;
+    const auto* c = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+    const int layer = c ? c->gameObject()->layer() : 0;
+    return layer < 0 || layer > 31 || (layerMask & (1 << layer)) != 0;
+  };
+  const b2Vec2 p1(from.x, from.y), p2(to.x, to.y);
+  if (startInside) {
+    struct Inside : b2QueryCallback {
+      const decltype(keeps)& keep;
+      b2Vec2 p;
+      bool found = false;
+      Inside(const decltype(keeps)& k, b2Vec2 at) : keep(k), p(at) {}
+      bool ReportFixture(b2Fixture* f) override {
+        found = keep(f) && f->TestPoint(p);
+        return !found;
+      }
+    } inside(keeps, p1);
+    b2AABB box;
+    box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
+    world_->QueryAABB(&inside, box);
+    if (inside.found) return 0.0f;
+  }
   struct Nearest : b2RayCastCallback {
+    const decltype(keeps)& keep;
     float fraction = 1;
-    float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float f) override { return fraction = f; }
-  } nearest;
-  world_->RayCast(&nearest, b2Vec2(from.x, from.y), b2Vec2(to.x, to.y));
+    explicit Nearest(const decltype(keeps)& k) : keep(k) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float at) override {
+      return keep(f) ? fraction = at : -1.0f;
+    }
+  } nearest(keeps);
+  world_->RayCast(&nearest, p1, p2);
   return nearest.fraction;
+}
+
+void Physics2DWorld::CreateBodyLikeWorldOnly(const Rigidbody2D& like, const Vector2& position) {
+  const b2Body* model = BodyOf(like.body_);
+  if (!model) return;
+  b2BodyDef def;
+  def.type = b2_dynamicBody;
+  def.position.Set(position.x, position.y);
+  def.gravityScale = model->GetGravityScale();
+  def.linearDamping = model->GetLinearDamping();
+  def.angularDamping = model->GetAngularDamping();
+  def.fixedRotation = model->IsFixedRotation();
+  b2Body* body = world_->CreateBody(&def);
+  // Box2D keeps a body's fixtures newest first: made oldest first, the copy lists them the same way.
+  std::vector<const b2Fixture*> fixtures;
+  for (const b2Fixture* f = model->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+  for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) {
+    b2FixtureDef fd;
+    fd.shape = (*it)->GetShape();
+    fd.density = (*it)->GetDensity();
+    fd.friction = (*it)->GetFriction();
+    fd.restitution = (*it)->GetRestitution();
+    fd.isSensor = (*it)->IsSensor();
+    fd.filter = (*it)->GetFilterData();
+    body->CreateFixture(&fd);
+  }
+}
+
+std::vector<float> Physics2DWorld::BodyPosesWorldOnly() const {
+  std::vector<float> poses;
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    const b2Vec2 p = b->GetPosition();
+    poses.insert(poses.end(), {p.x, p.y, b->GetAngle()});
+  }
+  return poses;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -96,11 +96,21 @@ class Physics2DWorld : public EngineService {
     ++poseEpoch_;
     ++velocityEpoch_;
   }
-  // Box2D alone, for the benchmark's baseline: a step with no transform sync and no contact
-  // delivery, a body put somewhere, and a ray's nearest hit (its fraction of the way; 1 for none).
+  // Box2D alone, for the benchmarks' anchors: what a program on plain Box2D would ask of the same
+  // world, with no transform sync, no contact delivery and nothing remembered between calls.
+  //  - a step;
   void StepWorldOnly(float dt);
+  //  - a body put somewhere;
   void TeleportWorldOnly(const Rigidbody2D& rb, const Vector2& position, float angleRadians);
-  float RaycastWorldOnly(const Vector2& from, const Vector2& to) const;
+  //  - a ray's nearest hit, as a fraction of the way (1 for none; 0 when it starts inside a shape,
+  //    tried first when startInside), past the shapes a query is told to leave out: sensors unless
+  //    hitSensors, and shapes on layers outside layerMask;
+  float RaycastWorldOnly(const Vector2& from, const Vector2& to, int layerMask, bool hitSensors, bool startInside) const;
+  //  - a new dynamic body made like an existing one (its settings and shapes), unturned at a place;
+  void CreateBodyLikeWorldOnly(const Rigidbody2D& like, const Vector2& position);
+  //  - and, to tell whether two runs reached the same state: every body's place and turn, in
+  //    Box2D's order of its bodies.
+  std::vector<float> BodyPosesWorldOnly() const;
 
   // Called by the components.
   void Attach(Rigidbody2D& rb);

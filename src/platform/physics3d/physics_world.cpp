@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/physics3d/bullet_detail.h"
+#include "platform/physics3d/bullet_tape.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/collision.h"
 #include "platform/physics3d/rigidbody.h"
@@ -99,13 +101,7 @@ struct PhysicsWorld3D::Impl {
   struct Filter : btOverlapFilterCallback {
     const PhysicsWorld3D* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-      const Part* a = Of(p0);
-      const Part* b = Of(p1);
-      if (!a || !b || a->empty || b->empty) return false;
-      if (a->owner && a->owner == b->owner) return false;
-      if (!world->LayersCollide(a->layer, b->layer)) return false;
-      if (a->trigger || b->trigger) return a->moved || b->moved;
-      return a->dynamic || b->dynamic;
+      return bullet_detail::MayTouch(Of(p0), Of(p1), world->layerMatrix_);
     }
   };
 
@@ -188,11 +184,9 @@ struct PhysicsWorld3D::Impl {
     }
   };
   static bool Holds(const PairSet& keys, const Touch& t) { return keys.Contains(KeyOf(t)); }
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  bullet_detail::DynamicsWorld bullet;
+  btCollisionDispatcher& dispatcher = bullet.dispatcher;
+  btDiscreteDynamicsWorld& world = bullet.world;
   Filter filter;
   Vector3 appliedGravity{NAN};
 
@@ -224,6 +218,97 @@ struct PhysicsWorld3D::Impl {
       if (c->object) world.removeCollisionObject(c->object.get());
   }
 
+  // ---- the tape: while one is attached, every call that changes Bullet's state is written down as
+  // it is made (see bullet_tape.h)
+
+  BulletTape* tape = nullptr;
+  std::unordered_map<const void*, uint32_t> tapeIds;    // Bullet's shapes and objects
+  std::unordered_map<const Body*, uint32_t> ownerIds;  // bodies, as the owners the pair filter compares
+  uint32_t nextTapeId = 1;
+
+  uint32_t TapeId(const void* p) const {
+    auto it = tapeIds.find(p);
+    return it == tapeIds.end() ? 0 : it->second;
+  }
+  BulletCall& Note(BulletCall::Kind kind, const void* about) {
+    BulletCall& c = tape->calls.emplace_back();
+    c.kind = kind;
+    c.id = TapeId(about);
+    return c;
+  }
+  // A shape or object just made: it gets its number on the tape.
+  BulletCall& NoteNew(BulletCall::Kind kind, const void* made) {
+    tapeIds[made] = nextTapeId++;
+    return Note(kind, made);
+  }
+  void Note(BulletCall::Kind kind, const void* about, const btVector3& v) {
+    if (!tape) return;
+    BulletCall& c = Note(kind, about);
+    for (int k = 0; k < 3; ++k) c.f[k] = v[k];
+  }
+  void Note(BulletCall::Kind kind, const void* about, const btTransform& t) {
+    if (tape) bullet_detail::Write(t, Note(kind, about).f);
+  }
+  void NoteInt(BulletCall::Kind kind, const void* about, int n, int m = 0) {
+    if (!tape) return;
+    BulletCall& c = Note(kind, about);
+    c.n = n;
+    c.m = m;
+  }
+  void NotePart(const btCollisionObject* o, const Part& p) {
+    if (!tape) return;
+    BulletCall& c = Note(BulletCall::SetPart, o);
+    c.n = (p.isBody ? 1 : 0) | (p.trigger ? 2 : 0) | (p.moved ? 4 : 0) | (p.dynamic ? 8 : 0) | (p.empty ? 16 : 0);
+    c.m = p.layer;
+    if (p.owner) c.other = ownerIds.try_emplace(p.owner, static_cast<uint32_t>(ownerIds.size() + 1)).first->second;
+  }
+  void NoteLayers(const unsigned* matrix) {
+    if (!tape) return;
+    for (int i = 0; i < 32; ++i) {
+      BulletCall& c = Note(BulletCall::LayerRow, nullptr);
+      c.n = i;
+      c.other = matrix[i];
+    }
+  }
+
+  // Bullet calls that change its state, each written down too.
+  void Remove(btRigidBody* b) {
+    world.removeRigidBody(b);
+    if (tape) Note(BulletCall::RemoveBody, b);
+  }
+  void Remove(btCollisionObject* o) {
+    world.removeCollisionObject(o);
+    if (tape) Note(BulletCall::RemoveObject, o);
+  }
+  void SetPose(btCollisionObject* o, const btTransform& t) {
+    o->setWorldTransform(t);
+    Note(BulletCall::SetPose, o, t);
+  }
+  void SetInterpolationPose(btCollisionObject* o, const btTransform& t) {
+    o->setInterpolationWorldTransform(t);
+    Note(BulletCall::SetInterpolationPose, o, t);
+  }
+  void UpdateAabb(btCollisionObject* o) {
+    world.updateSingleAabb(o);
+    if (tape) Note(BulletCall::UpdateSingleAabb, o);
+  }
+  void SetLinearVelocity(btRigidBody* b, const btVector3& v) {
+    b->setLinearVelocity(v);
+    Note(BulletCall::SetLinearVelocity, b, v);
+  }
+  void SetAngularVelocity(btRigidBody* b, const btVector3& v) {
+    b->setAngularVelocity(v);
+    Note(BulletCall::SetAngularVelocity, b, v);
+  }
+  void SetGravity(btRigidBody* b, const btVector3& g) {
+    b->setGravity(g);
+    Note(BulletCall::SetGravity, b, g);
+  }
+  void ForceActive(btCollisionObject* o) {
+    o->forceActivationState(DISABLE_DEACTIVATION);
+    NoteInt(BulletCall::ForceActivationState, o, DISABLE_DEACTIVATION);
+  }
+
   // ---- turning the components' wishes into Bullet objects
 
   // Before a step the bounding boxes need no update: the step recomputes every one of them.
@@ -247,7 +332,7 @@ struct PhysicsWorld3D::Impl {
 
   // Takes a body out of Bullet until it is rebuilt, so no Bullet list holds a child shape that goes away.
   void Detach(Body& b) {
-    if (b.inWorld) world.removeRigidBody(b.body.get());
+    if (b.inWorld) Remove(b.body.get());
     b.inWorld = false;
     b.rebuild = true;
   }
@@ -256,7 +341,7 @@ struct PhysicsWorld3D::Impl {
     anyRemoved = false;
     for (auto& b : bodies) {
       if (!b->removed) continue;
-      if (b->inWorld) world.removeRigidBody(b->body.get());
+      if (b->inWorld) Remove(b->body.get());
       b->inWorld = false;
       for (auto& c : cols)
         if (c->body == b.get()) {
@@ -266,29 +351,46 @@ struct PhysicsWorld3D::Impl {
     }
     for (auto& c : cols) {
       if (!c->removed) continue;
-      if (c->object) world.removeCollisionObject(c->object.get());
+      if (c->object) Remove(c->object.get());
       if (c->child && c->body) Detach(*c->body);
     }
     std::erase_if(bodies, [](const std::unique_ptr<Body>& b) { return b->removed; });
     std::erase_if(cols, [](const std::unique_ptr<Col>& c) { return c->removed; });
   }
 
-  static std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const Vector3& d) {
+  std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const Vector3& d) {
+    // The shape, and its numbers as the tape gives them (see BulletCall::NewShape).
+    std::unique_ptr<btCollisionShape> shape;
+    int code = 0;
+    btVector3 size(0, 0, 0);
     switch (kind) {
       case ColliderShape::Box:
-        return std::make_unique<btBoxShape>(ToBt(glm::max(d * 0.5f, Vector3(1e-4f))));
-      case ColliderShape::Sphere: return std::make_unique<btSphereShape>(std::max(d.x, 1e-4f));
+        size = ToBt(glm::max(d * 0.5f, Vector3(1e-4f)));
+        shape = std::make_unique<btBoxShape>(size);
+        break;
+      case ColliderShape::Sphere:
+        code = 1;
+        size.setX(std::max(d.x, 1e-4f));
+        shape = std::make_unique<btSphereShape>(size.x());
+        break;
       case ColliderShape::Capsule: {
         const float r = std::max(d.x, 1e-4f);
         const float cylinder = std::max(d.y - 2.0f * r, 0.0f);
+        size = btVector3(r, cylinder, 0);
         switch (static_cast<int>(d.z)) {
-          case 0: return std::make_unique<btCapsuleShapeX>(r, cylinder);
-          case 2: return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-          default: return std::make_unique<btCapsuleShape>(r, cylinder);
+          case 0: code = 2, shape = std::make_unique<btCapsuleShapeX>(r, cylinder); break;
+          case 2: code = 4, shape = std::make_unique<btCapsuleShapeZ>(r, cylinder); break;
+          default: code = 3, shape = std::make_unique<btCapsuleShape>(r, cylinder); break;
         }
       }
     }
-    return nullptr;
+    if (tape && shape) NoteShape(shape.get(), code, size);
+    return shape;
+  }
+  void NoteShape(const btCollisionShape* shape, int code, const btVector3& size) {
+    BulletCall& c = NoteNew(BulletCall::NewShape, shape);
+    c.n = code;
+    for (int k = 0; k < 3; ++k) c.f[k] = size[k];
   }
 
   static size_t ChainOf(const Collider* comp) {
@@ -328,7 +430,7 @@ struct PhysicsWorld3D::Impl {
     c.fresh = false;
     if (c.child && c.body) Detach(*c.body);  // its shape is about to go
     if (c.object) {
-      world.removeCollisionObject(c.object.get());
+      Remove(c.object.get());
       c.object.reset();
     }
     c.body = body;
@@ -347,14 +449,20 @@ struct PhysicsWorld3D::Impl {
       return;
     }
     c.object = std::make_unique<btCollisionObject>();
-    c.object->setCollisionShape(c.shape.get());
-    c.object->setUserPointer(static_cast<Part*>(&c));
+    btCollisionObject* o = c.object.get();
+    if (tape) NoteNew(BulletCall::NewObject, o);
+    o->setCollisionShape(c.shape.get());
+    if (tape) Note(BulletCall::SetShape, o).other = TapeId(c.shape.get());
+    o->setUserPointer(static_cast<Part*>(&c));
+    NotePart(o, c);
     int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    c.object->setCollisionFlags(flags);
-    c.object->setWorldTransform(MakePose(comp->WorldCenter(), comp->transform().rotation()));
-    world.addCollisionObject(c.object.get(), 1, -1);
-    if (body) c.object->forceActivationState(DISABLE_DEACTIVATION);
+    o->setCollisionFlags(flags);
+    NoteInt(BulletCall::SetCollisionFlags, o, flags);
+    SetPose(o, MakePose(comp->WorldCenter(), comp->transform().rotation()));
+    world.addCollisionObject(o, 1, -1);
+    NoteInt(BulletCall::AddObject, o, 1, -1);
+    if (body) ForceActive(o);
   }
 
   btTransform ChildPose(const Body& b, const Col& c) const {
@@ -368,20 +476,29 @@ struct PhysicsWorld3D::Impl {
 
   void RebuildBody(Body& b) {
     Rigidbody* rb = b.raw;
-    if (b.inWorld) world.removeRigidBody(b.body.get());
+    if (b.inWorld) Remove(b.body.get());
     b.inWorld = false;
     b.children.clear();
     for (auto& c : cols)
       if (!c->removed && c->child && c->body == &b) b.children.push_back(c.get());
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+    if (tape) NoteNew(BulletCall::NewCompound, compound.get()).n = static_cast<int>(b.children.size());
     for (size_t i = 0; i < b.children.size(); ++i) {
       Col* c = b.children[i];
       c->local = ChildPose(b, *c);
       c->posedAt.Clear();
       c->childIndex = static_cast<int>(i);
       compound->addChildShape(c->local, c->shape.get());
+      if (tape) {
+        BulletCall& add = Note(BulletCall::AddChild, compound.get());
+        add.other = TapeId(c->shape.get());
+        bullet_detail::Write(c->local, add.f);
+      }
     }
-    if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    if (!b.placeholder) {
+      b.placeholder = std::make_unique<btSphereShape>(0.05f);
+      if (tape) NoteShape(b.placeholder.get(), 1, btVector3(0.05f, 0, 0));
+    }
     b.empty = b.children.empty();
     btCollisionShape* shape = b.empty ? static_cast<btCollisionShape*>(b.placeholder.get()) : compound.get();
 
@@ -400,48 +517,70 @@ struct PhysicsWorld3D::Impl {
     const btScalar mass = b.kinematic ? 0 : std::max(rb->mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!b.kinematic) shape->calculateLocalInertia(mass, inertia);
+    auto noteMass = [&](BulletCall& c) {
+      c.other = TapeId(shape);
+      c.f[0] = mass;
+      for (int i = 0; i < 3; ++i) c.f[1 + i] = inertia[i];
+    };
     if (!b.body) {
       btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
       b.body = std::make_unique<btRigidBody>(info);
       b.body->setUserPointer(static_cast<Part*>(&b));
+      if (tape) noteMass(NoteNew(BulletCall::NewBody, b.body.get()));
     } else {
       b.body->setCollisionShape(shape);
       b.body->setMassProps(mass, inertia);
+      if (tape) {
+        Note(BulletCall::SetShape, b.body.get()).other = TapeId(shape);
+        noteMass(Note(BulletCall::SetMassProps, b.body.get()));
+      }
     }
     b.compound = std::move(compound);  // the old shape goes only after the body holds the new one
+    btRigidBody* body = b.body.get();
+    NotePart(body, b);
 
-    int flags = b.body->getCollisionFlags() &
+    int flags = body->getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    b.body->setCollisionFlags(flags);
+    body->setCollisionFlags(flags);
+    NoteInt(BulletCall::SetCollisionFlags, body, flags);
     const bool falls = b.gravity && !b.kinematic;
-    b.body->setFlags(falls ? b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    const int bodyFlags = falls ? body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body->getFlags() | BT_DISABLE_WORLD_GRAVITY;
+    body->setFlags(bodyFlags);
+    NoteInt(BulletCall::SetBodyFlags, body, bodyFlags);
     const int k = b.constraints;
     using namespace RigidbodyConstraints;
-    b.body->setLinearFactor(btVector3((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1));
-    b.body->setAngularFactor(btVector3((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1));
-    b.body->setDamping(std::clamp(b.drag, 0.0f, 1.0f), std::clamp(b.angularDrag, 0.0f, 1.0f));
+    const btVector3 linear((k & FreezePositionX) ? 0 : 1, (k & FreezePositionY) ? 0 : 1, (k & FreezePositionZ) ? 0 : 1);
+    const btVector3 angular((k & FreezeRotationX) ? 0 : 1, (k & FreezeRotationY) ? 0 : 1, (k & FreezeRotationZ) ? 0 : 1);
+    body->setLinearFactor(linear);
+    Note(BulletCall::SetLinearFactor, body, linear);
+    body->setAngularFactor(angular);
+    Note(BulletCall::SetAngularFactor, body, angular);
+    const btVector3 damping(std::clamp(b.drag, 0.0f, 1.0f), std::clamp(b.angularDrag, 0.0f, 1.0f), 0);
+    body->setDamping(damping.x(), damping.y());
+    Note(BulletCall::SetDamping, body, damping);
     const Transform& t = rb->transform();
     const btTransform pose = MakePose(t.position(), t.rotation());
-    b.body->setWorldTransform(pose);
-    b.body->setInterpolationWorldTransform(pose);
+    SetPose(body, pose);
+    SetInterpolationPose(body, pose);
     b.lastPos = t.position();
     b.lastRot = t.rotation();
     b.posedAt.Clear();
     if (b.kinematic) {
-      b.body->setLinearVelocity(btVector3(0, 0, 0));
-      b.body->setAngularVelocity(btVector3(0, 0, 0));
+      SetLinearVelocity(body, btVector3(0, 0, 0));
+      SetAngularVelocity(body, btVector3(0, 0, 0));
     } else {
-      b.body->setLinearVelocity(ToBt(rb->velocity_));
-      b.body->setAngularVelocity(ToBt(rb->angularVelocity_));
+      SetLinearVelocity(body, ToBt(rb->velocity_));
+      SetAngularVelocity(body, ToBt(rb->angularVelocity_));
     }
     b.rebuild = false;
     // A kinematic body without solid colliders neither moves under physics nor touches anything (its
     // triggers stand alone): Bullet need not know it.
     if (b.empty && b.kinematic) return;
-    world.addRigidBody(b.body.get(), 1, -1);
-    b.body->forceActivationState(DISABLE_DEACTIVATION);
-    b.body->setGravity(falls ? world.getGravity() : btVector3(0, 0, 0));
+    world.addRigidBody(body, 1, -1);
+    NoteInt(BulletCall::AddBody, body, 1, -1);
+    ForceActive(body);
+    SetGravity(body, falls ? world.getGravity() : btVector3(0, 0, 0));
     b.inWorld = true;
   }
 
@@ -463,11 +602,11 @@ struct PhysicsWorld3D::Impl {
       const Quaternion q = t.rotation();
       if (p != b.lastPos || q != b.lastRot) {
         const btTransform pose = MakePose(p, q);
-        b.body->setWorldTransform(pose);
-        if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
+        SetPose(b.body.get(), pose);
+        if (!b.kinematic) SetInterpolationPose(b.body.get(), pose);
         b.lastPos = p;
         b.lastRot = q;
-        if (refreshAabbs) world.updateSingleAabb(b.body.get());
+        if (refreshAabbs) UpdateAabb(b.body.get());
       }
       b.posedAt.Take();
     }
@@ -485,12 +624,18 @@ struct PhysicsWorld3D::Impl {
       if (!(local == c->local)) {
         c->local = local;
         b.compound->updateChildTransform(c->childIndex, local, false);
+        if (tape) {
+          BulletCall& u = Note(BulletCall::UpdateChild, b.compound.get());
+          u.n = c->childIndex;
+          bullet_detail::Write(local, u.f);
+        }
         childMoved = true;
       }
     }
     if (childMoved) {
       b.compound->recalculateLocalAabb();
-      if (refreshAabbs) world.updateSingleAabb(b.body.get());
+      if (tape) Note(BulletCall::RecalculateLocalAabb, b.compound.get());
+      if (refreshAabbs) UpdateAabb(b.body.get());
     }
   }
 
@@ -500,11 +645,11 @@ struct PhysicsWorld3D::Impl {
     const Quaternion q = c.raw->transform().rotation();
     MarkPosed(c);
     if (p == c.lastPos && q == c.lastRot) return;
-    c.object->setWorldTransform(MakePose(p, q));
-    c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    SetPose(c.object.get(), MakePose(p, q));
+    SetInterpolationPose(c.object.get(), c.object->getWorldTransform());
     c.lastPos = p;
     c.lastRot = q;
-    if (refreshAabbs) world.updateSingleAabb(c.object.get());
+    if (refreshAabbs) UpdateAabb(c.object.get());
   }
 
   // ---- the step
@@ -519,33 +664,43 @@ struct PhysicsWorld3D::Impl {
         continue;
       }
       b->before = body->getWorldTransform();
-      if (rb->velocityDirty_) body->setLinearVelocity(ToBt(rb->velocity_));
-      if (rb->angularVelocityDirty_) body->setAngularVelocity(ToBt(rb->angularVelocity_));
+      if (rb->velocityDirty_) SetLinearVelocity(body, ToBt(rb->velocity_));
+      if (rb->angularVelocityDirty_) SetAngularVelocity(body, ToBt(rb->angularVelocity_));
       rb->velocityDirty_ = rb->angularVelocityDirty_ = false;
       for (const auto& push : rb->pushes_) {
         const btVector3 v = ToBt(push.amount);
         if (!push.torque) {
           switch (push.mode) {
-            case ForceMode::Force: body->applyCentralForce(v); break;
-            case ForceMode::Acceleration: body->applyCentralForce(v * body->getMass()); break;
-            case ForceMode::Impulse: body->applyCentralImpulse(v); break;
+            case ForceMode::Force: Push(BulletCall::ApplyCentralForce, body, v); break;
+            case ForceMode::Acceleration: Push(BulletCall::ApplyCentralForce, body, v * body->getMass()); break;
+            case ForceMode::Impulse: Push(BulletCall::ApplyCentralImpulse, body, v); break;
             case ForceMode::VelocityChange:
-              body->setLinearVelocity(body->getLinearVelocity() + v * body->getLinearFactor());
+              SetLinearVelocity(body, body->getLinearVelocity() + v * body->getLinearFactor());
               break;
           }
         } else {
           switch (push.mode) {
-            case ForceMode::Force: body->applyTorque(v); break;
-            case ForceMode::Acceleration: body->applyTorque(v * body->getMass()); break;
-            case ForceMode::Impulse: body->applyTorqueImpulse(v); break;
+            case ForceMode::Force: Push(BulletCall::ApplyTorque, body, v); break;
+            case ForceMode::Acceleration: Push(BulletCall::ApplyTorque, body, v * body->getMass()); break;
+            case ForceMode::Impulse: Push(BulletCall::ApplyTorqueImpulse, body, v); break;
             case ForceMode::VelocityChange:
-              body->setAngularVelocity(body->getAngularVelocity() + v * body->getAngularFactor());
+              SetAngularVelocity(body, body->getAngularVelocity() + v * body->getAngularFactor());
               break;
           }
         }
       }
       rb->pushes_.clear();
     }
+  }
+
+  void Push(BulletCall::Kind kind, btRigidBody* body, const btVector3& v) {
+    switch (kind) {
+      case BulletCall::ApplyCentralForce: body->applyCentralForce(v); break;
+      case BulletCall::ApplyCentralImpulse: body->applyCentralImpulse(v); break;
+      case BulletCall::ApplyTorque: body->applyTorque(v); break;
+      default: body->applyTorqueImpulse(v); break;
+    }
+    Note(kind, body, v);
   }
 
   void WriteBack() {
@@ -556,7 +711,12 @@ struct PhysicsWorld3D::Impl {
       // The transform holds the pose the step started from (it was handed to Bullet or taken from
       // it), so only what the step changed is written back.
       const bool moved = !(pose.getOrigin() == b->before.getOrigin());
-      const bool turned = !(pose.getBasis() == b->before.getBasis());
+      // A body frozen against turning on every axis, and not spinning, is not turned by a step:
+      // Bullet's integration only rounds its rotation through a quaternion and back, and that
+      // rounding is left in Bullet.
+      using RigidbodyConstraints::FreezeRotation;
+      const bool frozen = (b->constraints & FreezeRotation) == FreezeRotation && b->body->getAngularVelocity().isZero();
+      const bool turned = !frozen && !(pose.getBasis() == b->before.getBasis());
       if (moved || turned) {
         Transform& t = rb->transform();
         if (moved) t.SetPosition(FromBt(pose.getOrigin()));
@@ -731,9 +891,10 @@ struct PhysicsWorld3D::Impl {
     Sync(true);
     if (gravity != appliedGravity) {
       world.setGravity(ToBt(gravity));
+      Note(BulletCall::SetWorldGravity, nullptr, ToBt(gravity));
       appliedGravity = gravity;
       for (auto& b : bodies)
-        if (b->gravity && !b->kinematic) b->body->setGravity(ToBt(gravity));
+        if (b->gravity && !b->kinematic) SetGravity(b->body.get(), ToBt(gravity));
     }
     // A scene without 3D bodies (the fruit board) and with no touches left to end has nothing to step.
     if (world.getNumCollisionObjects() == 0 && triggersBefore.empty() && collisionsBefore.empty()) return;
@@ -741,6 +902,10 @@ struct PhysicsWorld3D::Impl {
     const auto start = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
     bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (tape) {
+      Note(BulletCall::Step, nullptr).f[0] = dt;
+      ++tape->steps;
+    }
     WriteBack();
     CollectTouches();
     Deliver();
@@ -786,6 +951,19 @@ void PhysicsWorld3D::StepWorldOnly(float dt) { impl_->world.stepSimulation(dt, 0
 
 double PhysicsWorld3D::bulletStepSeconds() const { return impl_->bulletSeconds; }
 
+bool PhysicsWorld3D::RecordBulletCalls(BulletTape* tape) {
+  Impl& w = *impl_;
+  if (tape && (w.world.getNumCollisionObjects() > 0 || !w.cols.empty() || !w.bodies.empty())) return false;
+  w.tape = tape;
+  w.tapeIds.clear();
+  w.ownerIds.clear();
+  w.NoteLayers(layerMatrix_);
+  w.appliedGravity = Vector3(NAN);  // set again, on the tape, at the next step
+  return true;
+}
+
+std::vector<float> PhysicsWorld3D::ObjectPosesWorldOnly() const { return bullet_detail::PosesOf(impl_->world); }
+
 void PhysicsWorld3D::SceneUnloading() {
   impl_->triggersBefore.clear();
   impl_->collisionsBefore.clear();
@@ -799,6 +977,7 @@ bool PhysicsWorld3D::Raycast(const Vector3& origin, const Vector3& direction, Ra
   const float len = glm::length(direction);
   if (len < 1e-6f || !(maxDistance > 0)) return false;
   impl_->Sync();
+  if (impl_->tape) ++impl_->tape->casts;
   const float reach = std::isfinite(maxDistance) ? std::min(maxDistance, kLongestRay) : kLongestRay;
   const Vector3 dir = direction / len;
   const btVector3 from = ToBt(origin);
@@ -841,13 +1020,11 @@ void PhysicsWorld3D::IgnoreLayerCollision(int a, int b, bool ignore) {
     layerMatrix_[a] |= 1u << b;
     layerMatrix_[b] |= 1u << a;
   }
+  impl_->NoteLayers(layerMatrix_);
   // Pairs already made keep going until their objects are made again; a change of layer or shape does that.
 }
 
-bool PhysicsWorld3D::LayersCollide(int a, int b) const {
-  if (a < 0 || a > 31 || b < 0 || b > 31) return true;
-  return (layerMatrix_[a] >> b) & 1u;
-}
+bool PhysicsWorld3D::LayersCollide(int a, int b) const { return bullet_detail::LayersCollide(layerMatrix_, a, b); }
 
 void PhysicsWorld3D::Add(Collider* c) {
   if (impl_->colOf.count(c)) return;

@@ -13,12 +13,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics3d/physics.h"
 
 class Collider;
 class Rigidbody;
+struct BulletTape;
 
 class PhysicsWorld3D : public EngineService {
  public:
@@ -53,6 +55,12 @@ class PhysicsWorld3D : public EngineService {
   // The time the fixed steps spent inside Bullet's own step, summed: the raw share of the same steps
   // of the same world, for the benchmarks.
   double bulletStepSeconds() const;
+  // Writes down every call this world makes to Bullet from now on (see bullet_tape.h), until the world
+  // ends or is given no tape. Only a world that has made nothing in Bullet yet can be recorded, so that
+  // a replay starts from the same empty world: false (and nothing recorded) otherwise.
+  bool RecordBulletCalls(BulletTape* tape);
+  // Every Bullet object's pose, to compare with a replay of the recording (BulletReplay::Poses).
+  std::vector<float> ObjectPosesWorldOnly() const;
 
   // Counts for tests and benchmarks: colliders and bodies in the world after the last sync.
   int colliderCount() const;

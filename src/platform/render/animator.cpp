@@ -52,6 +52,11 @@ const AnimationClip& Animator::currentClip() const {
   return current_ < 0 ? idleClip : states_[static_cast<size_t>(current_)].clip;
 }
 
+const std::string& Animator::currentParameter() const {
+  static const std::string idle;
+  return current_ < 0 ? idle : states_[static_cast<size_t>(current_)].parameter;
+}
+
 void Animator::Evaluate() {
   const State* playing = current_ < 0 ? nullptr : &states_[static_cast<size_t>(current_)];
   if (playing && playing->isFinal) return;

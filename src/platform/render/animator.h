@@ -60,6 +60,8 @@ class Animator : public Behaviour {
 
   // The clip playing now and the seconds into it.
   const AnimationClip& currentClip() const;
+  // The flag or trigger whose state plays now; empty while the idle clip plays.
+  const std::string& currentParameter() const;
   float stateTime() const { return stateTime_; }
 
   void Update() override;

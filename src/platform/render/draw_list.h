@@ -1,6 +1,6 @@
 // One frame's drawing as plain data: what the 3D pass draws (instances of lit solids, one list per
-// solid) and what the flat pass draws (textured quads in screen pixels, in drawing order, all from
-// the one atlas). Built without GL by the draw-list builder; drawn by the GL renderer.
+// solid) and what the flat passes draw (textured quads in screen pixels, in drawing order, all from
+// the one atlas: the background behind the solids, the rest over them). Built without GL by the draw-list builder; drawn by the GL renderer.
 #pragma once
 
 #include <array>
@@ -24,7 +24,7 @@ struct Vertex2D {
 };
 
 struct DrawList {
-  static constexpr size_t SHAPES = 3;  // MeshShape values
+  static constexpr size_t SHAPES = 5;  // MeshShape values
 
   Color clearColor = Color::Black();
   bool has3D = false;
@@ -32,8 +32,12 @@ struct DrawList {
   Vector3 lightDirection{0.0f, -1.0f, 0.0f};  // towards which the light shines, world space
   std::array<std::vector<MeshInstance>, SHAPES> opaque, transparent;
   std::vector<Vertex2D> quads;  // four corners each: bottom left, top left, top right, bottom right
+  // The first quads of the list are the background: drawn behind the solids, where none covers the
+  // picture. The rest are drawn over the solids.
+  size_t backgroundQuads = 0;
 
   void Clear();
-  // The draw calls the GL renderer makes for this list: one per solid and pass in use, one for the quads.
+  // The draw calls the GL renderer makes for this list: one per solid and pass in use, one for the
+  // background quads and one for the others.
   int DrawCalls() const;
 };

@@ -16,11 +16,17 @@
 #include "platform/ui/ui.h"
 
 namespace {
+// The camera's shift of its view, in world space.
+Vector3 ViewShift(const Camera& cam) {
+  return cam.viewShift == Vector2(0.0f) ? Vector3(0.0f)
+                                        : cam.gameObject()->transform().rotation() * Vector3(cam.viewShift, 0.0f);
+}
+
 // The camera's view and projection in GL's terms: the engine's camera looks along its +z.
 glm::mat4 ViewProjection(const Camera& cam) {
   const Transform& t = cam.gameObject()->transform();
   const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::mat4_cast(glm::inverse(t.rotation())) *
-                         glm::translate(glm::mat4(1.0f), -t.position());
+                         glm::translate(glm::mat4(1.0f), -(t.position() + ViewShift(cam)));
   const float aspect = cam.aspect();
   const glm::mat4 proj = cam.orthographic
                              ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
@@ -38,7 +44,7 @@ float PixelsPerUnit(const Camera& cam, const Vector3& at) {
 }
 
 Vector2 ToScreen(const Camera& cam, const Vector3& world) {
-  const Vector3 s = cam.WorldToScreenPoint(world);
+  const Vector3 s = cam.WorldToScreenPoint(world - ViewShift(cam));
   return {s.x, s.y};
 }
 
@@ -61,6 +67,18 @@ float Hash(uint32_t a, uint32_t b) {
 }
 
 constexpr float CAPSULE_HEIGHT = 2.0f;  // the capsule mesh is 1 wide and 2 tall
+
+// The screen height of the horizon: where a level line from the camera, ahead of it, meets the far
+// plane (0 when the camera looks straight down or up: the whole picture is background).
+float HorizonHeight(const Camera& cam) {
+  if (cam.orthographic) return 0;
+  const Transform& t = cam.gameObject()->transform();
+  Vector3 ahead = t.forward();
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-4f) return 0;
+  const Vector3 s = cam.WorldToScreenPoint(t.position() + glm::normalize(ahead) * cam.farClipPlane * 0.9f);
+  return s.z > 0 ? s.y : 0;
+}
 }  // namespace
 
 void DrawListBuilder::Build(Engine& engine, float pixelScale, DrawList& out) {
@@ -74,6 +92,13 @@ void DrawListBuilder::Build(Engine& engine, float pixelScale, DrawList& out) {
     Painter2D painter(out, sprites_, text_, pixelScale);
     if (cam) {
       out.clearColor = cam->backgroundColor;
+      if (cam->backgroundTopColor) {
+        // From the horizon up (the plain background below it is the gradient's bottom colour).
+        const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        const float from = std::clamp(HorizonHeight(*cam), 0.0f, h);
+        if (from < h) painter.Line({w * 0.5f, from}, {w * 0.5f, h}, w, cam->backgroundColor, *cam->backgroundTopColor);
+        out.backgroundQuads = out.quads.size() / 4;
+      }
       out.viewProjection = ViewProjection(*cam);
       out.lightDirection = glm::normalize(Vector3(0.35f, -1.0f, 0.55f));
       AddMeshes(out);
@@ -99,7 +124,9 @@ void DrawListBuilder::Gather(Engine& engine) {
           if (s->isVisible) flat_.push_back({s->sortingOrder, s});
         } else if (auto* r = dynamic_cast<const Renderer*>(b)) {
           if (r->isVisible) meshes_.push_back(r);
-        } else if (dynamic_cast<const LineRenderer*>(b) || dynamic_cast<const ParticleSystem*>(b)) {
+        } else if (auto* ps = dynamic_cast<const ParticleSystem*>(b)) {
+          flat_.push_back({ps->sortingOrder, b});
+        } else if (dynamic_cast<const LineRenderer*>(b)) {
           flat_.push_back({0, b});
         } else if (auto* rb2 = dynamic_cast<const Rigidbody2D*>(b)) {
           moving = moving || !rb2->isKinematic();
@@ -169,7 +196,7 @@ void DrawListBuilder::AddParticles(const Camera& cam, const ParticleSystem& ps, 
   const float age = static_cast<float>(Time::timeAsDouble() - ps.playedAt());
   if (age < 0 || age > ps.duration) return;
   const float life = age / ps.duration;
-  const Vector3 origin = ps.gameObject()->transform().position();
+  const Vector3 origin = ps.worldSpace ? ps.playedFrom() : ps.gameObject()->transform().position();
   const bool flat = cam.orthographic;
   const float ppu = PixelsPerUnit(cam, origin);
   Color c = ps.startColor;
@@ -196,9 +223,10 @@ void DrawListBuilder::AddParticles(const Camera& cam, const ParticleSystem& ps, 
   }
 }
 
-void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p) {
+void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p, const Affine2& drawnAbove) {
   if (!o.activeInHierarchy() || o.IsDestroying()) return;
   const auto* rt = o.GetComponent<RectTransform>();
+  Affine2 drawn = drawnAbove;
   Affine2 toScreen;
   Rect2 local;
   if (rt) {
@@ -218,6 +246,12 @@ void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* c
       const float f = c.scaleFactor();
       toScreen = Affine2{f, 0, 0, f, 0, 0} * toCanvas;
     }
+    if (rt->drawScale != 1.0f) {
+      const Vector2 centre = (drawnAbove * toScreen).Apply(local.center());
+      drawn = Affine2::Translation(centre) * Affine2{rt->drawScale, 0, 0, rt->drawScale, 0, 0} *
+              Affine2::Translation(-centre) * drawnAbove;
+    }
+    toScreen = drawn * toScreen;
   }
   bool clipped = false;
   if (rt) {
@@ -236,6 +270,6 @@ void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* c
       }
     }
   }
-  for (Transform* child : o.transform().children()) AddWidgets(*child->gameObject(), c, cam, p);
+  for (Transform* child : o.transform().children()) AddWidgets(*child->gameObject(), c, cam, p, drawn);
   if (clipped) p.PopClip();
 }

@@ -35,7 +35,8 @@ class DrawListBuilder {
   void AddSprite(const Camera& cam, const SpriteRenderer& s, Painter2D& p);
   void AddLine(const Camera& cam, const LineRenderer& l, Painter2D& p);
   void AddParticles(const Camera& cam, const ParticleSystem& ps, Painter2D& p);
-  void AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p);
+  // drawn: the drawn-only scales of the widgets above, as a map of screen pixels.
+  void AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p, const Affine2& drawn = {});
 
   SpriteSheet& sprites_;
   TextAtlas& text_;

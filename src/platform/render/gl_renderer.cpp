@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/core/input.h"
+#include "platform/render/solid_mesh.h"
 
 namespace {
 // Written once for both: "#version 330 core" on desktops, "#version 300 es" with precisions on phones.
+// Lit per vertex: the solids are small on the screen, and a software renderer pays for every pixel.
 const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -21,31 +23,23 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLight;
 out vec4 vColor;
-out float vHeight;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPos, 1.0);
-  vNormal = normalize(mat3(model) * aNormal);
-  vColor = aColor;
-  vHeight = aPos.y;
-  gl_Position = uViewProj * world;
-}
-)";
-const char* MESH_FS = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in float vHeight;
-uniform vec3 uLight;
-out vec4 fragColor;
-void main() {
-  vec3 n = normalize(vNormal);
+  vec3 n = normalize(mat3(model) * aNormal);
   float diffuse = max(dot(n, -uLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;
   float light = 0.38 + 0.22 * sky + 0.55 * diffuse;
-  vec3 c = vColor.rgb * light;
-  fragColor = vec4(c * vColor.a, vColor.a);
+  vColor = vec4(aColor.rgb * light * aColor.a, aColor.a);
+  gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+}
+)";
+const char* MESH_FS = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
 }
 )";
 const char* FLAT_VS = R"(
@@ -53,12 +47,13 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec3 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec3 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 const char* FLAT_FS = R"(
@@ -87,60 +82,21 @@ bool Check(unsigned object, bool program) {
   return false;
 }
 
-void Box(std::vector<float>& v, std::vector<uint32_t>& idx) {
-  const float n[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const auto& f : n) {
-    const glm::vec3 normal(f[0], f[1], f[2]);
-    const glm::vec3 u = std::fabs(normal.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    const glm::vec3 w = glm::cross(normal, u);
-    const uint32_t base = static_cast<uint32_t>(v.size() / 6);
-    for (int k = 0; k < 4; ++k) {
-      const float a = (k == 1 || k == 2) ? 0.5f : -0.5f, b = (k >= 2) ? 0.5f : -0.5f;
-      const glm::vec3 p = normal * 0.5f + u * a + w * b;
-      v.insert(v.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z});
-    }
-    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  }
-}
-
-// A sphere of diameter 1, or a capsule 1 wide and 2 tall when stretch is 0.5 (its middle pulled apart).
-void Round(std::vector<float>& v, std::vector<uint32_t>& idx, float stretch) {
-  const int rings = 14, segments = 20;
-  for (int r = 0; r <= rings + (stretch > 0 ? 1 : 0); ++r) {
-    const int ring = stretch > 0 && r > rings / 2 ? r - 1 : r;
-    const float phi = Mathf::PI * static_cast<float>(ring) / rings;
-    const float y = std::cos(phi) * 0.5f + (stretch > 0 ? (r <= rings / 2 ? stretch : -stretch) : 0.0f);
-    const float rad = std::sin(phi) * 0.5f;
-    for (int s = 0; s <= segments; ++s) {
-      const float th = 2 * Mathf::PI * static_cast<float>(s) / segments;
-      const glm::vec3 n(std::cos(th) * std::sin(phi), std::cos(phi), std::sin(th) * std::sin(phi));
-      v.insert(v.end(), {std::cos(th) * rad, y, std::sin(th) * rad, n.x, n.y, n.z});
-    }
-  }
-  const int rows = rings + (stretch > 0 ? 1 : 0);
-  for (int r = 0; r < rows; ++r)
-    for (int s = 0; s < segments; ++s) {
-      const uint32_t a = static_cast<uint32_t>(r * (segments + 1) + s), b = a + segments + 1;
-      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
-}
 }  // namespace
 
-GlRenderer::GlRenderer(const TextureAtlas& atlas, bool es) : atlas_(atlas), es_(es) {
+GlRenderer::GlRenderer(TextureAtlas& atlas, bool es) : atlas_(atlas), es_(es) {
   meshProgram_ = Compile(MESH_VS, MESH_FS);
   flatProgram_ = Compile(FLAT_VS, FLAT_FS);
   if (!meshProgram_ || !flatProgram_) return;
   meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
   meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
   flatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
+  flatDepth_ = glGetUniformLocation(flatProgram_, "uDepth");
   flatAtlas_ = glGetUniformLocation(flatProgram_, "uAtlas");
 
   for (size_t i = 0; i < DrawList::SHAPES; ++i) {
-    std::vector<float> v;
-    std::vector<uint32_t> idx;
-    if (i == static_cast<size_t>(MeshShape::Box)) Box(v, idx);
-    else Round(v, idx, i == static_cast<size_t>(MeshShape::Capsule) ? 0.5f : 0.0f);
-    BuildMesh(meshes_[i], v, idx);
+    const SolidMesh solid = MakeSolidMesh(static_cast<MeshShape>(i));
+    BuildMesh(meshes_[i], solid.vertices, solid.indices);
   }
 
   glGenVertexArrays(1, &quadVao_);
@@ -159,18 +115,19 @@ GlRenderer::GlRenderer(const TextureAtlas& atlas, bool es) : atlas_(atlas), es_(
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, TextureAtlas::SIZE, TextureAtlas::SIZE, TextureAtlas::LAYERS, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
+  for (int level = 0; level <= MIP_LEVELS; ++level)
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, TextureAtlas::SIZE >> level, TextureAtlas::SIZE >> level,
+                 TextureAtlas::LAYERS, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // The padding around each picture covers two halvings; deeper levels would mix neighbours.
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 2);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, MIP_LEVELS);
   ok_ = true;
 }
 
 GlRenderer::~GlRenderer() {
+  for (void* f : fences_) glDeleteSync(static_cast<GLsync>(f));
   for (Mesh& m : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -237,20 +194,67 @@ void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& vertices, const st
 }
 
 void GlRenderer::UploadAtlas() {
-  bool changed = false;
+  constexpr int BLOCK = 1 << MIP_LEVELS, SIZE = TextureAtlas::SIZE;
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int l = 0; l < TextureAtlas::LAYERS; ++l) {
-    if (uploaded_[l] == atlas_.Version(l)) continue;
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, TextureAtlas::SIZE, TextureAtlas::SIZE, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    atlas_.Pixels(l));
-    uploaded_[l] = atlas_.Version(l);
-    changed = true;
+    TextureAtlas::Box b = atlas_.TakeChanged(l);
+    if (b.empty()) continue;
+    // Only what changed goes up (a new glyph, not the layer), in whole blocks of the smallest level's
+    // pixels, so that the smaller levels are worked out from the box alone.
+    b = {b.x0 & ~(BLOCK - 1), b.y0 & ~(BLOCK - 1), std::min(SIZE, (b.x1 + BLOCK - 1) & ~(BLOCK - 1)),
+         std::min(SIZE, (b.y1 + BLOCK - 1) & ~(BLOCK - 1))};
+    int w = b.x1 - b.x0, h = b.y1 - b.y0, stride = SIZE;
+    const uint8_t* from = atlas_.Pixels(l) + (static_cast<size_t>(b.y0) * SIZE + static_cast<size_t>(b.x0)) * 4;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, SIZE);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, b.x0, b.y0, l, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, from);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Each smaller level averages 2 x 2 pixels of the one above (the pictures are premultiplied).
+    for (int level = 1; level <= MIP_LEVELS; ++level) {
+      std::vector<uint8_t>& half = mipScratch_[level - 1];
+      w /= 2;
+      h /= 2;
+      half.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t* p = from + (static_cast<size_t>(2 * y) * static_cast<size_t>(stride) + static_cast<size_t>(2 * x)) * 4;
+          const uint8_t* q = p + static_cast<size_t>(stride) * 4;
+          uint8_t* out = half.data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+          for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((p[c] + p[4 + c] + q[c] + q[4 + c] + 2) / 4);
+        }
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, b.x0 >> level, b.y0 >> level, l, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      half.data());
+      from = half.data();
+      stride = w;
+    }
   }
-  if (changed) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void GlRenderer::WaitForFrameSlot() {
+#ifndef __EMSCRIPTEN__  // WebGL cannot block on a fence; the browser paces the frames itself
+  const auto fence = static_cast<GLsync>(fences_[frame_ % FRAMES_IN_FLIGHT]);
+  if (!fence) return;
+  // The wait takes a finite time: a second at a time, until the frame is drawn or the wait fails (a
+  // lost context).
+  constexpr GLuint64 SECOND = 1'000'000'000;
+  while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, SECOND) == GL_TIMEOUT_EXPIRED) {
+  }
+  glDeleteSync(fence);
+  fences_[frame_ % FRAMES_IN_FLIGHT] = nullptr;
+#endif
+}
+
+void GlRenderer::FenceFrame() {
+#ifndef __EMSCRIPTEN__
+  fences_[frame_ % FRAMES_IN_FLIGHT] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
+  ++frame_;
 }
 
 int GlRenderer::Draw(const DrawList& list, const Viewport& vp, int drawableWidth, int drawableHeight) {
   if (!ok_) return 0;
+  WaitForFrameSlot();
   // The bars of the letterbox, then the picture's own background.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
@@ -263,44 +267,75 @@ int GlRenderer::Draw(const DrawList& list, const Viewport& vp, int drawableWidth
   glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   UploadAtlas();
-  int calls = DrawMeshes(list);
-  calls += DrawQuads(list);
+  UploadQuads(list);
+  // The background goes behind the opaque solids, drawn only where none covers the picture; the
+  // see-through solids blend over both.
+  int calls = DrawMeshes(list, false);
+  if (list.backgroundQuads > 0) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    calls += DrawQuads(0, list.backgroundQuads, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+  }
+  calls += DrawMeshes(list, true);
+  calls += DrawQuads(list.backgroundQuads, list.quads.size() / 4, 0.0f);
   glDisable(GL_SCISSOR_TEST);
+  FenceFrame();
   return calls;
 }
 
-int GlRenderer::DrawMeshes(const DrawList& list) {
+int GlRenderer::DrawMeshes(const DrawList& list, bool transparent) {
   if (!list.has3D) return 0;
+  const auto& lists = transparent ? list.transparent : list.opaque;
   int calls = 0;
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &list.viewProjection[0][0]);
   glUniform3f(meshLight_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (int pass = 0; pass < 2; ++pass) {
-    const auto& lists = pass == 0 ? list.opaque : list.transparent;
-    glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
-    for (size_t s = 0; s < DrawList::SHAPES; ++s) {
-      const auto& inst = lists[s];
-      if (inst.empty()) continue;
-      Mesh& m = meshes_[s];
-      glBindVertexArray(m.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(MeshInstance)), inst.data(), GL_STREAM_DRAW);
-      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
-      ++calls;
+  glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+  // Opaque solids write their colour as it is; blending them would read every pixel back for nothing.
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  // The solids are closed, so the faces turned away from the camera are left out before they are
+  // filled (half the triangles). Every mesh winds its outer faces counter-clockwise; a view that
+  // mirrors (this engine's cameras look down +z, as a left-handed world does) shows them clockwise,
+  // and so does a mirrored instance, once more.
+  const bool viewMirrors = glm::determinant(glm::mat3(list.viewProjection)) > 0;
+  glCullFace(GL_BACK);
+  for (size_t s = 0; s < DrawList::SHAPES; ++s) {
+    const auto& inst = lists[s];
+    if (inst.empty()) continue;
+    const size_t mirrored = static_cast<size_t>(std::count_if(
+        inst.begin(), inst.end(), [](const MeshInstance& i) { return glm::determinant(glm::mat3(i.model)) < 0; }));
+    if (mirrored == 0 || mirrored == inst.size()) {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(viewMirrors != (mirrored > 0) ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);  // both kinds in one call: every face is drawn
     }
+    Mesh& m = meshes_[s];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(MeshInstance)), inst.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
+    ++calls;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   return calls;
 }
 
-int GlRenderer::DrawQuads(const DrawList& list) {
-  if (list.quads.empty()) return 0;
+void GlRenderer::UploadQuads(const DrawList& list) {
+  if (list.quads.empty()) return;
   const size_t quads = list.quads.size() / 4;
   glBindVertexArray(quadVao_);
   if (quads > quadCapacity_) {
@@ -313,14 +348,22 @@ int GlRenderer::DrawQuads(const DrawList& list) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.quads.size() * sizeof(Vertex2D)), list.quads.data(), GL_STREAM_DRAW);
+  glBindVertexArray(0);
+}
+
+int GlRenderer::DrawQuads(size_t first, size_t end, float depth) {
+  if (end <= first) return 0;
+  glBindVertexArray(quadVao_);
   glUseProgram(flatProgram_);
   glUniform2f(flatScreen_, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  glUniform1f(flatDepth_, depth);
   glUniform1i(flatAtlas_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
   glBindVertexArray(0);
   return 1;
 }

@@ -1,11 +1,13 @@
 #include "platform/render/particle_system.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 
 void ParticleSystem::Play() {
   playing_ = true;
   ++playCount_;
   playedAt_ = Time::timeAsDouble();
+  playedFrom_ = transform().position();
 }
 
 bool ParticleSystem::isPlaying() const {

@@ -26,6 +26,11 @@ class ParticleSystem : public Behaviour {
   int burstCount = 14;
   float startSize = 0.12f;
   float startSpeed = 2.5f;
+  // A burst in world space stays where it was played when the object moves on (a hit effect on a
+  // projectile that flies on); a local one follows its object.
+  bool worldSpace = false;
+  // Drawn among the sprites by this order (a sprite renderer's sortingOrder).
+  int sortingOrder = 0;
   void Play();
   void Stop();
   // Enables the colour over lifetime with this gradient.
@@ -36,10 +41,13 @@ class ParticleSystem : public Behaviour {
   int playCount() const { return playCount_; }
   // Scaled game time of the last play; negative before the first.
   double playedAt() const { return playedAt_; }
+  // The object's world position at the last play.
+  const Vector3& playedFrom() const { return playedFrom_; }
   bool WantsUpdates() const override { return false; }
 
  private:
   bool playing_ = false;
   int playCount_ = 0;
   double playedAt_ = -1;
+  Vector3 playedFrom_{0.0f};
 };

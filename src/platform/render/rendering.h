@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ class Camera : public Behaviour {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Color backgroundColor = Color::Black();
+  // When set, what no solid covers fades from backgroundColor at the bottom of the picture to this
+  // colour at its top (a sky).
+  std::optional<Color> backgroundTopColor;
+  // Moves what the camera shows along its own right and up axes (world units) without moving the
+  // camera: for a shake of the view that leaves where a touch lands on the world as it was.
+  Vector2 viewShift{0.0f};
 
   // The enabled camera tagged "MainCamera" (the first one enabled), or nullptr. Cameras register
   // themselves when enabled, so this reads a short list instead of searching the scene.
@@ -63,8 +70,9 @@ struct Material {
   bool IsKeywordEnabled(const std::string& k) const { return keywords.count(k) > 0; }
 };
 
-// The simple solids a mesh renderer draws, each filling its local box.
-enum class MeshShape { Box, Sphere, Capsule };
+// The simple solids a mesh renderer draws, each filling its local box: the cylinder stands on its
+// axis y, the cone has its base at the bottom and its tip at the top.
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Cone };
 
 // Draws a mesh with a material; bounds are its local box scaled by the transform.
 class Renderer : public Behaviour {

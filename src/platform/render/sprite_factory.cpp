@@ -6,110 +6,17 @@
 #include <functional>
 
 #include "platform/core/math.h"
+#include "platform/render/canvas2d.h"
+#include "platform/render/fruit_art.h"
 
 namespace {
 
-float Smooth(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }  // coverage of a signed distance in pixels
-
-// A canvas of straight (not premultiplied) colour, painted with anti-aliased shapes from signed
-// distance functions, then premultiplied once.
-class Canvas2D {
- public:
-  Canvas2D(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, Color::Clear()) {}
-  int w() const { return w_; }
-  int h() const { return h_; }
-
-  // Paints colour where sdf(x, y) < 0 (pixel centres, y down), blended over what is there.
-  void Fill(const std::function<float(float, float)>& sdf, const std::function<Color(float, float)>& color) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        const float fx = x + 0.5f, fy = y + 0.5f;
-        const float cover = Smooth(sdf(fx, fy));
-        if (cover <= 0) continue;
-        Color c = color(fx, fy);
-        c.a *= cover;
-        Color& d = px_[static_cast<size_t>(y) * w_ + x];
-        const float a = c.a + d.a * (1 - c.a);
-        if (a <= 0) continue;
-        d = {(c.r * c.a + d.r * d.a * (1 - c.a)) / a, (c.g * c.a + d.g * d.a * (1 - c.a)) / a,
-             (c.b * c.a + d.b * d.a * (1 - c.a)) / a, a};
-      }
-  }
-  void Fill(const std::function<float(float, float)>& sdf, Color c) {
-    Fill(sdf, [c](float, float) { return c; });
-  }
-
-  Picture Done(int border = 0, float screenBorder = 0) const {
-    Picture p{w_, h_, std::vector<uint8_t>(px_.size() * 4), border, screenBorder};
-    for (size_t i = 0; i < px_.size(); ++i) {
-      const Color& c = px_[i];
-      auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-      p.rgba[i * 4 + 0] = byte(c.r * c.a);
-      p.rgba[i * 4 + 1] = byte(c.g * c.a);
-      p.rgba[i * 4 + 2] = byte(c.b * c.a);
-      p.rgba[i * 4 + 3] = byte(c.a);
-    }
-    return p;
-  }
-
- private:
-  int w_, h_;
-  std::vector<Color> px_;
-};
-
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-float RoundBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
-  const float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-// A thick segment from (ax, ay) to (bx, by).
-float Segment(float x, float y, float ax, float ay, float bx, float by, float r) {
-  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-  const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-  return std::hypot(px - dx * t, py - dy * t) - r;
-}
-// Signed distance to a triangle (negative inside), for either winding.
-float Triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
-  const float px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
-  float d = 1e9f;
-  int side = 0;
-  for (int i = 0; i < 3; ++i) {
-    const int j = (i + 1) % 3;
-    d = std::min(d, Segment(x, y, px[i], py[i], px[j], py[j], 0));
-    side += (px[j] - px[i]) * (y - py[i]) - (py[j] - py[i]) * (x - px[i]) > 0 ? 1 : -1;
-  }
-  return side == 3 || side == -3 ? -d : d;
-}
-
-Color Scale(const Color& c, float f) { return {std::min(c.r * f, 1.0f), std::min(c.g * f, 1.0f), std::min(c.b * f, 1.0f), c.a}; }
-Color Mix(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+using namespace Sdf;
 
 bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 bool EndsWith(const std::string& s, const char* p) {
   const std::string e(p);
   return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
-
-// A fruit: a disc in its kind's colour, lit from the upper left, with a dark outline, a highlight and
-// a small leaf, so that kinds differ by colour and size at a glance.
-Picture Fruit(const Color& tint) {
-  const int S = 128;
-  const float c = S * 0.5f, r = S * 0.5f - 3;
-  Canvas2D cv(S, S);
-  cv.Fill([&](float x, float y) { return Circle(x, y, c, c, r); }, Scale(tint, 0.45f));
-  cv.Fill([&](float x, float y) { return Circle(x, y, c, c, r - 6); },
-          [&](float x, float y) {
-            const float lx = (x - c + r * 0.35f) / r, ly = (y - c + r * 0.35f) / r;
-            const float light = std::clamp(1.0f - std::sqrt(lx * lx + ly * ly) * 0.55f, 0.0f, 1.0f);
-            return Mix(Scale(tint, 0.72f), Scale(tint, 1.18f), light);
-          });
-  cv.Fill([&](float x, float y) {
-            const float dx = (x - c + r * 0.38f) / 1.5f, dy = y - c + r * 0.45f;
-            return std::hypot(dx, dy) - r * 0.17f;
-          },
-          Color(1, 1, 1, 0.6f));
-  cv.Fill([&](float x, float y) { return Circle(x, y, c + r * 0.32f, c - r * 0.52f, r * 0.07f); }, Color(1, 1, 1, 0.45f));
-  return cv.Done();
 }
 
 // A rounded rectangle, white, a little darker towards its bottom rim (buttons, cards, bars, panels).
@@ -379,10 +286,16 @@ Picture Tutorial(const std::string& kind) {
   return cv.Done();
 }
 
+bool SpriteFactory::IsPiece(const Sprite& sprite) {
+  return FruitArt::Knows(sprite.name) || StartsWith(sprite.name, "fruit_") || !(sprite.tint == Color::White());
+}
+
+int SpriteFactory::Resolution(const Sprite& sprite) { return IsPiece(sprite) ? FruitArt::Resolution(sprite) : 0; }
+
 Picture SpriteFactory::Make(const Sprite& sprite) const {
   const std::string& n = sprite.name;
   if (n.empty()) return Solid();
-  if (StartsWith(n, "fruit_") || !(sprite.tint == Color::White())) return Fruit(sprite.tint);
+  if (IsPiece(sprite)) return FruitArt::Draw(sprite);
   if (StartsWith(n, "icon_coin")) return Coin();
   if (StartsWith(n, "icon_")) return Icon(n.substr(5));
   if (StartsWith(n, "portrait_")) return Portrait();

@@ -1,7 +1,7 @@
-// The game's placeholder art, made at start-up from a sprite's name: one generator per family of
-// names (fruits, rounded buttons and panels, bars, backgrounds, icons, portraits, the cloud). Shapes
-// are drawn white where the widget or renderer gives the colour, and in the sprite's tint where the
-// picture carries its own colour (a fruit of a kind).
+// The game's art, made at start-up from a sprite's name: one generator per family of names (the
+// fruit-drop pieces in fruit_art, rounded buttons and panels, bars, backgrounds, icons, portraits,
+// the cloud). Shapes are drawn white where the widget or renderer gives the colour, and in the
+// sprite's tint where the picture carries its own colour (a fruit of a kind).
 #pragma once
 
 #include <cstdint>
@@ -23,4 +23,9 @@ struct Picture {
 class SpriteFactory {
  public:
   Picture Make(const Sprite& sprite) const;
+  // A piece of the fruit-drop packs (a known piece name, or any tinted picture).
+  static bool IsPiece(const Sprite& sprite);
+  // The picture's side when it depends on the size it is shown at (the pieces); 0 for pictures of
+  // one size.
+  static int Resolution(const Sprite& sprite);
 };

@@ -25,7 +25,7 @@ class SpriteSheet {
   size_t size() const { return entries_.size(); }
 
  private:
-  using Key = std::tuple<std::string, float, float, float, float>;
+  using Key = std::tuple<std::string, float, float, float, float, int>;  // name, tint, resolution
   TextureAtlas& atlas_;
   SpriteFactory factory_;
   std::map<Key, SpriteEntry> entries_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 TextureAtlas::TextureAtlas() : pixels_(static_cast<size_t>(SIZE) * SIZE * 4 * LAYERS, 0), layers_(LAYERS) {}
 
@@ -42,14 +43,18 @@ void TextureAtlas::Write(const AtlasRegion& r, const uint8_t* rgba) {
                   rgba + (static_cast<size_t>(sy) * r.width + static_cast<size_t>(sx)) * 4, 4);
     }
   }
-  ++layers_[static_cast<size_t>(r.layer)].version;
+  Box& c = layers_[static_cast<size_t>(r.layer)].changed;
+  const Box written{x0 - PADDING, y0 - PADDING, x0 + r.width + PADDING, y0 + r.height + PADDING};
+  c = c.empty() ? written
+                : Box{std::min(c.x0, written.x0), std::min(c.y0, written.y0), std::max(c.x1, written.x1), std::max(c.y1, written.y1)};
 }
+
+TextureAtlas::Box TextureAtlas::TakeChanged(int layer) { return std::exchange(layers_[static_cast<size_t>(layer)].changed, Box{}); }
 
 void TextureAtlas::Reset(int firstLayer, int lastLayer) {
   for (int l = std::max(firstLayer, 0); l <= std::min(lastLayer, LAYERS - 1); ++l) {
     Layer& L = layers_[static_cast<size_t>(l)];
     L.shelves.clear();
-    L.top = 0;
-    ++L.version;
+    L.top = 0;  // the old pixels stay until new pictures are written over them
   }
 }

@@ -1,6 +1,6 @@
 // The pictures and glyphs the frame draws, packed into the layers of one texture array, so that
 // everything flat on screen is drawn from one texture in one batch. CPU side only: the GL renderer
-// uploads a layer when its version changes.
+// uploads what changed (TakeChanged).
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,14 @@ class TextureAtlas {
   void Reset(int firstLayer, int lastLayer);
 
   const uint8_t* Pixels(int layer) const { return pixels_.data() + static_cast<size_t>(layer) * SIZE * SIZE * 4; }
-  // Grows with every change of the layer.
-  uint64_t Version(int layer) const { return layers_[static_cast<size_t>(layer)].version; }
+  // The pixels of a layer written since the last call (the one renderer that draws from this atlas
+  // asks), as a box of rows and columns [x0, x1) x [y0, y1); empty when none. At first every layer
+  // counts as written.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+  Box TakeChanged(int layer);
 
  private:
   struct Shelf {
@@ -40,7 +46,7 @@ class TextureAtlas {
   struct Layer {
     std::vector<Shelf> shelves;
     int top = 0;  // first row below the last shelf
-    uint64_t version = 1;
+    Box changed{0, 0, SIZE, SIZE};
   };
   std::optional<AtlasRegion> AllocateIn(int layer, int w, int h);
 

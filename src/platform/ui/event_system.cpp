@@ -50,8 +50,8 @@ std::vector<GameObject*> Chain(GameObject* o) {
   return out;
 }
 
-// A widget's placement, worked out only when it or a widget below it is tested against the point:
-// most of a screen's widgets are labels and decorations that take no touches. `up` is the nearest
+// A widget's placement, worked out only when it or a widget below it takes touches or masks them:
+// most of a screen's widgets are labels and decorations. `up` is the nearest
 // rectangle above, or nullptr to walk up for it.
 class LazyPlacement {
  public:
@@ -71,32 +71,6 @@ class LazyPlacement {
   bool done_ = false;
   RectTransform::Placement value_{};
 };
-
-// Depth first from the top of the drawing order down: later children first, then the object itself.
-// It runs every frame over every shown widget, so it reads the components' tags, not their types, and
-// hands each widget its parent's placement rather than walking back up for it.
-GameObject* HitIn(GameObject& o, const Vector2& p, LazyPlacement* parent) {
-  if (!o.activeInHierarchy() || o.IsDestroying()) return nullptr;
-  const RectTransform* rt = nullptr;
-  bool masked = false, target = false;
-  for (const auto& c : o.components()) {
-    const uint8_t tags = c->facilityTags();
-    if (!tags || c->IsDestroying()) continue;
-    if (tags & ui_tags::RECT_TRANSFORM) rt = static_cast<const RectTransform*>(c.get());
-    if (tags & ui_tags::RECT_MASK) masked = true;
-    if ((tags & ui_tags::CANVAS_GROUP) && c->enabled() && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts())
-      return nullptr;
-    if ((tags & ui_tags::GRAPHIC) && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget()) target = true;
-  }
-  std::optional<LazyPlacement> own;
-  if (rt) own.emplace(*rt, parent);
-  if (masked && own && !RectTransform::Contains(own->get(), p)) return nullptr;
-  LazyPlacement* below = own ? &*own : parent;
-  const auto& kids = o.transform().children();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (GameObject* hit = HitIn(*(*it)->gameObject(), p, below)) return hit;
-  return target && own && RectTransform::Contains(own->get(), p) ? &o : nullptr;
-}
 
 }  // namespace
 
@@ -134,30 +108,106 @@ GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
   // a stable insertion sort, without the buffer a library sort asks for.)
   for (size_t i = 1; i < canvases.size(); ++i)
     for (size_t k = i; k > 0 && canvases[k].sortingOrder < canvases[k - 1].sortingOrder; --k) std::swap(canvases[k], canvases[k - 1]);
-  // Asked every frame by the games' input, mostly with nothing changed since: the walk over every
-  // widget is made again only when the point, the canvases or the interface changed.
-  const uint64_t changes = Transform::InterfaceChanges();
-  const uint64_t destroys = Engine::Get().destroyRequests();
+  std::reverse(canvases.begin(), canvases.end());  // the topmost first, as they are tested
+  if (!HitListHolds(canvases)) BuildHitList(canvases);
+  return FirstHit(hitList_.targets, hitList_.masks, canvases, maskHolds_);
+}
+
+GameObject* EventSystem::FirstHit(const std::vector<HitTarget>& targets, const std::vector<HitArea>& masks,
+                                  const std::vector<CanvasAt>& canvases, std::vector<int8_t>& maskHolds) {
+  maskHolds.assign(masks.size(), 0);
+  auto inside = [&](const HitArea& a) { return a.invertible && a.rect.Contains(a.fromCanvas.Apply(canvases[a.canvas].point)); };
+  for (const HitTarget& t : targets) {
+    if (!inside(t.area)) continue;
+    bool masked = false;
+    for (int m = t.area.mask; m >= 0 && !masked; m = masks[m].mask) {
+      int8_t& holds = maskHolds[m];
+      if (holds == 0) holds = inside(masks[m]) ? 1 : -1;
+      masked = holds < 0;
+    }
+    if (!masked) return t.object.get();
+  }
+  return nullptr;
+}
+
+bool EventSystem::HitListHolds(const std::vector<CanvasAt>& canvases) const {
+  const HitList& l = hitList_;
   const Vector2 screenSize(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-  HitCache& c = hitCache_;
-  if (c.valid && c.screen == screen && c.screenSize == screenSize && c.interfaceChanges == changes &&
-      c.destroys == destroys && c.canvases == canvases)
-    return c.hit.get();
-  GameObject* found = nullptr;
-  for (auto it = canvases.rbegin(); it != canvases.rend() && !found; ++it)
-    found = HitIn(*it->canvas->gameObject(), it->point, nullptr);
-  c.valid = true;
-  c.screen = screen;
-  c.screenSize = screenSize;
-  c.interfaceChanges = changes;
-  c.destroys = destroys;
-  c.canvases = canvases;
-  c.hit = found;
-  return found;
+  if (!l.valid || l.screenSize != screenSize || l.interfaceChanges != Transform::InterfaceChanges() ||
+      l.destroys != Engine::Get().destroyRequests() || l.canvases.size() != canvases.size())
+    return false;
+  for (size_t i = 0; i < canvases.size(); ++i)
+    if (l.canvases[i].canvas != canvases[i].canvas || l.canvases[i].sortingOrder != canvases[i].sortingOrder ||
+        l.canvases[i].scale != canvases[i].scale)
+      return false;
+  return true;
+}
+
+// Depth first from the top of the drawing order down: later children first, then the object itself,
+// as the widgets are drawn the other way round. It reads the components' tags, not their types, and
+// hands each widget its parent's placement rather than walking back up for it.
+class EventSystem::HitCollector {
+ public:
+  HitCollector(std::vector<HitTarget>& targets, std::vector<HitArea>& masks)
+      : targets_(targets), masks_(masks) {}
+
+  void Walk(GameObject& o, LazyPlacement* parent, int canvas, int mask) {
+    if (!o.activeInHierarchy() || o.IsDestroying()) return;
+    const RectTransform* rt = nullptr;
+    bool masked = false, target = false;
+    for (const auto& c : o.components()) {
+      const uint8_t tags = c->facilityTags();
+      if (!tags || c->IsDestroying()) continue;
+      if (tags & ui_tags::RECT_TRANSFORM) rt = static_cast<const RectTransform*>(c.get());
+      if (tags & ui_tags::RECT_MASK) masked = true;
+      if ((tags & ui_tags::CANVAS_GROUP) && c->enabled() && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts())
+        return;
+      if ((tags & ui_tags::GRAPHIC) && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget()) target = true;
+    }
+    std::optional<LazyPlacement> own;
+    if (rt) own.emplace(*rt, parent);
+    if (masked && own) {
+      masks_.push_back(Area(own->get(), canvas, mask));
+      mask = static_cast<int>(masks_.size()) - 1;
+    }
+    LazyPlacement* below = own ? &*own : parent;
+    const auto& kids = o.transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) Walk(*(*it)->gameObject(), below, canvas, mask);
+    if (target && own) targets_.push_back({Area(own->get(), canvas, mask), &o});
+  }
+
+ private:
+  static HitArea Area(const RectTransform::Placement& at, int canvas, int mask) {
+    HitArea a;
+    a.rect = at.rect;
+    a.invertible = at.toCanvas.Inverse(a.fromCanvas);
+    a.canvas = canvas;
+    a.mask = mask;
+    return a;
+  }
+  std::vector<HitTarget>& targets_;
+  std::vector<HitArea>& masks_;
+};
+
+void EventSystem::BuildHitList(const std::vector<CanvasAt>& canvases) const {
+  HitList& l = hitList_;
+  l.valid = true;
+  l.screenSize = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  l.interfaceChanges = Transform::InterfaceChanges();
+  l.destroys = Engine::Get().destroyRequests();
+  l.canvases = canvases;
+  l.targets.clear();
+  l.masks.clear();
+  HitCollector collect(l.targets, l.masks);
+  for (size_t i = 0; i < canvases.size(); ++i) collect.Walk(*canvases[i].canvas->gameObject(), nullptr, static_cast<int>(i), -1);
 }
 
 GameObject* EventSystem::RaycastCanvas(const Canvas& canvas, const Vector2& screen) {
-  return HitIn(*canvas.gameObject(), canvas.ScreenToCanvas(screen), nullptr);
+  std::vector<HitTarget> targets;
+  std::vector<HitArea> masks;
+  HitCollector(targets, masks).Walk(*canvas.gameObject(), nullptr, 0, -1);
+  std::vector<int8_t> holds;
+  return FirstHit(targets, masks, {{&canvas, canvas.sortingOrder, canvas.scaleFactor(), canvas.ScreenToCanvas(screen)}}, holds);
 }
 
 GameObject* EventSystem::PressTargetAt(const Vector2& screen) const {

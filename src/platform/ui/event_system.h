@@ -18,6 +18,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
 
 class Canvas;
 class GameObject;
@@ -116,28 +117,47 @@ class EventSystem : public EngineService {
   void SceneUnloading() override {
     // The press loses its widget but stays the interface's: its release reaches no board of the next scene.
     data_ = {};
-    hitCache_ = {};
+    hitList_ = {};
   }
 
  private:
-  // The last answer of RaycastTop, with what it was worked out from: the point, the canvases it
-  // walked (in order, with the point in each one's space) and the counts of interface changes and of
-  // destructions. While all of them stand, the walk would find the same widget.
+  // The canvases RaycastTop tests, in order, with the point in each one's space.
   struct CanvasAt {
     const Canvas* canvas;
     int sortingOrder;
     float scale;
     Vector2 point;
-    bool operator==(const CanvasAt&) const = default;
   };
-  struct HitCache {
+  // What the walk over every shown widget would test, in the order it tests it, kept while the
+  // interface, the destructions, the screen size and the canvases (their order and scales) stand: a
+  // pointer moving over an unchanged screen costs a look at these instead of the walk. An area is a
+  // rectangle with the map from its canvas's pixels into it, on one of the canvases, under the masks
+  // chained from `mask` (an index into masks, -1 for none).
+  struct HitArea {
+    Rect2 rect;
+    Affine2 fromCanvas;
+    bool invertible = false;
+    int canvas = 0;
+    int mask = -1;
+  };
+  struct HitTarget {
+    HitArea area;
+    Ref<GameObject> object;
+  };
+  struct HitList {
     bool valid = false;
-    Vector2 screen{0.0f};
     Vector2 screenSize{0.0f};
     uint64_t interfaceChanges = 0, destroys = 0;
-    std::vector<CanvasAt> canvases;
-    Ref<GameObject> hit;
+    std::vector<CanvasAt> canvases;  // their points aside
+    std::vector<HitTarget> targets;  // raycast targets, the first hit wins
+    std::vector<HitArea> masks;      // each one's mask is the next mask up
   };
+  class HitCollector;
+  bool HitListHolds(const std::vector<CanvasAt>& canvases) const;
+  void BuildHitList(const std::vector<CanvasAt>& canvases) const;
+  // The first target of the list whose area and masks hold the point of its canvas.
+  static GameObject* FirstHit(const std::vector<HitTarget>& targets, const std::vector<HitArea>& masks,
+                              const std::vector<CanvasAt>& canvases, std::vector<int8_t>& maskHolds);
 
   void Press(GameObject* hit, bool overInterface);
   // True when the widget came on screen after `since` (unscaled seconds).
@@ -149,6 +169,7 @@ class EventSystem : public EngineService {
   PointerEventData data_;
   bool pressOverInterface_ = false;
   Vector2 last_{0.0f};
-  mutable HitCache hitCache_;
+  mutable HitList hitList_;
   mutable std::vector<CanvasAt> canvasesNow_;
+  mutable std::vector<int8_t> maskHolds_;  // per mask, for one point: 0 not yet known, 1 inside, -1 outside
 };

@@ -86,6 +86,12 @@ class RectTransform : public Behaviour {
   RectTransform* parentRect() const;
   Canvas* canvas() const;
 
+  // Scales how the widget and everything below it are drawn, about the widget's centre, and nothing
+  // else: what the pointer hits stays where the transform puts it. For the feedback of a press (a
+  // button that shrinks under the finger must still take the release at its edge); panels that
+  // move or zoom use the transform.
+  float drawScale = 1.0f;
+
   // When the widget last came on screen (unscaled seconds): a widget that has just appeared takes no
   // tap meant for what was there before it (see EventSystem::newWidgetGuard).
   double shownAt() const { return shownAt_; }
