@@ -12,10 +12,9 @@ const h = require('./harness');
 
 test('a script gives the same trace in the page as headless', async () => {
   const script = path.join(__dirname, 'compare.script');
-  const game = path.resolve(h.ROOT, process.env.BUILD_DIR || 'build', 'apps/merge-game/merge-game');
-  assert.ok(fs.existsSync(game), `${game} is missing: scripts/build.sh builds it`);
+  assert.ok(fs.existsSync(h.GAME), `${h.GAME} is missing: scripts/build.sh builds it`);
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'mg-web-compare-'));
-  const headless = execFileSync(game, ['--headless', '--seed', '5', '--data-dir', dataDir, '--script', script,
+  const headless = execFileSync(h.GAME, ['--headless', '--seed', '5', '--data-dir', dataDir, '--script', script,
                                        '--set', 'LINK_BASE=none'], { encoding: 'utf8' })
     .split('\n').filter(Boolean).map((l) => l.split(dataDir).join('/save'));
   fs.rmSync(dataDir, { recursive: true, force: true });

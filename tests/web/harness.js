@@ -7,6 +7,10 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 
 const ROOT = path.resolve(__dirname, '../..');
+// The native build: the game (run headless beside the page) and the mediation back end.
+const BUILD = path.resolve(ROOT, process.env.BUILD_DIR || 'build');
+const GAME = path.join(BUILD, 'apps/merge-game/merge-game');
+const BACK_END = path.join(BUILD, 'apps/mediation-server/mediation-server');
 const PAGE_DIR = process.env.MG_WEB_PAGE || path.join(ROOT, 'build-web/page');
 // The pictures the tests take of the page, as a player sees it.
 const SHOTS = path.join(ROOT, 'build-web/shots');
@@ -25,6 +29,25 @@ function serve(folder = PAGE_DIR) {
       if (m) resolve({ url: m[1], stop: () => child.kill() });
     });
     child.on('exit', (code) => reject(new Error(`the page server ended (${code}): ${out}`)));
+  });
+}
+
+// The mediation back end on port 0 with its settings and database in `dir` (the settings given, the
+// port and database added) and the shipped configuration as version 1; resolves with the process and
+// the address it prints.
+function startBackEnd(dir, settings = {}) {
+  const file = path.join(dir, 'server.json');
+  fs.writeFileSync(file, JSON.stringify({ port: 0, database: path.join(dir, 'mediation.db'), ...settings }));
+  const child = spawn(BACK_END, ['--settings', file, '--push-file', path.join(ROOT, 'data/ad_config.json')],
+    { stdio: ['ignore', 'pipe', fs.openSync(path.join(dir, 'server.log'), 'a')] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /listening on (http:\/\/\S+)/.exec(out);
+      if (m) resolve({ child, base: m[1] });
+    });
+    child.on('exit', (code) => reject(new Error(`the back end ended (${code}): ${out}`)));
   });
 }
 
@@ -186,6 +209,6 @@ async function waitForSaved(page) {
 const savedGameData = (page) => page.evaluate(() => JSON.parse(new TextDecoder().decode(FS.readFile('/save/GameData.json'))));
 
 module.exports = {
-  ROOT, PAGE_DIR, SHOTS, PHONE, DESKTOP, serve, launch, openGame, trace, waitForTrace, waitForObject, waitForPressable,
+  ROOT, BUILD, GAME, BACK_END, PAGE_DIR, SHOTS, PHONE, DESKTOP, serve, startBackEnd, launch, openGame, trace, waitForTrace, waitForObject, waitForPressable,
   toPage, click, press, mouseDrag, touchSession, shareOfDetail, untimed, keepTrace, waitForSaved, savedGameData,
 };
