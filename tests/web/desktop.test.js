@@ -7,18 +7,10 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const h = require('./harness');
 
-let server, browser;
-test.before(async () => {
-  server = await h.serve();
-  browser = await h.launch();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const shared = h.sharedPage(test);
 
 test('on a desktop the links open tabs, Escape is the back key and a shared screenshot downloads', async () => {
-  const { context, page, errors } = await h.openGame(browser, server.url, { viewport: h.DESKTOP });
+  const { context, page, errors } = await h.openGame(shared.browser, shared.server.url, { viewport: h.DESKTOP });
   try {
     await h.waitForTrace(page, /scene MainMenu \(build \d+\) loaded/, 40000);
     const canvas = await page.locator('#canvas').boundingBox();
@@ -41,7 +33,7 @@ test('on a desktop the links open tabs, Escape is the back key and a shared scre
     await h.press(page, 'Canvas/ModeSelection/Play2D');
     await h.waitForTrace(page, /scene MergeGameplay \(build \d+\) loaded/);
     await h.waitForPressable(page, 'Canvas/Pause');
-    const board = await h.shareOfDetail(page, 'desktop-fruit-drop.png');
+    const board = await h.shareOfDetail(page, 'web-desktop-fruit-drop.png');
     assert.ok(board.detail > 0.2, `the board is drawn (${JSON.stringify(board)})`);
     await page.keyboard.press('Escape');
     await h.press(page, 'Canvas/PausePanel/Menu');
@@ -51,7 +43,7 @@ test('on a desktop the links open tabs, Escape is the back key and a shared scre
     await h.press(page, 'Canvas/ModeSelection/Play3D');
     await h.waitForTrace(page, /scene GamePlay \(build \d+\) loaded/, 30000, menu);
     await h.waitForPressable(page, 'Canvas/Pages/MenuPage/Play');
-    const battle = await h.shareOfDetail(page, 'desktop-battle.png');
+    const battle = await h.shareOfDetail(page, 'web-desktop-battle.png');
     assert.ok(battle.detail > 0.2, `the battle menu is drawn (${JSON.stringify(battle)})`);
     const downloaded = page.waitForEvent('download', { timeout: 10000 });
     await h.press(page, 'Canvas/Pages/MenuPage/Share');

@@ -12,8 +12,9 @@ const BUILD = path.resolve(ROOT, process.env.BUILD_DIR || 'build');
 const GAME = path.join(BUILD, 'apps/merge-game/merge-game');
 const BACK_END = path.join(BUILD, 'apps/mediation-server/mediation-server');
 const PAGE_DIR = process.env.MG_WEB_PAGE || path.join(ROOT, 'build-web/page');
-// The pictures the tests take of the page, as a player sees it.
-const SHOTS = path.join(ROOT, 'build-web/shots');
+// The pictures the tests take of the page, as a player sees it ($WEB_SHOTS; scripts/screenshots.sh
+// points it at docs/screenshots).
+const SHOTS = process.env.WEB_SHOTS ? path.resolve(process.env.WEB_SHOTS) : path.join(ROOT, 'build-web/shots');
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const CHROMIUM_ARGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
 
@@ -53,6 +54,21 @@ function startBackEnd(dir, settings = {}) {
 
 async function launch() {
   return chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+}
+
+// The page's server and a browser for the tests of one file (node:test's `test`), started before
+// the first and stopped after the last: { server, browser } once they run.
+function sharedPage(test) {
+  const shared = {};
+  test.before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  test.after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) shared.server.stop();
+  });
+  return shared;
 }
 
 // The screens the tests look at the page on: a phone held upright and a desktop window.
@@ -209,6 +225,6 @@ async function waitForSaved(page) {
 const savedGameData = (page) => page.evaluate(() => JSON.parse(new TextDecoder().decode(FS.readFile('/save/GameData.json'))));
 
 module.exports = {
-  ROOT, BUILD, GAME, BACK_END, PAGE_DIR, SHOTS, PHONE, DESKTOP, serve, startBackEnd, launch, openGame, trace, waitForTrace, waitForObject, waitForPressable,
+  ROOT, BUILD, GAME, BACK_END, PAGE_DIR, SHOTS, PHONE, DESKTOP, serve, startBackEnd, launch, sharedPage, openGame, trace, waitForTrace, waitForObject, waitForPressable,
   toPage, click, press, mouseDrag, touchSession, shareOfDetail, untimed, keepTrace, waitForSaved, savedGameData,
 };

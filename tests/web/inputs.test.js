@@ -5,15 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-let server, browser;
-test.before(async () => {
-  server = await h.serve();
-  browser = await h.launch();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const shared = h.sharedPage(test);
 
 const dropX = (line) => Number(/at x (-?[\d.]+)/.exec(line)[1]);
 
@@ -41,7 +33,7 @@ function storedInIndexedDb(page, file) {
 }
 
 test('on the fruit board a second finger is ignored, back is the back key, a hidden page loses focus and is saved', async () => {
-  const { context, page, errors } = await h.openGame(browser, server.url, { touch: true });
+  const { context, page, errors } = await h.openGame(shared.browser, shared.server.url, { touch: true });
   try {
     await h.waitForTrace(page, /scene MainMenu \(build \d+\) loaded/, 40000);
     const touch = await h.touchSession(page);

@@ -5,15 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-let server, browser;
-test.before(async () => {
-  server = await h.serve();
-  browser = await h.launch();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const shared = h.sharedPage(test);
 
 // A drop: the finger goes down over the box, holds while the cloud glides there, and lifts. Returns
 // the trace's line for it.
@@ -26,7 +18,7 @@ async function drop(page, touch, x) {
 }
 
 test('fruit drop and the merge battle, played with touch and mouse, then found again after a reload', async () => {
-  const { context, page, errors } = await h.openGame(browser, server.url, { touch: true });
+  const { context, page, errors } = await h.openGame(shared.browser, shared.server.url, { touch: true });
   try {
     // The splashes, then the mode selection; no error from the page before the first touch.
     await h.waitForTrace(page, /scene MainMenu \(build \d+\) loaded/, 40000);
@@ -46,7 +38,7 @@ test('fruit drop and the merge battle, played with touch and mouse, then found a
     const score = Number(/score (\d+)/.exec(merge)[1]);
     assert.ok(score > 0, merge);
     assert.match(await page.evaluate(() => window.mergeGame.describe('Canvas/Score')), /^"\d+"$/);
-    const board = await h.shareOfDetail(page, 'phone-fruit-drop.png');
+    const board = await h.shareOfDetail(page, 'web-phone-fruit-drop.png');
     assert.ok(board.detail > 0.2 && board.colours > 20, `the board is drawn (${JSON.stringify(board)})`);
 
     // Back to the menu through the pause panel; leaving saves the best score.
@@ -75,11 +67,12 @@ test('fruit drop and the merge battle, played with touch and mouse, then found a
     const level2 = (await h.trace(page)).length;
     await h.press(page, 'Canvas/Pages/MenuPage/CardPanel/UnitCards/sword');
     await h.waitForTrace(page, /Tutorial step 5/, 10000, level2);
+    await page.waitForTimeout(500);  // the new unit lands
+    const battle = await h.shareOfDetail(page, 'web-phone-battle.png');
+    assert.ok(battle.detail > 0.2 && battle.colours > 20, `the battle menu is drawn (${JSON.stringify(battle)})`);
     await h.mouseDrag(page, [540, 918], [310, 657]);  // the archer of "Quad (12)" onto the one of "Quad (1)"
     await h.waitForTrace(page, /Merge reveal: archar generation 1/, 10000, level2);
     await h.press(page, 'Canvas/MergePanel/GotIt');
-    const battle = await h.shareOfDetail(page, 'phone-battle.png');
-    assert.ok(battle.detail > 0.2 && battle.colours > 20, `the battle menu is drawn (${JSON.stringify(battle)})`);
     await h.press(page, 'Canvas/Pages/MenuPage/Play');
     await h.press(page, 'Canvas/Pages/GameOverPage/Next', 120000);
     const level3 = (await h.trace(page)).length;
