@@ -219,5 +219,10 @@ cmake --build "$BUILD_DIR" --target mediation-server > /dev/null
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent &&
   BUILD_DIR="$BUILD_DIR" CONSOLE_SHOTS="../../$OUT" node --test --test-concurrency=1 console.test.js > "$WORK/console.txt" 2>&1) ||
   { cat "$WORK/console.txt"; exit 1; }
+
+# The page in Debian's Chromium on a phone and a desktop: the browser tests take the shots.
+scripts/web.sh --build-only > "$WORK/web-build.txt" 2>&1 || { cat "$WORK/web-build.txt"; exit 1; }
+(cd tests/web && BUILD_DIR="$BUILD_DIR" WEB_SHOTS="../../$OUT" node --test --test-concurrency=2 play.test.js desktop.test.js \
+  > "$WORK/web.txt" 2>&1) || { cat "$WORK/web.txt"; exit 1; }
 ls "$OUT"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The browser build: installs what it needs (scripts/setup.sh), builds the libraries from Debian's
-# source packages once (scripts/web-libs.sh keeps them in build-web/libs by version), builds the game
-# into build-web/page/ and serves that folder on a local port, printed when it listens.
+# source packages once (scripts/web-libs.sh keeps them in build-web/libs, and a copy outside the
+# checkout, while their versions stay the same), builds the game into build-web/page/ and serves
+# that folder on a local port, printed when it listens.
 #   scripts/web.sh [--port N] [--build-only]      (N = 0 picks a free port; default 8080)
+#   scripts/web.sh --setup-only                   install what the build needs, and stop
 set -euo pipefail
 cd "$(dirname "$0")/.."
 PORT=8080
@@ -11,10 +13,12 @@ while [ $# -gt 0 ]; do
   case $1 in
     --port) PORT=$2; shift 2 ;;
     --build-only) SERVE=0; shift ;;
-    *) echo "web.sh: unknown argument $1 (--port N, --build-only)" >&2; exit 2 ;;
+    --setup-only) SERVE=setup; shift ;;
+    *) echo "web.sh: unknown argument $1 (--port N, --build-only, --setup-only)" >&2; exit 2 ;;
   esac
 done
 scripts/setup.sh emscripten node-acorn chromium tcl
+if [ "$SERVE" = setup ]; then exit 0; fi
 WEB_DIR=${WEB_DIR:-build-web}
 export NODE_PATH=/usr/share/nodejs
 export WEB_LIBS=${WEB_LIBS:-$PWD/$WEB_DIR/libs}

@@ -14,16 +14,18 @@
     ready: false,        // main has started the first scene
     ended: false,        // the run ended (a script's end, or quit)
     storage: 'loading',  // 'indexeddb' once the saved data is read, 'memory' when the browser refuses
+    saving: false,       // a copy of the data folder into IndexedDB is under way
     startedAt: performance.now(),
     // The state of the sound's audio context: 'suspended' until the first touch, then 'running'.
     sound: function () { return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'; },
     describe: function (path) { return Module.ccall('mg_describe', 'string', ['string'], [path]); },
-    // The widget's box in screen pixels (1080 x 1920, origin bottom left), or null when not shown.
+    // The widget's box in screen pixels (1080 x 1920, origin bottom left), or null when not shown;
+    // `pressable` when a press at its centre would reach it now (uncovered, past the tap guard).
     where: function (path) {
       var t = Module.ccall('mg_where', 'string', ['string'], [path]);
       if (!t) return null;
       var v = t.split(' ').map(Number);
-      return {x: v[0], y: v[1], width: v[2], height: v[3]};
+      return {x: v[0], y: v[1], width: v[2], height: v[3], pressable: v[4] === 1};
     },
   };
 
@@ -45,7 +47,7 @@
   function syncOut() {
     if (refused || hook.storage !== 'indexeddb') return;
     if (syncing) { again = true; return; }
-    syncing = true;
+    syncing = hook.saving = true;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err && !refused) {
@@ -53,6 +55,7 @@
         say('storage: the browser stopped keeping the game\'s data (' + err + '); playing on without saving');
       }
       if (again) { again = false; syncOut(); }
+      hook.saving = syncing;
     });
   }
   document.addEventListener('visibilitychange', function () { if (document.hidden) syncOut(); });

@@ -142,6 +142,7 @@ TEST_F(PointerRoutingTest, APopUpBlocksWhatIsUnderItUnlessItsGroupLetsThePointer
   engine->AddService(std::make_unique<Cover>());
   Tap(540, 960);
   EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(EventSystem::current()->PressTargetAt({540, 960}), nullptr);
   EXPECT_TRUE(EventSystem::IsPointOverUI({10, 10}));
 }
 
@@ -215,6 +216,7 @@ TEST_F(PointerRoutingTest, AWidgetJustShownTakesNoTapAndAPressFromBeforeItNeverC
   // A tap that lands just as the panel opens goes nowhere: not to the button, not through the panel.
   panel->SetActive(true);
   RunFor(EventSystem::current()->newWidgetGuard - 2 * kFrame);
+  EXPECT_EQ(EventSystem::current()->PressTargetAt({540, 960}), nullptr) << "what a press would reach: nothing yet";
   Pointer(PointerEvent::Down, 540, 960);
   EXPECT_TRUE(EventSystem::IsPressOverGameObject());
   Pointer(PointerEvent::Up, 540, 960);
@@ -222,6 +224,7 @@ TEST_F(PointerRoutingTest, AWidgetJustShownTakesNoTapAndAPressFromBeforeItNeverC
   EXPECT_TRUE(log.Contains("A press on Canvas/Panel/Button right after it came on screen is ignored"));
   Tap(540, 960);  // the guard has run out
   EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(EventSystem::current()->PressTargetAt({540, 960}), GameObject::Find("Canvas/Panel/Button"));
 
   // A press that began before the panel (re)opened never clicks it, held however long.
   struct Case {

@@ -5,42 +5,23 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { spawn, spawnSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const h = require('./harness');
 
-const BUILD = process.env.BUILD_DIR ? path.resolve(h.ROOT, process.env.BUILD_DIR) : path.join(h.ROOT, 'build');
-const SERVER = path.join(BUILD, 'apps/mediation-server/mediation-server');
-const GAME = path.join(BUILD, 'apps/merge-game/merge-game');
-const SHOTS = process.env.CONSOLE_SHOTS ? path.resolve(process.env.CONSOLE_SHOTS) : path.join(BUILD, 'console-shots');
+const SHOTS = process.env.CONSOLE_SHOTS ? path.resolve(process.env.CONSOLE_SHOTS) : path.join(h.BUILD, 'console-shots');
 const TOKEN = 'console-browser-test-token';
 
 let dir, server, base, browser;
-
-// The back end on port 0 with the shipped configuration as version 1.
-function startServer() {
-  fs.writeFileSync(path.join(dir, 'server.json'), JSON.stringify({ port: 0, database: path.join(dir, 'mediation.db'), push_token: TOKEN }));
-  const child = spawn(SERVER, ['--settings', path.join(dir, 'server.json'), '--push-file', path.join(h.ROOT, 'data/ad_config.json')],
-    { stdio: ['ignore', 'pipe', fs.openSync(path.join(dir, 'server.log'), 'a')] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = /listening on (http:\/\/\S+)/.exec(out);
-      if (m) resolve({ child, base: m[1] });
-    });
-    child.on('exit', (code) => reject(new Error(`the server ended (${code}): ${out}`)));
-  });
-}
 
 // The game played headless against the back end up to the mode selection's interstitial
 // (choosing a mode asks for the LevelSelection placement's, placement 1); its trace.
 function playGame(name) {
   const script = path.join(dir, 'interstitial.script');
   fs.writeFileSync(script, 'wait-scene MainMenu 20\nwait 1\npress Canvas/ModeSelection/Play2D\nwait 5\n');
-  const r = spawnSync(GAME, ['--headless', '--data-dir', path.join(dir, `game-${name}`), '--script', script, '--set', `LINK_BASE=${base}`],
+  const r = spawnSync(h.GAME, ['--headless', '--data-dir', path.join(dir, `game-${name}`), '--script', script, '--set', `LINK_BASE=${base}`],
     { encoding: 'utf8', timeout: 120000 });
   assert.strictEqual(r.status, 0, r.stdout + r.stderr);
   return r.stdout + r.stderr;
@@ -48,10 +29,10 @@ function playGame(name) {
 const interstitialLine = (trace) => (/Showing interstitial ad (\S+) at scene index 1/.exec(trace) || [])[1];
 
 test.before(async () => {
-  for (const f of [SERVER, GAME]) if (!fs.existsSync(f)) throw new Error(`${f} is not built: run scripts/build.sh`);
+  for (const f of [h.BACK_END, h.GAME]) if (!fs.existsSync(f)) throw new Error(`${f} is not built: run scripts/build.sh`);
   dir = fs.mkdtempSync(path.join(os.tmpdir(), 'console-test-'));
   fs.mkdirSync(SHOTS, { recursive: true });
-  ({ child: server, base } = await startServer());
+  ({ child: server, base } = await h.startBackEnd(dir, { push_token: TOKEN }));
   browser = await h.launch();
 });
 test.after(async () => {

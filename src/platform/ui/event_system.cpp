@@ -36,6 +36,12 @@ bool Execute(GameObject* o, PointerEventData& e, void (H::*fn)(PointerEventData&
   return !targets.empty();
 }
 
+// The widget a press on `hit` goes to: the one handling the press itself, else the one clicked.
+GameObject* PressHandlerOf(GameObject* hit) {
+  GameObject* down = HandlerOf<IPointerDownHandler>(hit);
+  return down ? down : HandlerOf<IPointerClickHandler>(hit);
+}
+
 bool Contains(const std::vector<GameObject*>& v, GameObject* o) { return std::find(v.begin(), v.end(), o) != v.end(); }
 
 std::vector<GameObject*> Chain(GameObject* o) {
@@ -204,6 +210,13 @@ GameObject* EventSystem::RaycastCanvas(const Canvas& canvas, const Vector2& scre
   return FirstHit(targets, masks, {{&canvas, canvas.sortingOrder, canvas.scaleFactor(), canvas.ScreenToCanvas(screen)}}, holds);
 }
 
+GameObject* EventSystem::PressTargetAt(const Vector2& screen) const {
+  if (Engine::Get().ScreenCoveredAt(screen)) return nullptr;
+  GameObject* target = PressHandlerOf(RaycastTop(screen));
+  if (!target || ShownAfter(*target, Time::realtimeSinceStartup() - newWidgetGuard)) return nullptr;
+  return target;
+}
+
 void EventSystem::EnterExit(GameObject* hit) {
   GameObject* old = data_.pointerEnter.get();
   if (old == hit) return;
@@ -225,7 +238,7 @@ void EventSystem::Press(GameObject* hit, bool overInterface) {
   EnterExit(hit);
   data_.rawPointerPress = hit;
   GameObject* down = HandlerOf<IPointerDownHandler>(hit);
-  GameObject* pressTarget = down ? down : HandlerOf<IPointerClickHandler>(hit);
+  GameObject* pressTarget = PressHandlerOf(hit);
   if (pressTarget && ShownAfter(*pressTarget, data_.pressTime - newWidgetGuard)) {
     // It still blocks what lies under it; it only takes nothing.
     Debug::Log("A press on " + pressTarget->Path() + " right after it came on screen is ignored");

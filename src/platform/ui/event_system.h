@@ -105,6 +105,10 @@ class EventSystem : public EngineService {
   GameObject* RaycastTop(const Vector2& screen) const;
   // The topmost raycast target of one canvas under a screen point, whatever covers that canvas.
   static GameObject* RaycastCanvas(const Canvas& canvas, const Vector2& screen);
+  // What a press at a screen point would reach now: the widget that takes it, or nullptr when an
+  // overlay covers the point, nothing there takes a press, or the widget came on screen within the
+  // guard.
+  GameObject* PressTargetAt(const Vector2& screen) const;
   // Delivers a click to one object as the pointer would (down, up, click), wherever it is drawn.
   void Click(GameObject& target);
 
