@@ -78,8 +78,9 @@ void CameraController::LateUpdate() {
     // The column's ends, each with room enough for the column's girth and half its height.
     const float half = (f.top - f.bottom) * scale * 0.5f;
     const Vector3 mid = foot + Vec3::up * ((f.bottom + f.top) * 0.5f * scale);
-    points_.push_back({axes(mid + Vec3::up * half * 0.5f), std::hypot(r, half * 0.5f)});
-    points_.push_back({axes(mid - Vec3::up * half * 0.5f), std::hypot(r, half * 0.5f)});
+    const float room = std::hypot(r, half * 0.5f);
+    points_.push_back({axes(mid + Vec3::up * half * 0.5f), room});
+    points_.push_back({axes(mid - Vec3::up * half * 0.5f), room});
   }
   const Vector3 fit = Fit(*cam, axes(target->transform().position()));
   const Vector3 now = axes(cam->transform().position());

@@ -31,9 +31,12 @@ void ScoreHandler::Update() {
     if (canvas->activeSelf()) canvas->SetActive(false);
     return;
   }
-  const LevelController* lc = Controller::Level();
-  if (lc && lc->startFight && !canvas->activeSelf()) canvas->SetActive(true);
-  if (!canvas->activeSelf()) return;
+  if (!canvas->activeSelf()) {
+    const LevelController* lc = Controller::Level();
+    if (!lc || !lc->startFight) return;
+    canvas->SetActive(true);
+    if (!canvas->activeSelf()) return;
+  }
   if (Image* bar = healthBar.get(); bar && bar->fillAmount != paintedFill_) {
     bar->color = HealthColor(bar->fillAmount);
     paintedFill_ = bar->fillAmount;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "battle/attack_handler.h"
 #include "battle/common_view.h"
@@ -16,6 +18,7 @@ namespace {
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 // A bounce: 0 at the start and end of each period, 1 in its middle.
 float Hop(float t, float period) { return std::fabs(std::sin(Mathf::PI * t / period)); }
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 void UnitBodyView::TakeParts() {
@@ -27,8 +30,8 @@ void UnitBodyView::Update() {
   CommonView* u = unit.get();
   if (!u || hidden_) return;
   const float now = Time::time();
-  const LevelController* lc = Controller::Level();
-  if (!hasParts_ && lc && lc->startFight) TakeParts();
+  if (!hasParts_)
+    if (const LevelController* lc = Controller::Level(); lc && lc->startFight) TakeParts();
 
   if (lastHealth_ >= 0 && u->totalHealth < lastHealth_) hitAt_ = now;
   lastHealth_ = u->totalHealth;
@@ -50,8 +53,9 @@ void UnitBodyView::Update() {
   if (GameObject* m = model.get()) {
     const Pose pose = PoseNow(*u, now);
     if (!(pose == posed_)) {
-      m->transform().SetLocalPosition(pose.offset);
-      m->transform().SetLocalEulerAngles(pose.euler);
+      // Only the half that changed is set again (a turn costs a quaternion).
+      if (!SameBits(pose.offset, posed_.offset)) m->transform().SetLocalPosition(pose.offset);
+      if (!SameBits(pose.euler, posed_.euler)) m->transform().SetLocalEulerAngles(pose.euler);
       posed_ = pose;
     }
   }
@@ -73,7 +77,7 @@ UnitBodyView::Pose UnitBodyView::PoseNow(const CommonView& u, float now) const {
   const Animator* a = u.Anim();
   if (!a) return pose;
   // One look at the state that plays (the flags' own order of precedence) rather than at each flag.
-  const std::string& state = a->currentParameter();
+  const std::string_view state = a->currentParameter();
   const float t = a->stateTime();
   if (state == CommonView::runHash) {
     pose.offset.y = 0.13f * Hop(t, 0.27f);

@@ -3,6 +3,7 @@
 #include <glm/gtc/noise.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include <cmath>
 #include <cstdio>
 
 namespace Mathf {
@@ -33,11 +34,20 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
 }  // namespace Vec3
 
 namespace Quat {
+namespace {
+// A turn about a unit axis. A turn by +0 is the identity exactly as angleAxis makes it (a cosine of 1
+// and sines of +0), without working out either: most Euler angles that are set have an axis at 0.
+Quaternion AxisTurn(float radians, const Vector3& axis) {
+  if (radians == 0 && !std::signbit(radians)) return Quaternion(1, 0, 0, 0);
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 Quaternion Euler(const Vector3& d) {
   const Vector3 r = d * Mathf::Deg2Rad;
-  const Quaternion qx = glm::angleAxis(r.x, Vector3(1, 0, 0));
-  const Quaternion qy = glm::angleAxis(r.y, Vector3(0, 1, 0));
-  const Quaternion qz = glm::angleAxis(r.z, Vector3(0, 0, 1));
+  const Quaternion qx = AxisTurn(r.x, Vector3(1, 0, 0));
+  const Quaternion qy = AxisTurn(r.y, Vector3(0, 1, 0));
+  const Quaternion qz = AxisTurn(r.z, Vector3(0, 0, 1));
   return qy * qx * qz;
 }
 

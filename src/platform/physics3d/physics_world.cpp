@@ -343,13 +343,12 @@ struct PhysicsWorld3D::Impl {
       if (!b->removed) continue;
       if (b->inWorld) Remove(b->body.get());
       b->inWorld = false;
-      for (auto& c : cols)
-        if (c->body == b.get()) {
-          c->body = nullptr;
-          c->fresh = true;  // finds its body again
-        }
     }
     for (auto& c : cols) {
+      if (c->body && c->body->removed) {
+        c->body = nullptr;
+        c->fresh = true;  // finds its body again
+      }
       if (!c->removed) continue;
       if (c->object) Remove(c->object.get());
       if (c->child && c->body) Detach(*c->body);
