@@ -37,7 +37,7 @@ namespace Quat {
 namespace {
 // A turn about a unit axis. A turn by +0 is the identity exactly as angleAxis makes it (a cosine of 1
 // and sines of +0), without working out either: most Euler angles that are set have an axis at 0.
-Quaternion AxisTurn(float radians, const Vector3& axis) {
+[[gnu::always_inline]] inline Quaternion AxisTurn(float radians, const Vector3& axis) {
   if (radians == 0 && !std::signbit(radians)) return Quaternion(1, 0, 0, 0);
   return glm::angleAxis(radians, axis);
 }
@@ -76,7 +76,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
-  return glm::angleAxis(degrees * Mathf::Deg2Rad, Vec3::Normalized(axis));
+  // The vertical, the usual axis, is its own normal exactly.
+  return glm::angleAxis(degrees * Mathf::Deg2Rad, axis == Vec3::up ? axis : Vec3::Normalized(axis));
 }
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
