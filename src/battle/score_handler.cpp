@@ -42,7 +42,7 @@ void ScoreHandler::Update() {
     paintedFill_ = bar->fillAmount;
   }
   Transform& t = canvas->transform();
-  if (turnedAt_.Holds(t)) return;  // nothing above it moved or turned
+  if (turnedAt_.HoldsForTurn(t)) return;  // nothing above it turned
   const Quaternion q = t.rotation();
   turnedAt_.Take();
   if (q == turnedFor_) return;  // the unit has not turned since

@@ -115,7 +115,7 @@ GameObject* Engine::NewObject(const std::string& name, Transform* parent) {
   scene->objects_.push_back(std::move(obj));
   if (parent) {
     raw->transform_.parent_ = parent;
-    raw->transform_.Touch(true);
+    raw->transform_.Touch(Transform::PARENT);
     parent->children_.push_back(&raw->transform_);
   }
   if (buildDepth_ > 0) {

@@ -24,6 +24,9 @@ class TransformStamp {
   // No local scale and no parent in the chain changed since (moves and turns do not count): what the
   // scale in the world and the place in the tree depend on.
   bool HoldsForScale(const Transform& t) const;
+  // No local rotation and no parent in the chain changed since (moves and scalings do not count):
+  // what the rotation in the world depends on.
+  bool HoldsForTurn(const Transform& t) const;
   // Calls f(Transform&) for each transform changed since the Take that still exists (one changed
   // several times may come several times), so that a caller visits only what changed. False, and no
   // call, when more changes were made since than the engine remembers (then look at everything).
@@ -41,7 +44,7 @@ class TransformStamp {
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) { Touch(true); }
+  explicit Transform(GameObject* owner) : owner_(owner) { Touch(PARENT); }
   ~Transform() { ForgetChanges(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -57,12 +60,12 @@ class Transform {
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
-    Touch();
+    Touch(ROTATION);
   }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    Touch(true);
+    Touch(SCALE);
   }
   Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
@@ -112,13 +115,21 @@ class Transform {
   friend class Engine;
   friend class TransformStamp;
   void DetachFromParent();
-  // scaleOrParent: the local scale or the parent changed too.
-  void Touch(bool scaleOrParent = false) {
+  // What a change touched besides the local position (a move alone is POSITION).
+  enum Change : unsigned { POSITION = 0, ROTATION = 1, SCALE = 2, PARENT = ROTATION | SCALE };
+  void Touch(unsigned change = POSITION) {
     stamp_ = ++s_latestStamp;
     s_changes[stamp_ % kRememberedChanges] = this;
-    if (scaleOrParent) scaleStamp_ = stamp_;
-    if (scaleOrParent || carriesInterface_) ++s_interfaceChanges;
+    if (change & ROTATION) turnStamp_ = stamp_;
+    if (change & SCALE) scaleStamp_ = stamp_;
+    if (change != POSITION) inverseStale_ = true;
+    if ((change & SCALE) || carriesInterface_) ++s_interfaceChanges;
   }
+  // What undoes the local rotation and scale (a scale of 0 undoes to 0), worked out again after
+  // either changed.
+  void RefreshInverse() const;
+  // The inverse of the rotation in the world.
+  Quaternion InverseRotation() const;
   void ForgetChanges();
 
   // The latest changes, each at its stamp modulo the size: every stamp is one change, so the entries
@@ -130,6 +141,7 @@ class Transform {
   GameObject* owner_;
   Transform* parent_ = nullptr;
   uint64_t stamp_ = 0;
+  uint64_t turnStamp_ = 0;
   uint64_t scaleStamp_ = 0;
   bool carriesInterface_ = false;  // an interface component was added to its object
   // The world values as last worked out, and when.
@@ -137,6 +149,9 @@ class Transform {
   mutable Vector3 position_{0.0f};
   mutable Quaternion rotation_{1, 0, 0, 0};
   mutable Vector3 lossyScale_{1.0f};
+  mutable bool inverseStale_ = true;
+  mutable Quaternion inverseRotation_{1, 0, 0, 0};
+  mutable Vector3 inverseScale_{1.0f};
   std::vector<Transform*> children_;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
@@ -158,6 +173,13 @@ inline bool TransformStamp::HoldsForScale(const Transform& t) const {
   if (at_ == 0) return false;
   for (const Transform* p = &t; p; p = p->parent_)
     if (p->scaleStamp_ > at_) return false;
+  return true;
+}
+
+inline bool TransformStamp::HoldsForTurn(const Transform& t) const {
+  if (at_ == 0) return false;
+  for (const Transform* p = &t; p; p = p->parent_)
+    if (p->turnStamp_ > at_) return false;
   return true;
 }
 
