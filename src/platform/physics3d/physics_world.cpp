@@ -105,6 +105,36 @@ struct PhysicsWorld3D::Impl {
     }
   };
 
+  // What the contact walk needs of a Bullet object is kept in the object itself, beside its pointer
+  // back here, so that the touches that last from step to step are told without reading the parts:
+  // the one collider it stands for (its id in the user indices) and whether that is a trigger, or
+  // that it stands for none or for several (which are looked up).
+  enum Stands : int { FOR_NONE = 0, FOR_SOLID = 1, FOR_TRIGGER = 2, FOR_SEVERAL = 3 };
+  static void Label(btCollisionObject* o, Stands stands, const Col* single = nullptr) {
+    const ObjectId id = single ? single->ref.id() : ObjectId{};
+    o->setUserIndex(static_cast<int>(id.index));
+    o->setUserIndex2(static_cast<int>(id.generation));
+    o->setUserIndex3(stands);
+  }
+  // The collider a contact's side belongs to, as its id and whether it is a trigger; false for none.
+  // `col` is set when it had to be looked up.
+  bool Identify(const btCollisionObject* o, int childIndex, ObjectId& id, bool& trigger, Col*& col) {
+    switch (o->getUserIndex3()) {
+      case FOR_SOLID:
+      case FOR_TRIGGER:
+        id = {static_cast<uint32_t>(o->getUserIndex()), static_cast<uint32_t>(o->getUserIndex2())};
+        trigger = o->getUserIndex3() == FOR_TRIGGER;
+        return true;
+      case FOR_SEVERAL:
+        col = ColliderOf(Of(o), childIndex);
+        if (!col || col->removed) return false;
+        id = col->ref.id();
+        trigger = col->trigger;
+        return true;
+      default: return false;
+    }
+  }
+
   static const Part* Of(const btBroadphaseProxy* p) {
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
     return o ? static_cast<const Part*>(o->getUserPointer()) : nullptr;
@@ -133,6 +163,7 @@ struct PhysicsWorld3D::Impl {
       for (size_t i : used_) slots_[i] = PairKey{};
       used_.clear();
     }
+    bool empty() const { return used_.empty(); }
     void swap(PairSet& o) {
       slots_.swap(o.slots_);
       used_.swap(o.used_);
@@ -172,13 +203,14 @@ struct PhysicsWorld3D::Impl {
     std::vector<size_t> used_;  // the slots in use
   };
 
-  // A step's touches, each pair once, in the order found, with the sets of their keys.
+  // A step's touches, each pair once, in the order found, with the sets of their keys. Of the
+  // collisions only those that begin are kept whole (a lasting one is told nothing).
   struct Touches {
-    std::vector<Touch> triggers, collisions;
+    std::vector<Touch> triggers, collisionsBegun;
     PairSet triggerKeys, collisionKeys;
     void Clear() {
       triggers.clear();
-      collisions.clear();
+      collisionsBegun.clear();
       triggerKeys.Clear();
       collisionKeys.Clear();
     }
@@ -195,14 +227,14 @@ struct PhysicsWorld3D::Impl {
   std::unordered_map<const Collider*, Col*> colOf;
   std::unordered_map<const Rigidbody*, Body*> bodyOf;
   bool anyRemoved = false;
-  std::vector<Touch> triggersBefore, collisionsBefore;
-  PairSet triggerKeysBefore, collisionKeysBefore;  // theirs
+  std::vector<Touch> triggersBefore;
+  PairSet triggerKeysBefore, collisionKeysBefore;  // theirs, and the colliding pairs'
   uint64_t unloads = 0;  // scene unloads so far
   // The lists of the step being delivered; they trade places with the lists above, so that their
   // room is used again.
   Touches now;
   std::vector<Touch> triggersDelivered;
-  PairSet triggerKeysDelivered, collisionKeysDelivered;
+  PairSet triggerKeysDelivered;
   bool refreshAabbs = true;
   double bulletSeconds = 0;
 
@@ -312,10 +344,18 @@ struct PhysicsWorld3D::Impl {
   // ---- turning the components' wishes into Bullet objects
 
   // Before a step the bounding boxes need no update: the step recomputes every one of them.
+  //
+  // Before a step each object is also posed as soon as it is made up to date: a pose handed to Bullet
+  // without its bounding box changes nothing that adding or removing another object does, so the
+  // order makes no difference there, and every object is visited once. A query poses everything
+  // after everything is made, since its bounding boxes are updated as they go.
   void Sync(bool stepFollows = false) {
     refreshAabbs = !stepFollows;
     if (anyRemoved) DropRemoved();
-    for (auto& c : cols) ResolveCollider(*c);
+    for (auto& c : cols) {
+      ResolveCollider(*c);
+      if (stepFollows && c->object) SyncStandalonePose(*c);
+    }
     for (auto& b : bodies) {
       Rigidbody* rb = b->raw;
       const int layer = rb->gameObject()->layer();
@@ -324,7 +364,9 @@ struct PhysicsWorld3D::Impl {
           layer != b->layer)
         b->rebuild = true;
       if (b->rebuild) RebuildBody(*b);
+      if (stepFollows) SyncBodyPose(*b);
     }
+    if (stepFollows) return;
     for (auto& b : bodies) SyncBodyPose(*b);
     for (auto& c : cols)
       if (c->object) SyncStandalonePose(*c);
@@ -453,6 +495,7 @@ struct PhysicsWorld3D::Impl {
     o->setCollisionShape(c.shape.get());
     if (tape) Note(BulletCall::SetShape, o).other = TapeId(c.shape.get());
     o->setUserPointer(static_cast<Part*>(&c));
+    Label(o, c.trigger ? FOR_TRIGGER : FOR_SOLID, &c);
     NotePart(o, c);
     int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -536,6 +579,11 @@ struct PhysicsWorld3D::Impl {
     }
     b.compound = std::move(compound);  // the old shape goes only after the body holds the new one
     btRigidBody* body = b.body.get();
+    // Its parts are solid (its triggers stand alone).
+    if (b.children.size() == 1)
+      Label(body, FOR_SOLID, b.children[0]);
+    else
+      Label(body, b.children.empty() ? FOR_NONE : FOR_SEVERAL);
     NotePart(body, b);
 
     int flags = body->getCollisionFlags() &
@@ -743,21 +791,32 @@ struct PhysicsWorld3D::Impl {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      Part* pa = Of(m->getBody0());
-      Part* pb = Of(m->getBody1());
+      // Most manifolds of near pairs hold no point: their objects are not looked at.
+      if (m->getNumContacts() == 0) continue;
+      const btCollisionObject* oa = m->getBody0();
+      const btCollisionObject* ob = m->getBody1();
       // The points of one manifold mostly belong to one pair of parts.
-      const Col* lastA = nullptr;
-      const Col* lastB = nullptr;
+      ObjectId lastA, lastB;
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
         if (pt.getDistance() > kTouchDistance) continue;
-        Col* ca = ColliderOf(pa, pt.m_index0);
-        Col* cb = ColliderOf(pb, pt.m_index1);
-        if (!ca || !cb || ca == cb || ca->removed || cb->removed) continue;
-        if (ca == lastA && cb == lastB) continue;
-        lastA = ca;
-        lastB = cb;
-        const bool swap = ca->ref.id().index > cb->ref.id().index;
+        ObjectId ia, ib;
+        bool ta = false, tb = false;
+        Col* ca = nullptr;
+        Col* cb = nullptr;
+        if (!Identify(oa, pt.m_index0, ia, ta, ca) || !Identify(ob, pt.m_index1, ib, tb, cb) || ia == ib) continue;
+        if (ia == lastA && ib == lastB) continue;
+        lastA = ia;
+        lastB = ib;
+        const bool swap = ia.index > ib.index;
+        const PairKey key = swap ? PairKey{ib.packed(), ia.packed()} : PairKey{ia.packed(), ib.packed()};
+        const bool trigger = ta || tb;
+        if (!(trigger ? now.triggerKeys : now.collisionKeys).Insert(key)) continue;
+        if (!trigger && collisionKeysBefore.Contains(key)) continue;
+        // A trigger's touch, or a collision that begins: its colliders, and for a collision where
+        // and how fast.
+        if (!ca) ca = ColliderOf(Of(oa), pt.m_index0);
+        if (!cb) cb = ColliderOf(Of(ob), pt.m_index1);
         // Bullet's normal on B points from B towards A.
         Vector3 normalOnA = -FromBt(pt.m_normalWorldOnB);
         Vector3 pointOnA = FromBt(pt.getPositionWorldOnA());
@@ -766,13 +825,12 @@ struct PhysicsWorld3D::Impl {
           normalOnA = -normalOnA;
           pointOnA = FromBt(pt.getPositionWorldOnB());
         }
-        const bool trigger = ca->trigger || cb->trigger;
-        if (!(trigger ? now.triggerKeys : now.collisionKeys).Insert({ca->ref.id().packed(), cb->ref.id().packed()})) continue;
-        Touch& t = (trigger ? now.triggers : now.collisions).emplace_back();
+        Touch& t = (trigger ? now.triggers : now.collisionsBegun).emplace_back();
         t.a = ca->ref;
         t.b = cb->ref;
         t.colA = ca;
         t.colB = cb;
+        if (trigger) continue;
         t.contact = {pointOnA, -normalOnA, pt.getDistance()};
         const Vector3 va = ca->body ? FromBt(ca->body->body->getLinearVelocity()) : Vector3(0.0f);
         const Vector3 vb = cb->body ? FromBt(cb->body->body->getLinearVelocity()) : Vector3(0.0f);
@@ -831,19 +889,16 @@ struct PhysicsWorld3D::Impl {
 
   void Deliver() {
     const std::vector<Touch>& triggers = now.triggers;
-    const std::vector<Touch>& collisions = now.collisions;
+    const std::vector<Touch>& collisionsBegun = now.collisionsBegun;
     const PairSet& triggeredNow = now.triggerKeys;
     // The last step's lists move aside while the hooks run (a scene unload clears the "before" ones).
     std::vector<Touch>& before = triggersDelivered;
     PairSet& triggeredBefore = triggerKeysDelivered;
-    PairSet& collidedBefore = collisionKeysDelivered;
     before.swap(triggersBefore);
     triggeredBefore.swap(triggerKeysBefore);
-    collidedBefore.swap(collisionKeysBefore);
     triggersBefore.clear();
     triggerKeysBefore.Clear();
     collisionKeysBefore.Clear();
-    collisionsBefore.clear();
     // This step's lists become the next step's "before" once the hooks are through, unless a hook
     // unloaded the scene meanwhile (which forgets every touch).
     const uint64_t unloadsBefore = unloads;
@@ -862,8 +917,7 @@ struct PhysicsWorld3D::Impl {
       if (Live(t.a) && Live(t.b)) TellStay(*t.colA, *t.b.get());
       if (Live(t.a) && Live(t.b)) TellStay(*t.colB, *t.a.get());
     }
-    for (const Touch& t : collisions) {
-      if (Holds(collidedBefore, t)) continue;
+    for (const Touch& t : collisionsBegun) {
       auto collide = [](Collider* self, Collider* other, const ContactPoint& contact, const Vector3& relative) {
         Collision c;
         c.collider = other;
@@ -881,7 +935,6 @@ struct PhysicsWorld3D::Impl {
     }
     if (unloads != unloadsBefore) return;
     triggersBefore.swap(now.triggers);
-    collisionsBefore.swap(now.collisions);
     triggerKeysBefore.swap(now.triggerKeys);
     collisionKeysBefore.swap(now.collisionKeys);
   }
@@ -896,7 +949,7 @@ struct PhysicsWorld3D::Impl {
         if (b->gravity && !b->kinematic) SetGravity(b->body.get(), ToBt(gravity));
     }
     // A scene without 3D bodies (the fruit board) and with no touches left to end has nothing to step.
-    if (world.getNumCollisionObjects() == 0 && triggersBefore.empty() && collisionsBefore.empty()) return;
+    if (world.getNumCollisionObjects() == 0 && triggersBefore.empty() && collisionKeysBefore.empty()) return;
     ApplyPushes();
     const auto start = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
@@ -965,7 +1018,6 @@ std::vector<float> PhysicsWorld3D::ObjectPosesWorldOnly() const { return bullet_
 
 void PhysicsWorld3D::SceneUnloading() {
   impl_->triggersBefore.clear();
-  impl_->collisionsBefore.clear();
   impl_->triggerKeysBefore.Clear();
   impl_->collisionKeysBefore.Clear();
   ++impl_->unloads;
