@@ -9,7 +9,7 @@
 // World values are worked out up the tree once and kept until this transform or an ancestor changes.
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
-  if (!positionAt_.Holds(*this)) {
+  if (!positionAt_.HoldsForPosition(*this)) {
     position_ = parent_->TransformPoint(localPosition_);
     positionAt_.Take();
   }
@@ -18,7 +18,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Touch();
+  Touch(POSITION);
 }
 
 Quaternion Transform::rotation() const {

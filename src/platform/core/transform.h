@@ -27,6 +27,9 @@ class TransformStamp {
   // No local rotation and no parent in the chain changed since (moves and scalings do not count):
   // what the rotation in the world depends on.
   bool HoldsForTurn(const Transform& t) const;
+  // Neither the transform's local position or parent nor anything of its parents changed since (its
+  // own rotation and scale do not count): what its position in the world depends on.
+  bool HoldsForPosition(const Transform& t) const;
   // Calls f(Transform&) for each transform changed since the Take that still exists (one changed
   // several times may come several times), so that a caller visits only what changed. False, and no
   // call, when more changes were made since than the engine remembers (then look at everything).
@@ -55,7 +58,7 @@ class Transform {
   const Vector3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    Touch();
+    Touch(POSITION);
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) {
@@ -115,14 +118,15 @@ class Transform {
   friend class Engine;
   friend class TransformStamp;
   void DetachFromParent();
-  // What a change touched besides the local position (a move alone is POSITION).
-  enum Change : unsigned { POSITION = 0, ROTATION = 1, SCALE = 2, PARENT = ROTATION | SCALE };
-  void Touch(unsigned change = POSITION) {
+  // What a change touched: the local position, rotation or scale, or the parent (all of them).
+  enum Change : unsigned { POSITION = 1, ROTATION = 2, SCALE = 4, PARENT = POSITION | ROTATION | SCALE };
+  void Touch(unsigned change) {
     stamp_ = ++s_latestStamp;
     s_changes[stamp_ % kRememberedChanges] = this;
+    if (change & POSITION) moveStamp_ = stamp_;
     if (change & ROTATION) turnStamp_ = stamp_;
     if (change & SCALE) scaleStamp_ = stamp_;
-    if (change != POSITION) inverseStale_ = true;
+    if (change & (ROTATION | SCALE)) inverseStale_ = true;
     if ((change & SCALE) || carriesInterface_) ++s_interfaceChanges;
   }
   // What undoes the local rotation and scale (a scale of 0 undoes to 0), worked out again after
@@ -141,6 +145,7 @@ class Transform {
   GameObject* owner_;
   Transform* parent_ = nullptr;
   uint64_t stamp_ = 0;
+  uint64_t moveStamp_ = 0;
   uint64_t turnStamp_ = 0;
   uint64_t scaleStamp_ = 0;
   bool carriesInterface_ = false;  // an interface component was added to its object
@@ -173,6 +178,13 @@ inline bool TransformStamp::HoldsForScale(const Transform& t) const {
   if (at_ == 0) return false;
   for (const Transform* p = &t; p; p = p->parent_)
     if (p->scaleStamp_ > at_) return false;
+  return true;
+}
+
+inline bool TransformStamp::HoldsForPosition(const Transform& t) const {
+  if (at_ == 0 || t.moveStamp_ > at_) return false;
+  for (const Transform* p = t.parent_; p; p = p->parent_)
+    if (p->stamp_ > at_) return false;
   return true;
 }
 

@@ -839,11 +839,11 @@ struct PhysicsWorld3D::Impl {
     }
   }
 
-  // Tells every active component of the collider's object and of its body's object. The component
-  // lists are read as they go, since a hook may destroy objects or add components (those hear the
-  // next contact).
+  // Tells every active component of the collider's object and of its body's object, but those that
+  // turned out not to listen to the hook. The component lists are read as they go, since a hook may
+  // destroy objects or add components (those hear the next contact).
   template <class F>
-  static void Tell(Collider* self, const char* hook, F&& f) {
+  static void Tell(Collider* self, Behaviour::IdleHook idle, const char* hook, F&& f) {
     GameObject* own = self->gameObject();
     const Rigidbody* rb = self->attachedRigidbody();
     GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
@@ -853,7 +853,7 @@ struct PhysicsWorld3D::Impl {
       const size_t n = o->components().size();
       for (size_t i = 0; i < n && alive && i < o->components().size(); ++i) {
         Behaviour* b = o->components()[i].get();
-        if (b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, hook, [&] { f(*b); });
+        if (!b->IsIdle(idle) && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, hook, [&] { f(*b); });
       }
     }
   }
@@ -905,13 +905,13 @@ struct PhysicsWorld3D::Impl {
 
     for (const Touch& t : before) {
       if (Holds(triggeredNow, t) || !Live(t.a) || !Live(t.b)) continue;
-      Tell(t.a.get(), "OnTriggerExit", [&](Behaviour& b) { if (t.b) b.OnTriggerExit(*t.b.get()); });
-      Tell(t.b.get(), "OnTriggerExit", [&](Behaviour& b) { if (t.a) b.OnTriggerExit(*t.a.get()); });
+      Tell(t.a.get(), Behaviour::IDLE_TRIGGER_EXIT, "OnTriggerExit", [&](Behaviour& b) { if (t.b) b.OnTriggerExit(*t.b.get()); });
+      Tell(t.b.get(), Behaviour::IDLE_TRIGGER_EXIT, "OnTriggerExit", [&](Behaviour& b) { if (t.a) b.OnTriggerExit(*t.a.get()); });
     }
     for (const Touch& t : triggers) {
       if (Holds(triggeredBefore, t)) continue;
-      if (Live(t.a) && Live(t.b)) Tell(t.a.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.b.get()); });
-      if (Live(t.a) && Live(t.b)) Tell(t.b.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
+      if (Live(t.a) && Live(t.b)) Tell(t.a.get(), Behaviour::IDLE_TRIGGER_ENTER, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.b.get()); });
+      if (Live(t.a) && Live(t.b)) Tell(t.b.get(), Behaviour::IDLE_TRIGGER_ENTER, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
     }
     for (const Touch& t : triggers) {
       if (Live(t.a) && Live(t.b)) TellStay(*t.colA, *t.b.get());
@@ -925,7 +925,7 @@ struct PhysicsWorld3D::Impl {
         c.rigidbody = other->attachedRigidbody();
         c.relativeVelocity = relative;
         c.contact = contact;
-        Tell(self, "OnCollisionEnter", [&](Behaviour& b) { b.OnCollisionEnter(c); });
+        Tell(self, Behaviour::IDLE_COLLISION_ENTER, "OnCollisionEnter", [&](Behaviour& b) { b.OnCollisionEnter(c); });
       };
       if (Live(t.a) && Live(t.b)) collide(t.a.get(), t.b.get(), t.contact, t.relativeVelocity);
       if (Live(t.a) && Live(t.b)) {
