@@ -115,13 +115,14 @@ class GameObject : public Object {
       child->gameObject()->CollectInChildren(out, includeInactive);
   }
 
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // What the frame reads of every object comes first: its layer and activity, then its transform.
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool building_ = false;  // made inside a build; wakes when the build completes
   Transform transform_;
+  std::string name_;
+  std::string tag_ = "Untagged";
   Scene* scene_;
   std::vector<std::unique_ptr<Behaviour>> components_;
   uint32_t componentChanges_ = 0;

@@ -142,25 +142,28 @@ class Transform {
   inline static Transform* s_changes[kRememberedChanges] = {};
   inline static uint64_t s_latestStamp = 0;
   inline static uint64_t s_interfaceChanges = 0;
+  // What a look at the world values reads comes first and together: the chain and its stamps, the
+  // position and rotation as last worked out, the local values.
   GameObject* owner_;
   Transform* parent_ = nullptr;
   uint64_t stamp_ = 0;
   uint64_t moveStamp_ = 0;
   uint64_t turnStamp_ = 0;
   uint64_t scaleStamp_ = 0;
-  bool carriesInterface_ = false;  // an interface component was added to its object
   // The world values as last worked out, and when.
-  mutable TransformStamp positionAt_, rotationAt_, scaleAt_;
+  mutable TransformStamp positionAt_, rotationAt_;
   mutable Vector3 position_{0.0f};
   mutable Quaternion rotation_{1, 0, 0, 0};
+  Vector3 localPosition_{0.0f};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1.0f};
+  mutable TransformStamp scaleAt_;
   mutable Vector3 lossyScale_{1.0f};
+  bool carriesInterface_ = false;  // an interface component was added to its object
   mutable bool inverseStale_ = true;
   mutable Quaternion inverseRotation_{1, 0, 0, 0};
   mutable Vector3 inverseScale_{1.0f};
   std::vector<Transform*> children_;
-  Vector3 localPosition_{0.0f};
-  Quaternion localRotation_{1, 0, 0, 0};
-  Vector3 localScale_{1.0f};
 };
 
 inline void TransformStamp::Take() { at_ = Transform::s_latestStamp; }
