@@ -37,9 +37,13 @@ void ScoreHandler::Update() {
     canvas->SetActive(true);
     if (!canvas->activeSelf()) return;
   }
-  if (Image* bar = healthBar.get(); bar && bar->fillAmount != paintedFill_) {
-    bar->color = HealthColor(bar->fillAmount);
-    paintedFill_ = bar->fillAmount;
+  // The fill moves only under its tween: the bar is looked at while that runs and once after.
+  if (fillMoves_) {
+    if (Image* bar = healthBar.get(); bar && bar->fillAmount != paintedFill_) {
+      bar->color = HealthColor(bar->fillAmount);
+      paintedFill_ = bar->fillAmount;
+    }
+    fillMoves_ = fill_.IsActive();
   }
   Transform& t = canvas->transform();
   if (turnedAt_.HoldsForTurn(t)) return;  // nothing above it turned
@@ -71,6 +75,7 @@ void ScoreHandler::UpdateHealthBar(float totalHp, float currentHp) {
   if (!bar) return;
   fill_.Kill();
   fill_ = Tweens::DOFillAmount(*bar, totalHp > 0 ? currentHp / totalHp : 0.0f, FILL_TIME);
+  fillMoves_ = true;
 }
 
 std::string ScoreHandler::ScoreText(int scoreN) {

@@ -48,53 +48,54 @@ struct PhysicsWorld3D::Impl {
     Body* owner = nullptr;
   };
 
+  // The fields a step reads of every collider and body come first, so that the sync reads one or
+  // two cache lines of each.
   struct Col : Part {
-    Ref<Collider> ref;
     Collider* raw = nullptr;
     bool removed = false;
     bool fresh = true;
-    Body* body = nullptr;     // the body it moves with
-    bool child = false;       // a solid part of that body's shape
+    bool child = false;  // a solid part of its body's shape
+    // When, and from which fields, it was last resolved.
+    TransformStamp resolvedAt;
+    Vector3 localDims{NAN};
+    // When, and from which centre, its pose in Bullet was worked out.
+    TransformStamp posedAt;
+    Vector3 posedCenter{NAN};
+    Vector3 lastPos{NAN};
+    Quaternion lastRot{NAN, NAN, NAN, NAN};
+    std::unique_ptr<btCollisionObject> object;  // a static or trigger collider stands alone
+    Body* body = nullptr;                       // the body it moves with
+    Ref<Collider> ref;
     int childIndex = -1;
     ColliderShape kind = ColliderShape::Box;
     Vector3 dims{-1.0f};
+    Vector3 posedBodyScale{NAN};
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // a static or trigger collider stands alone
-    Vector3 lastPos{NAN};
-    Quaternion lastRot{NAN, NAN, NAN, NAN};
     btTransform local;  // its place in the body's shape
     // The components of its object and its body's object that hear OnTriggerStay, as read off the
     // component lists at these counts.
     std::vector<std::pair<Ref<Behaviour>, TriggerStayListener*>> stayListeners;
     std::tuple<uint32_t, const GameObject*, uint32_t> listenersReadAt{~0u, nullptr, 0};
-    // When, and from which centre, its pose in Bullet was worked out.
-    TransformStamp posedAt;
-    Vector3 posedCenter{NAN};
-    Vector3 posedBodyScale{NAN};
     // The object's parent chain (with its activations) when the body it moves with was looked up.
     size_t chain = 0;
-    // When, and from which fields, it was last resolved.
-    TransformStamp resolvedAt;
-    Vector3 localDims{NAN};
   };
-
   struct Body : Part {
-    Ref<Rigidbody> ref;
     Rigidbody* raw = nullptr;
     bool removed = false;
     bool rebuild = true;
     bool inWorld = false;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btSphereShape> placeholder;
-    std::unique_ptr<btRigidBody> body;
-    std::vector<Col*> children;
     // The configuration as applied to Bullet.
     bool kinematic = false, gravity = true;
     float mass = 1, drag = 0, angularDrag = 0;
     int constraints = 0;
+    TransformStamp posedAt;
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
-    TransformStamp posedAt;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Col*> children;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    Ref<Rigidbody> ref;
     btTransform before;  // a dynamic body's pose as the step starts
   };
 

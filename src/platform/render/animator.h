@@ -65,6 +65,9 @@ class Animator : public Behaviour {
     return current_ < 0 ? kIdle : states_[static_cast<size_t>(current_)].parameter;
   }
   float stateTime() const { return stateTime_; }
+  // The state that plays now, by its place in the order the states were added (-1 for the idle
+  // clip): what a reader of currentParameter() may key a cache on, since states are only added.
+  int currentState() const { return current_; }
 
   void Update() override;
 
