@@ -354,8 +354,8 @@ struct PhysicsWorld3D::Impl {
     refreshAabbs = !stepFollows;
     if (anyRemoved) DropRemoved();
     for (auto& c : cols) {
-      ResolveCollider(*c);
-      if (stepFollows && c->object) SyncStandalonePose(*c);
+      if (!Resolved(*c)) ResolveCollider(*c);
+      if (stepFollows && c->object && !Posed(*c)) SyncStandalonePose(*c);
     }
     for (auto& b : bodies) {
       Rigidbody* rb = b->raw;
@@ -365,10 +365,11 @@ struct PhysicsWorld3D::Impl {
           layer != b->layer)
         b->rebuild = true;
       if (b->rebuild) RebuildBody(*b);
-      if (stepFollows) SyncBodyPose(*b);
+      if (stepFollows && b->inWorld) SyncBodyPose(*b);  // most bodies out of Bullet are weapons held
     }
     if (stepFollows) return;
-    for (auto& b : bodies) SyncBodyPose(*b);
+    for (auto& b : bodies)
+      if (b->inWorld) SyncBodyPose(*b);
     for (auto& c : cols)
       if (c->object) SyncStandalonePose(*c);
   }
@@ -442,14 +443,17 @@ struct PhysicsWorld3D::Impl {
     return h;
   }
 
+  // Nothing a collider is made from changed: the tree above it and the scales in it (moves and turns
+  // do not count), its fields, its layer. (An activation that matters enables or disables it or a
+  // body, which registers again and marks it fresh.)
+  static bool Resolved(const Col& c) {
+    const Collider* comp = c.raw;
+    return !c.fresh && c.resolvedAt.HoldsForScale(comp->transform()) && comp->isTrigger == c.trigger &&
+           comp->gameObject()->layer() == c.layer && comp->LocalDimensions() == c.localDims;
+  }
+
   void ResolveCollider(Col& c) {
     Collider* comp = c.raw;
-    // Nothing it is made from changed: the tree above it and the scales in it (moves and turns do
-    // not count), its fields, its layer. (An activation that matters enables or disables it or a
-    // body, which registers again and marks it fresh.)
-    if (!c.fresh && c.resolvedAt.HoldsForScale(comp->transform()) &&
-        comp->isTrigger == c.trigger && comp->gameObject()->layer() == c.layer && comp->LocalDimensions() == c.localDims)
-      return;
     c.resolvedAt.Take();
     c.localDims = comp->LocalDimensions();
     Body* body = c.body;
