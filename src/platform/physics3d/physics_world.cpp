@@ -78,6 +78,7 @@ struct PhysicsWorld3D::Impl {
     std::tuple<uint32_t, const GameObject*, uint32_t> listenersReadAt{~0u, nullptr, 0};
     // The object's parent chain (with its activations) when the body it moves with was looked up.
     size_t chain = 0;
+    uint64_t seq = 0;  // its place in the order of the records
   };
   struct Body : Part {
     Rigidbody* raw = nullptr;
@@ -96,6 +97,7 @@ struct PhysicsWorld3D::Impl {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
     Ref<Rigidbody> ref;
+    uint64_t seq = 0;    // its place in the order of the records
     btTransform before;  // a dynamic body's pose as the step starts
   };
 
@@ -227,7 +229,11 @@ struct PhysicsWorld3D::Impl {
   std::vector<std::unique_ptr<Body>> bodies;
   std::unordered_map<const Collider*, Col*> colOf;
   std::unordered_map<const Rigidbody*, Body*> bodyOf;
+  // Those removed since the last sync, which drops them.
+  std::vector<Col*> removedCols;
+  std::vector<Body*> removedBodies;
   bool anyRemoved = false;
+  uint64_t nextSeq = 0;  // numbers the records in the order they were made
   std::vector<Touch> triggersBefore;
   PairSet triggerKeysBefore, collisionKeysBefore;  // theirs, and the colliding pairs'
   uint64_t unloads = 0;  // scene unloads so far
@@ -381,24 +387,46 @@ struct PhysicsWorld3D::Impl {
     b.rebuild = true;
   }
 
+  // Drops the removed records without reading the others: Bullet is told in the order of the lists
+  // (the order of its own list of objects follows the order of removals), the records found by
+  // their addresses.
   void DropRemoved() {
     anyRemoved = false;
-    for (auto& b : bodies) {
-      if (!b->removed) continue;
+    const auto bySeq = [](const auto* x, const auto* y) { return x->seq < y->seq; };
+    std::sort(removedBodies.begin(), removedBodies.end(), bySeq);
+    std::sort(removedCols.begin(), removedCols.end(), bySeq);
+    for (Body* b : removedBodies) {
       if (b->inWorld) Remove(b->body.get());
       b->inWorld = false;
     }
-    for (auto& c : cols) {
-      if (c->body && c->body->removed) {
-        c->body = nullptr;
-        c->fresh = true;  // finds its body again
-      }
-      if (!c->removed) continue;
+    if (!removedBodies.empty())
+      for (auto& c : cols)
+        if (c->body && c->body->removed) {
+          c->body = nullptr;
+          c->fresh = true;  // finds its body again
+        }
+    for (Col* c : removedCols) {
       if (c->object) Remove(c->object.get());
       if (c->child && c->body) Detach(*c->body);
     }
-    std::erase_if(bodies, [](const std::unique_ptr<Body>& b) { return b->removed; });
-    std::erase_if(cols, [](const std::unique_ptr<Col>& c) { return c->removed; });
+    EraseRecords(bodies, removedBodies);
+    EraseRecords(cols, removedCols);
+  }
+  // Both lists are in the order of the records.
+  template <class T>
+  static void EraseRecords(std::vector<std::unique_ptr<T>>& records, std::vector<T*>& gone) {
+    if (gone.empty()) return;
+    size_t kept = 0, next = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (next < gone.size() && records[i].get() == gone[next]) {
+        ++next;
+        continue;
+      }
+      if (kept != i) records[kept] = std::move(records[i]);
+      ++kept;
+    }
+    records.resize(kept);
+    gone.clear();
   }
 
   std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const Vector3& d) {
@@ -1087,6 +1115,7 @@ void PhysicsWorld3D::Add(Collider* c) {
   auto e = std::make_unique<Impl::Col>();
   e->ref = c;
   e->raw = c;
+  e->seq = impl_->nextSeq++;
   impl_->colOf[c] = e.get();
   impl_->cols.push_back(std::move(e));
 }
@@ -1095,6 +1124,7 @@ void PhysicsWorld3D::Remove(Collider* c) {
   auto it = impl_->colOf.find(c);
   if (it == impl_->colOf.end()) return;
   it->second->removed = true;
+  impl_->removedCols.push_back(it->second);
   impl_->colOf.erase(it);
   impl_->anyRemoved = true;
 }
@@ -1104,6 +1134,7 @@ void PhysicsWorld3D::Add(Rigidbody* rb) {
   auto e = std::make_unique<Impl::Body>();
   e->ref = rb;
   e->raw = rb;
+  e->seq = impl_->nextSeq++;
   impl_->bodyOf[rb] = e.get();
   impl_->bodies.push_back(std::move(e));
   // Colliders on and below it now move with it.
@@ -1115,6 +1146,7 @@ void PhysicsWorld3D::Remove(Rigidbody* rb) {
   auto it = impl_->bodyOf.find(rb);
   if (it == impl_->bodyOf.end()) return;
   it->second->removed = true;
+  impl_->removedBodies.push_back(it->second);
   impl_->bodyOf.erase(it);
   impl_->anyRemoved = true;
 }
