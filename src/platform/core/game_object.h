@@ -26,7 +26,13 @@ class GameObject : public Object {
   void SetTag(const std::string& t) { tag_ = t; }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  void SetLayer(int l) {
+    if (l != layer_) ++s_layerChanges;
+    layer_ = l;
+  }
+  // Counts the changes of any object's layer: a reader that kept layers sees from an unchanged count
+  // that they all still hold.
+  static uint64_t LayerChanges() { return s_layerChanges; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -116,6 +122,7 @@ class GameObject : public Object {
   }
 
   // What the frame reads of every object comes first: its layer and activity, then its transform.
+  inline static uint64_t s_layerChanges = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

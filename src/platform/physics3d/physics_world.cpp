@@ -234,6 +234,7 @@ struct PhysicsWorld3D::Impl {
   std::vector<Body*> removedBodies;
   bool anyRemoved = false;
   uint64_t nextSeq = 0;  // numbers the records in the order they were made
+  uint64_t layerChangesSynced = ~0ull;
   std::vector<Touch> triggersBefore;
   PairSet triggerKeysBefore, collisionKeysBefore;  // theirs, and the colliding pairs'
   uint64_t unloads = 0;  // scene unloads so far
@@ -359,13 +360,16 @@ struct PhysicsWorld3D::Impl {
   void Sync(bool stepFollows = false) {
     refreshAabbs = !stepFollows;
     if (anyRemoved) DropRemoved();
+    // A body's layer is read again only when some layer changed: every body had its own at the last sync.
+    const bool layersChanged = GameObject::LayerChanges() != layerChangesSynced;
+    layerChangesSynced = GameObject::LayerChanges();
     for (auto& c : cols) {
       if (!Resolved(*c)) ResolveCollider(*c);
       if (stepFollows && c->object && !Posed(*c)) SyncStandalonePose(*c);
     }
     for (auto& b : bodies) {
       Rigidbody* rb = b->raw;
-      const int layer = rb->gameObject()->layer();
+      const int layer = layersChanged || b->rebuild ? rb->gameObject()->layer() : b->layer;
       if (rb->isKinematic != b->kinematic || rb->useGravity != b->gravity || rb->mass != b->mass ||
           rb->drag != b->drag || rb->angularDrag != b->angularDrag || rb->constraints != b->constraints ||
           layer != b->layer)
