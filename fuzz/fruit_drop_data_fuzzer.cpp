@@ -7,6 +7,8 @@
 #include <string>
 
 #include "content/fruit_drop_data.h"
+#include "platform/backends/boot.h"
+#include "platform/core/component_pool.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/json.h"
@@ -15,7 +17,14 @@
 namespace {
 Engine& TheEngine() {
   static const int quiet = Debug::AddSink([](const LogLine&) {});
-  static auto engine = std::make_unique<Engine>();
+  static auto engine = [] {
+    // The component pool frees its blocks when the process ends: made before the engine, it outlives
+    // the engine's components.
+    component_pool::Release(component_pool::Allocate(1), 1);
+    auto e = std::make_unique<Engine>();
+    StartEngineServices(*e);  // the 2D world the fruits' bodies join
+    return e;
+  }();
   (void)quiet;
   return *engine;
 }

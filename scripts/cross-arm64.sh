@@ -2,7 +2,9 @@
 # Cross-compiles the game, the back end, the tests and the benchmarks for arm64 with Debian's cross
 # compiler and runs the test suite under qemu-user. Installs what it needs (the arm64 architecture
 # in dpkg, the cross compiler, qemu-user-static and the arm64 -dev packages, which bring the arm64 C
-# library the programs run with); safe to run again.
+# library the programs run with); safe to run again. The host's own packages stay installed: the
+# arm64 ones are Debian's Multi-Arch twins of the host's, installed at the same version (apt upgrades
+# a host package whose twin is newer; none is removed).
 #   scripts/cross-arm64.sh            install, build in build-arm64/ (or $BUILD_DIR), run the tests
 #   scripts/cross-arm64.sh --no-test  install and build only
 set -euo pipefail
@@ -14,9 +16,15 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 # Header-only libraries come from the host's packages (scripts/setup.sh); libraries come as :arm64.
+# SDL2_mixer's arm64 -dev package wants a JACK -dev package: the same one as the host's (two JACK
+# -dev packages exclude each other across architectures too).
+JACK=libjack-dev
+if dpkg-query -W -f='${Status}' libjack-jackd2-dev 2>/dev/null | grep -q "install ok installed"; then JACK=libjack-jackd2-dev; fi
 HOST=(g++-aarch64-linux-gnu qemu-user-static)
 TARGET=(libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
-        libcpp-httplib-dev libbox2d-dev libbullet-dev)
+        libcpp-httplib-dev libbox2d-dev libbullet-dev
+        libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev "$JACK" libepoxy-dev zlib1g-dev
+        libpq5)  # the back end's PostgreSQL client: the library alone, see below
 
 if ! dpkg --print-foreign-architectures | grep -qx arm64; then
   echo "cross-arm64: adding the arm64 architecture to dpkg"
@@ -43,8 +51,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)
 EOF
 export PKG_CONFIG_LIBDIR=/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig
+# libpq-dev is not Multi-Arch: an arm64 copy cannot be installed beside the host's. The back end's
+# PostgreSQL store compiles against the host's libpq headers, which say the same on both 64-bit
+# little-endian architectures, and links the arm64 libpq5 package's libpq.so.5.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$BUILD_DIR/arm64.cmake" > /dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$BUILD_DIR/arm64.cmake" \
+  -DPostgreSQL_INCLUDE_DIR=/usr/include/postgresql \
+  -DPostgreSQL_LIBRARY=/usr/lib/aarch64-linux-gnu/libpq.so.5 > /dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 file "$BUILD_DIR/apps/merge-game/merge-game"
 if [ "${1:-}" != "--no-test" ]; then
@@ -64,8 +77,15 @@ if [ "${1:-}" != "--no-test" ]; then
     cleanup=("echo -1 | $SUDO tee $BINFMT/qemu-aarch64 > /dev/null" "${cleanup[@]}")
   fi
   trap 'for c in "${cleanup[@]}"; do eval "$c"; done' EXIT
-  # Two tests pin results of the x86-64 physics: the pinned trace hashes and the scripted fruit-drop
-  # game, whose drops pile up otherwise once Box2D's arm64 build and the arm64 maths library differ
-  # from x86-64 in the last bits. Same seed and script give the same trace on one architecture.
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -E '^(TraceHash\.|FruitDropGame\.)'
+  # Left out:
+  # - the pinned trace hash of the whole fruit-drop game: the only result that differs on arm64. Box2D's
+  #   arm64 build and the arm64 maths library differ from x86-64 in the last bits, which over a whole
+  #   game change its trace (the scripted fruit-drop game's own checks and the battle's hash pass).
+  #   The same seed and script give the same trace on one architecture, not across them.
+  # - the window tests that play a session: they draw with Mesa's software renderer, whose compiled
+  #   shaders run through qemu's instruction translation, and take longer than their 300 s limit on
+  #   two cores (run alone without it, each passes, in several minutes). The two that only open the
+  #   window and draw the menu run afterwards.
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -E '^(TraceHash\.AWholeFruitDropGame|WindowPlay\..*)$'
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -R '^WindowPlay\.(OpenGlEsDrawsTheSameMenu|WithoutADisplay)'
 fi

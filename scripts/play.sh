@@ -40,7 +40,9 @@ trap 'exit 143' TERM
 if wants_back_end "$@"; then
   if [ "${PLAY_NO_BUILD:-0}" != 1 ]; then cmake --build "$BUILD_DIR" --target mediation-server > /dev/null; fi
   SERVER_DIR=$(mktemp -d "${TMPDIR:-/tmp}/merge-game-back-end.XXXXXX")
-  # Port 0: the server takes a free port and prints the address it listens on.
+  # Port 0: the server takes a free port and prints the address it listens on. The file exists before
+  # the server starts, so the loop below never reads a file the background redirect has yet to make.
+  : > "$SERVER_DIR/address"
   "$BUILD_DIR/apps/mediation-server/mediation-server" --port 0 --database "$SERVER_DIR/mediation.db" \
     --push-file data/ad_config.json > "$SERVER_DIR/address" 2> "$SERVER_DIR/log" &
   SERVER_PID=$!

@@ -11,6 +11,7 @@ PACKAGES=(
   libbox2d-dev libbullet-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev zlib1g-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libegl1 python3
+  time                   # GNU time: the window tests read the game's peak memory from it
   locales
   libpq-dev postgresql   # the back end's PostgreSQL store; its test starts a cluster of its own
   nginx wrk              # bench/server_vs_nginx.sh (no service of theirs is used)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -202,4 +204,49 @@ TEST(WindowPlay, WithoutADisplayTheGameSaysSoOnceAndRunsHeadlessUnlessAWindowIsD
   const ProcessResult forced = RunCommand(noDisplay + ShellQuote(GameBinary()) + " --window --seconds 1 --data-dir " + ShellQuote(dir.path()));
   EXPECT_EQ(forced.status, 1) << forced.output;
   EXPECT_NE(forced.output.find("--window: cannot open a window"), std::string::npos) << forced.output;
+}
+
+// Every frame handed to the GL driver is held until it is drawn. Mesa's software renderer takes them
+// as fast as a script runs them (hundreds a second) and draws them later: unbounded, a scripted fight
+// grew past a gigabyte within seconds. Peak memory, read by GNU time, stays low whether the frames
+// come back to back (a script) or paced by the clock (a played window). Two drawing threads, as on
+// a two-core machine, whatever this one has.
+TEST(WindowPlay, MemoryStaysBoundedWhenFramesComeFasterThanTheDriverDraws) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory is not the game's";
+#endif
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/time")) << "GNU time is missing (scripts/setup.sh installs it)";
+  TempDir dir;
+  std::string drops;
+  for (int x : {300, 540, 780, 420, 660, 360, 720, 480, 600, 300, 780, 540})
+    drops += "down " + std::to_string(x) + " 1700\nwait 0.4\nup " + std::to_string(x) + " 1700\nwait 0.3\n";
+  const struct {
+    const char* what;
+    std::string arguments;
+  } runs[] = {
+      {"the fight, scripted",
+       "--script " + ShellQuote(dir.Write("fight.script", "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play3D\n"
+                                                          "wait-scene GamePlay 10\nwait 0.5\npress Canvas/Pages/MenuPage/Play\nwait 12\n"))},
+      {"the fruit drop, scripted",
+       "--script " + ShellQuote(dir.Write("drops.script",
+                                          "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\n"
+                                          "wait 2.5\n" + drops))},
+      {"the menu, played by the clock", "--seconds 4"},
+  };
+  constexpr long LIMIT_KB = 300 * 1024;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    const std::string data = dir.path() + "/" + std::to_string(&run - runs), report = data + ".time";
+    std::filesystem::create_directories(data);
+    const ProcessResult r = RunCommand("/usr/bin/time -v -o " + ShellQuote(report) + " " + kOffscreen + "LP_NUM_THREADS=2 " + ShellQuote(GameBinary()) +
+                                       " --window --seed 4 --data-dir " + ShellQuote(data) + " " + run.arguments);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(report);
+    const std::string key = "Maximum resident set size (kbytes): ";
+    long peakKb = -1;
+    for (std::string l; std::getline(in, l);)
+      if (const size_t at = l.find(key); at != std::string::npos) peakKb = std::stol(l.substr(at + key.size()));
+    ASSERT_GT(peakKb, 0) << "no peak in GNU time's report";
+    EXPECT_LT(peakKb, LIMIT_KB) << "peak " << peakKb / 1024 << " MB";
+  }
 }

@@ -45,7 +45,8 @@ void* Allocate(std::size_t size) {
     return n;
   }
   const std::size_t slot = (ClassOf(size) + 1) * kGrain;
-  if (c.cursor + slot > c.end) {
+  // Measured as a distance: a class with no block yet has null pointers, and null + slot is undefined.
+  if (static_cast<std::size_t>(c.end - c.cursor) < slot) {
     void* block = std::aligned_alloc(alignof(std::max_align_t), kBlock);
     if (!block) throw std::bad_alloc();
     pool().blocks.push_back(block);

@@ -127,6 +127,7 @@ GlRenderer::GlRenderer(TextureAtlas& atlas, bool es) : atlas_(atlas), es_(es) {
 }
 
 GlRenderer::~GlRenderer() {
+  for (void* f : fences_) glDeleteSync(static_cast<GLsync>(f));
   for (Mesh& m : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -230,8 +231,30 @@ void GlRenderer::UploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+void GlRenderer::WaitForFrameSlot() {
+#ifndef __EMSCRIPTEN__  // WebGL cannot block on a fence; the browser paces the frames itself
+  const auto fence = static_cast<GLsync>(fences_[frame_ % FRAMES_IN_FLIGHT]);
+  if (!fence) return;
+  // The wait takes a finite time: a second at a time, until the frame is drawn or the wait fails (a
+  // lost context).
+  constexpr GLuint64 SECOND = 1'000'000'000;
+  while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, SECOND) == GL_TIMEOUT_EXPIRED) {
+  }
+  glDeleteSync(fence);
+  fences_[frame_ % FRAMES_IN_FLIGHT] = nullptr;
+#endif
+}
+
+void GlRenderer::FenceFrame() {
+#ifndef __EMSCRIPTEN__
+  fences_[frame_ % FRAMES_IN_FLIGHT] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
+  ++frame_;
+}
+
 int GlRenderer::Draw(const DrawList& list, const Viewport& vp, int drawableWidth, int drawableHeight) {
   if (!ok_) return 0;
+  WaitForFrameSlot();
   // The bars of the letterbox, then the picture's own background.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawableWidth, drawableHeight);
@@ -259,6 +282,7 @@ int GlRenderer::Draw(const DrawList& list, const Viewport& vp, int drawableWidth
   calls += DrawMeshes(list, true);
   calls += DrawQuads(list.backgroundQuads, list.quads.size() / 4, 0.0f);
   glDisable(GL_SCISSOR_TEST);
+  FenceFrame();
   return calls;
 }
 

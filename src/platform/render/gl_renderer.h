@@ -1,8 +1,8 @@
 // Draws a draw list with OpenGL 3.3 core, or OpenGL ES 3.0 on phones (the shaders are written for
 // both; the version line is chosen when the context is known). Lit solids are drawn instanced, one
 // call per solid and pass; each flat pass (the background, the quads over the solids) is one call
-// from the atlas's texture array. Needs a current
-// GL context for its whole life.
+// from the atlas's texture array. At most FRAMES_IN_FLIGHT frames are queued in the driver at once.
+// Needs a current GL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,11 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
   bool ok() const { return ok_; }
 
+  // Frames the driver may hold queued: one it draws while the next is built. A driver that does not
+  // throttle on its own (Mesa's software renderer queues every frame it is given, each holding its
+  // buffers and bins) makes Draw wait for the frame this many draws ago.
+  static constexpr int FRAMES_IN_FLIGHT = 2;
+
   // Clears the framebuffer of drawable size, letterboxes, and draws the list in the viewport.
   // Returns the number of draw calls made.
   int Draw(const DrawList& list, const Viewport& vp, int drawableWidth, int drawableHeight);
@@ -41,6 +46,9 @@ class GlRenderer {
   unsigned Compile(const char* vertex, const char* fragment);
   void BuildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
   void UploadAtlas();
+  // Waits until the frame that last used this frame's fence slot is drawn; then fences this frame.
+  void WaitForFrameSlot();
+  void FenceFrame();
   int DrawMeshes(const DrawList& list, bool transparent);
   void UploadQuads(const DrawList& list);
   // Quads [first, end) of the uploaded list, at a depth in GL's clip space (1: behind everything).
@@ -59,4 +67,6 @@ class GlRenderer {
   static constexpr int MIP_LEVELS = 2;
   uint32_t texture_ = 0;
   std::vector<uint8_t> mipScratch_[MIP_LEVELS];
+  void* fences_[FRAMES_IN_FLIGHT] = {};  // GLsync of the frames in flight, or null
+  unsigned frame_ = 0;
 };
