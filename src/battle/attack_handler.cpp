@@ -88,12 +88,11 @@ void AttackHandler::FaceOnGround(Transform& t, const Vector3& point) {
 
 void AttackHandler::FixedUpdate() {
   CommonView* self = playerCommonView.get();
-  if (!self) return;
-  const PlayerController* pc = Controller::Player();
-  const LevelController* lc = Controller::Level();
-  if (!self->isThisMainPlayer && pc && pc->debugDontGetAttacked) return;
-  if (!lc || !lc->startFight || !self->isReadyToShoot || isShooting || self->isDead) return;
-  if (self->targetOpponentList.empty()) return;
+  // The unit's own state first: most units are in the middle of an attack.
+  if (!self || !self->isReadyToShoot || isShooting || self->isDead || self->targetOpponentList.empty()) return;
+  if (!self->isThisMainPlayer)
+    if (const PlayerController* pc = Controller::Player(); pc && pc->debugDontGetAttacked) return;
+  if (const LevelController* lc = Controller::Level(); !lc || !lc->startFight) return;
   if (GlobalData::isGameOver) {
     Stop(*self);
     self->SetFlag(CommonView::runHash, false);

@@ -68,18 +68,23 @@ void CameraController::LateUpdate() {
   const auto axes = [&](const Vector3& w) { return Vector3(glm::dot(w, right_), glm::dot(w, up_), glm::dot(w, forward_)); };
 
   points_.clear();
-  for (const Framed& f : framed_) {
+  for (Framed& f : framed_) {
     const CommonView* u = f.unit.get();
     if (!u || u->isDead) continue;
     const Transform& t = u->transform();
-    const Vector3 foot = t.position();
     const float scale = t.lossyScale().y;
-    const float r = f.radius * scale;
-    // The column's ends, each with room enough for the column's girth and half its height.
-    const float half = (f.top - f.bottom) * scale * 0.5f;
-    const Vector3 mid = foot + Vec3::up * ((f.bottom + f.top) * 0.5f * scale);
-    points_.push_back({axes(mid + Vec3::up * half * 0.5f), std::hypot(r, half * 0.5f)});
-    points_.push_back({axes(mid - Vec3::up * half * 0.5f), std::hypot(r, half * 0.5f)});
+    if (scale != f.scaledFor) {
+      // The column's ends, each with room enough for the column's girth and half its height.
+      const float r = f.radius * scale;
+      const float half = (f.top - f.bottom) * scale * 0.5f;
+      f.lift = Vec3::up * ((f.bottom + f.top) * 0.5f * scale);
+      f.reach = Vec3::up * half * 0.5f;
+      f.room = std::hypot(r, half * 0.5f);
+      f.scaledFor = scale;
+    }
+    const Vector3 mid = t.position() + f.lift;
+    points_.push_back({axes(mid + f.reach), f.room});
+    points_.push_back({axes(mid - f.reach), f.room});
   }
   const Vector3 fit = Fit(*cam, axes(target->transform().position()));
   const Vector3 now = axes(cam->transform().position());

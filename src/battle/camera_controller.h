@@ -4,6 +4,7 @@
 // them in, coming back to its position once they have come back.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -38,6 +39,11 @@ class CameraController : public Behaviour {
   struct Framed {
     Ref<CommonView> unit;
     float bottom = 0, top = 0, radius = 0;
+    // At the unit's scale they were worked out for: from its feet to the column's middle, from there
+    // to each of its two kept points, and the room round them.
+    float scaledFor = NAN;
+    Vector3 lift{0.0f}, reach{0.0f};
+    float room = 0;
   };
   // A point to keep in the picture with the room round it, in the camera's axes.
   struct Kept {

@@ -45,7 +45,7 @@ void CommonView::FixedUpdate() {
     if (Rigidbody* rb = playerRb.get()) rb->SetVelocity(Vec3::zero);
 }
 
-void CommonView::SetFlag(const char* name, bool on) const {
+void CommonView::SetFlag(std::string_view name, bool on) const {
   if (Animator* a = anim.get(); a && a->GetBool(name) != on) a->SetBool(name, on);
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/attack_type.h"
@@ -78,7 +79,7 @@ class CommonView : public Behaviour {
   std::string Describe() const;
   Animator* Anim() const { return anim.get(); }
   // Sets an animation flag when it differs (the flags are read by name every frame).
-  void SetFlag(const char* name, bool on) const;
+  void SetFlag(std::string_view name, bool on) const;
 };
 
 // The live units of a list: entries that are still there.

@@ -28,7 +28,7 @@ void HealthHandler::TakeFullHealth() {
 void HealthHandler::Update() {
   CommonView* unit = playerCommonView.get();
   if (!unit || unit->isDead) return;
-  if (insideAt_.Holds(transform())) return;  // where it was, inside
+  if (insideAt_.HoldsForPosition(transform())) return;  // where it was, inside
   const Vector3 p = transform().position();
   if (Arena::Contains(p.x, p.z)) {
     insideAt_.Take();

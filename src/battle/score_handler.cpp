@@ -31,15 +31,22 @@ void ScoreHandler::Update() {
     if (canvas->activeSelf()) canvas->SetActive(false);
     return;
   }
-  const LevelController* lc = Controller::Level();
-  if (lc && lc->startFight && !canvas->activeSelf()) canvas->SetActive(true);
-  if (!canvas->activeSelf()) return;
-  if (Image* bar = healthBar.get(); bar && bar->fillAmount != paintedFill_) {
-    bar->color = HealthColor(bar->fillAmount);
-    paintedFill_ = bar->fillAmount;
+  if (!canvas->activeSelf()) {
+    const LevelController* lc = Controller::Level();
+    if (!lc || !lc->startFight) return;
+    canvas->SetActive(true);
+    if (!canvas->activeSelf()) return;
+  }
+  // The fill moves only under its tween: the bar is looked at while that runs and once after.
+  if (fillMoves_) {
+    if (Image* bar = healthBar.get(); bar && bar->fillAmount != paintedFill_) {
+      bar->color = HealthColor(bar->fillAmount);
+      paintedFill_ = bar->fillAmount;
+    }
+    fillMoves_ = fill_.IsActive();
   }
   Transform& t = canvas->transform();
-  if (turnedAt_.Holds(t)) return;  // nothing above it moved or turned
+  if (turnedAt_.HoldsForTurn(t)) return;  // nothing above it turned
   const Quaternion q = t.rotation();
   turnedAt_.Take();
   if (q == turnedFor_) return;  // the unit has not turned since
@@ -68,6 +75,7 @@ void ScoreHandler::UpdateHealthBar(float totalHp, float currentHp) {
   if (!bar) return;
   fill_.Kill();
   fill_ = Tweens::DOFillAmount(*bar, totalHp > 0 ? currentHp / totalHp : 0.0f, FILL_TIME);
+  fillMoves_ = true;
 }
 
 std::string ScoreHandler::ScoreText(int scoreN) {

@@ -49,6 +49,7 @@ class ScoreHandler : public Behaviour {
  private:
   Tween fill_;
   float paintedFill_ = -1;  // the fill amount the bar's colour was last set for
+  bool fillMoves_ = true;   // until the first paint, and while the fill's tween runs
   Quaternion turnedFor_{0, 0, 0, 0};  // the canvas's rotation when its yaw was last put right
   TransformStamp turnedAt_;            // and when
   // The canvas's rotation without its yaw (its tilt to the camera): under a unit that turns about

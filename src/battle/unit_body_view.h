@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 
+class Animator;
 class CommonView;
 class Renderer;
 
@@ -42,9 +43,12 @@ class UnitBodyView : public Behaviour {
     Vector3 euler{0.0f};
     bool operator==(const Pose&) const = default;
   };
+  // How the body takes the state its animator plays.
+  enum class Look { Still, Run, Attack, Block, Float };
   // The parts as the fight begins: the weapon's pieces leave the unit when it dies.
   void TakeParts();
-  Pose PoseNow(const CommonView& u, float now) const;
+  Pose PoseNow(const CommonView& u, float now);
+  Look LookOf(const Animator& a);
   void Paint();
 
   std::vector<Part> parts_;
@@ -54,4 +58,8 @@ class UnitBodyView : public Behaviour {
   float flash_ = 0, opacity_ = 1;
   Pose posed_;
   bool hidden_ = false;
+  // The look of the state last read, and which animator and state it was.
+  const Animator* lookedAt_ = nullptr;
+  int lookedState_ = 0;
+  Look look_ = Look::Still;
 };

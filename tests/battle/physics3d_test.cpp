@@ -1,6 +1,7 @@
 // The 3D physics world: casts, bodies, contacts delivered after the step, pointer picking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -318,6 +319,34 @@ TEST_F(PhysicsTest, DynamicBodiesCollideAndReport) {
   EXPECT_EQ(ear->heard, std::vector<std::string>{"collide ground"});
   EXPECT_EQ(groundEar->heard, std::vector<std::string>{"collide crate"});
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+}
+
+// Each part of a body tells its own collisions: once while it lasts, and again when it begins anew.
+TEST_F(PhysicsTest, EachPartOfABodyReportsItsOwnCollisionOnceAsItBegins) {
+  auto* west = Make("west", {-2, -0.5f, 0});
+  west->size = {2, 1, 4};
+  auto* east = Make("east", {2, -0.5f, 0});
+  east->size = {2, 1, 4};
+  auto* westEar = west->gameObject()->AddComponent<Ear>();
+  auto* eastEar = east->gameObject()->AddComponent<Ear>();
+  GameObject* raft = GameObject::Create("raft");
+  raft->transform().SetPosition({0, 2, 0});
+  raft->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+  auto* raftEar = raft->AddComponent<Ear>();
+  Make("left", {-2, 2, 0}, 0, &raft->transform());
+  Make("right", {2, 2, 0}, 0, &raft->transform());
+  Steps(100);
+  EXPECT_EQ(westEar->heard, std::vector<std::string>{"collide left"});
+  EXPECT_EQ(eastEar->heard, std::vector<std::string>{"collide right"});
+  std::vector<std::string> raftHeard = raftEar->heard;
+  std::sort(raftHeard.begin(), raftHeard.end());
+  EXPECT_EQ(raftHeard, (std::vector<std::string>{"collide east", "collide west"}));
+
+  raft->transform().SetPosition({0, 2, 0});  // lifted off: the collisions end, and begin again on landing
+  Steps(100);
+  EXPECT_EQ(westEar->heard, (std::vector<std::string>{"collide left", "collide left"}));
+  EXPECT_EQ(eastEar->heard, (std::vector<std::string>{"collide right", "collide right"}));
+  EXPECT_EQ(raftEar->heard.size(), 4u);
 }
 
 class Clicks : public Behaviour {

@@ -81,8 +81,12 @@ void ArrowView::OnTriggerStay(Collider& other) {
   if (isHit) return;
   GameObject* o = other.gameObject();
   if (o->layer() == LAYERS::PLAYER_LAYER) {
+    // Any other unit is passed through. Most overlaps are with units other than the target, which
+    // is then on no object from the other's up: that is told without looking through components.
+    const CommonView* aim = target.get();
+    if (!aim || !other.transform().IsChildOf(&aim->transform())) return;
     CommonView* victim = o->GetComponentInParent<CommonView>();
-    if (!victim || victim != target.get()) return;  // any other unit is passed through
+    if (!victim || victim != aim) return;
     isHit = true;
     if (Collider* c = arrowCollider.get()) c->SetEnabled(false);  // a hit projectile heeds nothing more
     OnHitTarget(*victim);

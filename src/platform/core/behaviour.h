@@ -71,10 +71,11 @@ class Behaviour : public Object {
   virtual void OnMouseDown() {}
   virtual void OnMouseDrag() {}
   virtual void OnMouseUp() {}
-  // Physics contacts, delivered after the physics step.
-  virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerExit(Collider& other) {}
-  virtual void OnCollisionEnter(const Collision& collision) {}
+  // Physics contacts, delivered after the physics step. Like the frame hooks, the base versions
+  // only note that the component does not override them, so that contacts pass it over from then on.
+  virtual void OnTriggerEnter(Collider& other) { idleHooks_ |= IDLE_TRIGGER_ENTER; }
+  virtual void OnTriggerExit(Collider& other) { idleHooks_ |= IDLE_TRIGGER_EXIT; }
+  virtual void OnCollisionEnter(const Collision& collision) { idleHooks_ |= IDLE_COLLISION_ENTER; }
   virtual void OnTriggerEnter2D(Collider2D& other) {}
   virtual void OnTriggerExit2D(Collider2D& other) {}
   virtual void OnCollisionEnter2D(const Collision2D& collision) {}
@@ -99,6 +100,10 @@ class Behaviour : public Object {
   // from the start, without the one call that finds a hook idle.
   virtual bool WantsUpdates() const { return true; }
 
+  // The contact hooks found not overridden (see above).
+  enum IdleHook : unsigned { IDLE_TRIGGER_ENTER = 1u << 3, IDLE_TRIGGER_EXIT = 1u << 4, IDLE_COLLISION_ENTER = 1u << 5 };
+  bool IsIdle(IdleHook hook) const { return (idleHooks_ & hook) != 0; }
+
  protected:
   void SetFacilityTags(uint8_t tags) { facilityTags_ = tags; }
 
@@ -112,7 +117,7 @@ class Behaviour : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool ownsRoutines_ = false;
   int hookSlot_[3] = {-1, -1, -1};  // place in the engine's Update, LateUpdate and FixedUpdate walks
-  unsigned idleHooks_ = 0;           // bit per walk whose hook this component does not override
+  unsigned idleHooks_ = 0;  // bit per walk (1 << walk) and per contact hook that this component does not override
   uint8_t facilityTags_ = 0;
 };
 

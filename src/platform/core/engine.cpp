@@ -115,7 +115,7 @@ GameObject* Engine::NewObject(const std::string& name, Transform* parent) {
   scene->objects_.push_back(std::move(obj));
   if (parent) {
     raw->transform_.parent_ = parent;
-    raw->transform_.Touch(true);
+    raw->transform_.Touch(Transform::PARENT);
     parent->children_.push_back(&raw->transform_);
   }
   if (buildDepth_ > 0) {
@@ -517,15 +517,16 @@ void Engine::WalkHooks() {
 void Engine::QueueDueDelayedDestroys() {
   if (delayedDestroy_.empty()) return;
   const double now = Time::s_.time;
-  std::vector<Delayed> keep;
-  for (auto& d : delayedDestroy_) {
+  // Compacted in place (a destruction without delay does not add to this list).
+  size_t kept = 0;
+  for (Delayed& d : delayedDestroy_) {
     if (!d.obj) continue;
     if (now + 1e-9 >= d.at)
       RequestDestroy(d.obj.get(), 0);
     else
-      keep.push_back(d);
+      delayedDestroy_[kept++] = d;
   }
-  delayedDestroy_.swap(keep);
+  delayedDestroy_.resize(kept);
 }
 
 void Engine::PostToMainThread(std::function<void()> fn) {

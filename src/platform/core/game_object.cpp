@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/hook_guard.h"
 
-GameObject::GameObject(const std::string& name, Scene* scene) : name_(name), transform_(this), scene_(scene) {}
+GameObject::GameObject(const std::string& name, Scene* scene) : transform_(this), name_(name), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 

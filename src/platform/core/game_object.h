@@ -26,7 +26,13 @@ class GameObject : public Object {
   void SetTag(const std::string& t) { tag_ = t; }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  void SetLayer(int l) {
+    if (l != layer_) ++s_layerChanges;
+    layer_ = l;
+  }
+  // Counts the changes of any object's layer: a reader that kept layers sees from an unchanged count
+  // that they all still hold.
+  static uint64_t LayerChanges() { return s_layerChanges; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -115,13 +121,15 @@ class GameObject : public Object {
       child->gameObject()->CollectInChildren(out, includeInactive);
   }
 
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // What the frame reads of every object comes first: its layer and activity, then its transform.
+  inline static uint64_t s_layerChanges = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool building_ = false;  // made inside a build; wakes when the build completes
   Transform transform_;
+  std::string name_;
+  std::string tag_ = "Untagged";
   Scene* scene_;
   std::vector<std::unique_ptr<Behaviour>> components_;
   uint32_t componentChanges_ = 0;

@@ -3,6 +3,7 @@
 #include <glm/gtc/noise.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include <cmath>
 #include <cstdio>
 
 namespace Mathf {
@@ -33,11 +34,20 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
 }  // namespace Vec3
 
 namespace Quat {
+namespace {
+// A turn about a unit axis. A turn by +0 is the identity exactly as angleAxis makes it (a cosine of 1
+// and sines of +0), without working out either: most Euler angles that are set have an axis at 0.
+[[gnu::always_inline]] inline Quaternion AxisTurn(float radians, const Vector3& axis) {
+  if (radians == 0 && !std::signbit(radians)) return Quaternion(1, 0, 0, 0);
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 Quaternion Euler(const Vector3& d) {
   const Vector3 r = d * Mathf::Deg2Rad;
-  const Quaternion qx = glm::angleAxis(r.x, Vector3(1, 0, 0));
-  const Quaternion qy = glm::angleAxis(r.y, Vector3(0, 1, 0));
-  const Quaternion qz = glm::angleAxis(r.z, Vector3(0, 0, 1));
+  const Quaternion qx = AxisTurn(r.x, Vector3(1, 0, 0));
+  const Quaternion qy = AxisTurn(r.y, Vector3(0, 1, 0));
+  const Quaternion qz = AxisTurn(r.z, Vector3(0, 0, 1));
   return qy * qx * qz;
 }
 
@@ -66,7 +76,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
-  return glm::angleAxis(degrees * Mathf::Deg2Rad, Vec3::Normalized(axis));
+  // The vertical, the usual axis, is its own normal exactly.
+  return glm::angleAxis(degrees * Mathf::Deg2Rad, axis == Vec3::up ? axis : Vec3::Normalized(axis));
 }
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {

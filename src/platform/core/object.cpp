@@ -1,39 +1,34 @@
 #include "platform/core/object.h"
 
-using object_detail::Slot;
-static std::vector<Slot>& Slots() { return object_detail::slots; }
-static std::vector<uint32_t>& FreeSlots() { return object_detail::freeSlots; }
+using object_detail::freeSlots;
+using object_detail::generations;
+using object_detail::objects;
+
+namespace {
+// Frees the slot if it still holds o: its generation moves on, so that every handle to o reads empty.
+void Release(Object* o, ObjectId id) {
+  if (id.index < objects.size() && objects[id.index] == o) {
+    objects[id.index] = nullptr;
+    ++generations[id.index];
+    freeSlots.push_back(id.index);
+  }
+}
+}  // namespace
 
 Object::Object() {
-  auto& slots = Slots();
-  auto& free = FreeSlots();
   uint32_t index;
-  if (!free.empty()) {
-    index = free.back();
-    free.pop_back();
+  if (!freeSlots.empty()) {
+    index = freeSlots.back();
+    freeSlots.pop_back();
   } else {
-    index = static_cast<uint32_t>(slots.size());
-    slots.push_back({});
+    index = static_cast<uint32_t>(objects.size());
+    objects.push_back(nullptr);
+    generations.push_back(1);
   }
-  slots[index].ptr = this;
-  id_ = {index, slots[index].generation};
+  objects[index] = this;
+  id_ = {index, generations[index]};
 }
 
-Object::~Object() {
-  auto& slots = Slots();
-  if (id_.index < slots.size() && slots[id_.index].ptr == this) {
-    slots[id_.index].ptr = nullptr;
-    ++slots[id_.index].generation;
-    FreeSlots().push_back(id_.index);
-  }
-}
+Object::~Object() { Release(this, id_); }
 
-void object_detail::ReleaseSlot(Object* o) {
-  auto& slots = Slots();
-  const ObjectId id = o->Id();
-  if (id.index < slots.size() && slots[id.index].ptr == o) {
-    slots[id.index].ptr = nullptr;
-    ++slots[id.index].generation;
-    FreeSlots().push_back(id.index);
-  }
-}
+void object_detail::ReleaseSlot(Object* o) { Release(o, o->Id()); }

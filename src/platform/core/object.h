@@ -44,23 +44,22 @@ class Object {
 
 // Weak handle to an Object (a GameObject or a component). Reads as empty once its target is destroyed.
 namespace object_detail {
-struct Slot {
-  Object* ptr = nullptr;
-  uint32_t generation = 1;
-};
-// Every handle check reads this table, so it is a plain inline variable (no guarded static).
-inline std::vector<Slot> slots(1);  // index 0 is never used
+// A slot's generation changes when its object goes, so a handle is live exactly while its generation
+// is the slot's. Every handle check reads the generations, so they are kept apart from the objects'
+// addresses, sixteen to a cache line, and are plain inline variables (no guarded static).
+inline std::vector<uint32_t> generations(1, 1);  // index 0 is never used
+inline std::vector<Object*> objects(1);          // nullptr for a free slot
 inline std::vector<uint32_t> freeSlots;
 // Frees an object's slot early, so that handles read empty before its memory goes.
 void ReleaseSlot(Object* o);
 }  // namespace object_detail
 
 inline bool Object::IsAlive(ObjectId id) {
-  const auto& s = object_detail::slots;
-  return id.index != 0 && id.index < s.size() && s[id.index].generation == id.generation && s[id.index].ptr;
+  const auto& g = object_detail::generations;
+  return id.index != 0 && id.index < g.size() && g[id.index] == id.generation;
 }
 
-inline Object* Object::Resolve(ObjectId id) { return IsAlive(id) ? object_detail::slots[id.index].ptr : nullptr; }
+inline Object* Object::Resolve(ObjectId id) { return IsAlive(id) ? object_detail::objects[id.index] : nullptr; }
 
 template <class T>
 class Ref {

@@ -9,7 +9,7 @@
 // World values are worked out up the tree once and kept until this transform or an ancestor changes.
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
-  if (!positionAt_.Holds(*this)) {
+  if (!positionAt_.HoldsForPosition(*this)) {
     position_ = parent_->TransformPoint(localPosition_);
     positionAt_.Take();
   }
@@ -18,12 +18,12 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Touch();
+  Touch(POSITION);
 }
 
 Quaternion Transform::rotation() const {
   if (!parent_) return localRotation_;
-  if (!rotationAt_.Holds(*this)) {
+  if (!rotationAt_.HoldsForTurn(*this)) {
     rotation_ = parent_->rotation() * localRotation_;
     rotationAt_.Take();
   }
@@ -31,8 +31,22 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
-  Touch();
+  localRotation_ = parent_ ? parent_->InverseRotation() * q : q;
+  Touch(ROTATION);
+}
+
+void Transform::RefreshInverse() const {
+  if (!inverseStale_) return;
+  inverseRotation_ = glm::inverse(localRotation_);
+  auto safe = [](float s) { return std::fabs(s) < 1e-8f ? 0.0f : 1.0f / s; };
+  inverseScale_ = {safe(localScale_.x), safe(localScale_.y), safe(localScale_.z)};
+  inverseStale_ = false;
+}
+
+Quaternion Transform::InverseRotation() const {
+  if (parent_) return glm::inverse(rotation());
+  RefreshInverse();
+  return inverseRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -51,9 +65,9 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-  const Vector3 d = glm::inverse(localRotation_) * (inParent - localPosition_);
-  auto safe = [](float s) { return std::fabs(s) < 1e-8f ? 0.0f : 1.0f / s; };
-  return {d.x * safe(localScale_.x), d.y * safe(localScale_.y), d.z * safe(localScale_.z)};
+  RefreshInverse();
+  const Vector3 d = inverseRotation_ * (inParent - localPosition_);
+  return {d.x * inverseScale_.x, d.y * inverseScale_.y, d.z * inverseScale_.z};
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
@@ -75,7 +89,7 @@ void Transform::DetachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
-  Touch(true);
+  Touch(PARENT);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -89,7 +103,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 ws = lossyScale();
   DetachFromParent();
   parent_ = newParent;
-  Touch(true);
+  Touch(PARENT);
   if (parent_) {
     parent_->children_.push_back(this);
     // A child lives and dies with its parent's scene.
@@ -105,7 +119,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
       localScale_ = ws;
     }
-    Touch(true);
+    Touch(PARENT);
   }
   owner_->RefreshActive(parent_ ? parent_->owner_->activeInHierarchy() : true);
 }

@@ -24,6 +24,12 @@ class TransformStamp {
   // No local scale and no parent in the chain changed since (moves and turns do not count): what the
   // scale in the world and the place in the tree depend on.
   bool HoldsForScale(const Transform& t) const;
+  // No local rotation and no parent in the chain changed since (moves and scalings do not count):
+  // what the rotation in the world depends on.
+  bool HoldsForTurn(const Transform& t) const;
+  // Neither the transform's local position or parent nor anything of its parents changed since (its
+  // own rotation and scale do not count): what its position in the world depends on.
+  bool HoldsForPosition(const Transform& t) const;
   // Calls f(Transform&) for each transform changed since the Take that still exists (one changed
   // several times may come several times), so that a caller visits only what changed. False, and no
   // call, when more changes were made since than the engine remembers (then look at everything).
@@ -41,7 +47,7 @@ class TransformStamp {
 
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) { Touch(true); }
+  explicit Transform(GameObject* owner) : owner_(owner) { Touch(PARENT); }
   ~Transform() { ForgetChanges(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -52,17 +58,17 @@ class Transform {
   const Vector3& localPosition() const { return localPosition_; }
   void SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    Touch();
+    Touch(POSITION);
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q) {
     localRotation_ = q;
-    Touch();
+    Touch(ROTATION);
   }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    Touch(true);
+    Touch(SCALE);
   }
   Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quat::Euler(e)); }
@@ -112,13 +118,22 @@ class Transform {
   friend class Engine;
   friend class TransformStamp;
   void DetachFromParent();
-  // scaleOrParent: the local scale or the parent changed too.
-  void Touch(bool scaleOrParent = false) {
+  // What a change touched: the local position, rotation or scale, or the parent (all of them).
+  enum Change : unsigned { POSITION = 1, ROTATION = 2, SCALE = 4, PARENT = POSITION | ROTATION | SCALE };
+  void Touch(unsigned change) {
     stamp_ = ++s_latestStamp;
     s_changes[stamp_ % kRememberedChanges] = this;
-    if (scaleOrParent) scaleStamp_ = stamp_;
-    if (scaleOrParent || carriesInterface_) ++s_interfaceChanges;
+    if (change & POSITION) moveStamp_ = stamp_;
+    if (change & ROTATION) turnStamp_ = stamp_;
+    if (change & SCALE) scaleStamp_ = stamp_;
+    if (change & (ROTATION | SCALE)) inverseStale_ = true;
+    if ((change & SCALE) || carriesInterface_) ++s_interfaceChanges;
   }
+  // What undoes the local rotation and scale (a scale of 0 undoes to 0), worked out again after
+  // either changed.
+  void RefreshInverse() const;
+  // The inverse of the rotation in the world.
+  Quaternion InverseRotation() const;
   void ForgetChanges();
 
   // The latest changes, each at its stamp modulo the size: every stamp is one change, so the entries
@@ -127,20 +142,28 @@ class Transform {
   inline static Transform* s_changes[kRememberedChanges] = {};
   inline static uint64_t s_latestStamp = 0;
   inline static uint64_t s_interfaceChanges = 0;
+  // What a look at the world values reads comes first and together: the chain and its stamps, the
+  // position and rotation as last worked out, the local values.
   GameObject* owner_;
   Transform* parent_ = nullptr;
   uint64_t stamp_ = 0;
+  uint64_t moveStamp_ = 0;
+  uint64_t turnStamp_ = 0;
   uint64_t scaleStamp_ = 0;
-  bool carriesInterface_ = false;  // an interface component was added to its object
   // The world values as last worked out, and when.
-  mutable TransformStamp positionAt_, rotationAt_, scaleAt_;
+  mutable TransformStamp positionAt_, rotationAt_;
   mutable Vector3 position_{0.0f};
   mutable Quaternion rotation_{1, 0, 0, 0};
-  mutable Vector3 lossyScale_{1.0f};
-  std::vector<Transform*> children_;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
+  mutable TransformStamp scaleAt_;
+  mutable Vector3 lossyScale_{1.0f};
+  bool carriesInterface_ = false;  // an interface component was added to its object
+  mutable bool inverseStale_ = true;
+  mutable Quaternion inverseRotation_{1, 0, 0, 0};
+  mutable Vector3 inverseScale_{1.0f};
+  std::vector<Transform*> children_;
 };
 
 inline void TransformStamp::Take() { at_ = Transform::s_latestStamp; }
@@ -158,6 +181,20 @@ inline bool TransformStamp::HoldsForScale(const Transform& t) const {
   if (at_ == 0) return false;
   for (const Transform* p = &t; p; p = p->parent_)
     if (p->scaleStamp_ > at_) return false;
+  return true;
+}
+
+inline bool TransformStamp::HoldsForPosition(const Transform& t) const {
+  if (at_ == 0 || t.moveStamp_ > at_) return false;
+  for (const Transform* p = t.parent_; p; p = p->parent_)
+    if (p->stamp_ > at_) return false;
+  return true;
+}
+
+inline bool TransformStamp::HoldsForTurn(const Transform& t) const {
+  if (at_ == 0) return false;
+  for (const Transform* p = &t; p; p = p->parent_)
+    if (p->turnStamp_ > at_) return false;
   return true;
 }
 

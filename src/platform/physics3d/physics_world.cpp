@@ -48,53 +48,56 @@ struct PhysicsWorld3D::Impl {
     Body* owner = nullptr;
   };
 
+  // The fields a step reads of every collider and body come first, so that the sync reads one or
+  // two cache lines of each.
   struct Col : Part {
-    Ref<Collider> ref;
     Collider* raw = nullptr;
     bool removed = false;
     bool fresh = true;
-    Body* body = nullptr;     // the body it moves with
-    bool child = false;       // a solid part of that body's shape
+    bool child = false;  // a solid part of its body's shape
+    // When, and from which fields, it was last resolved.
+    TransformStamp resolvedAt;
+    Vector3 localDims{NAN};
+    // When, and from which centre, its pose in Bullet was worked out.
+    TransformStamp posedAt;
+    Vector3 posedCenter{NAN};
+    Vector3 lastPos{NAN};
+    Quaternion lastRot{NAN, NAN, NAN, NAN};
+    std::unique_ptr<btCollisionObject> object;  // a static or trigger collider stands alone
+    Body* body = nullptr;                       // the body it moves with
+    Ref<Collider> ref;
     int childIndex = -1;
     ColliderShape kind = ColliderShape::Box;
     Vector3 dims{-1.0f};
+    Vector3 posedBodyScale{NAN};
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // a static or trigger collider stands alone
-    Vector3 lastPos{NAN};
-    Quaternion lastRot{NAN, NAN, NAN, NAN};
     btTransform local;  // its place in the body's shape
     // The components of its object and its body's object that hear OnTriggerStay, as read off the
     // component lists at these counts.
     std::vector<std::pair<Ref<Behaviour>, TriggerStayListener*>> stayListeners;
     std::tuple<uint32_t, const GameObject*, uint32_t> listenersReadAt{~0u, nullptr, 0};
-    // When, and from which centre, its pose in Bullet was worked out.
-    TransformStamp posedAt;
-    Vector3 posedCenter{NAN};
-    Vector3 posedBodyScale{NAN};
     // The object's parent chain (with its activations) when the body it moves with was looked up.
     size_t chain = 0;
-    // When, and from which fields, it was last resolved.
-    TransformStamp resolvedAt;
-    Vector3 localDims{NAN};
+    uint64_t seq = 0;  // its place in the order of the records
   };
-
   struct Body : Part {
-    Ref<Rigidbody> ref;
     Rigidbody* raw = nullptr;
     bool removed = false;
     bool rebuild = true;
     bool inWorld = false;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btSphereShape> placeholder;
-    std::unique_ptr<btRigidBody> body;
-    std::vector<Col*> children;
     // The configuration as applied to Bullet.
     bool kinematic = false, gravity = true;
     float mass = 1, drag = 0, angularDrag = 0;
     int constraints = 0;
+    TransformStamp posedAt;
     Vector3 lastPos{NAN};
     Quaternion lastRot{NAN, NAN, NAN, NAN};
-    TransformStamp posedAt;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Col*> children;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    Ref<Rigidbody> ref;
+    uint64_t seq = 0;    // its place in the order of the records
     btTransform before;  // a dynamic body's pose as the step starts
   };
 
@@ -104,6 +107,36 @@ struct PhysicsWorld3D::Impl {
       return bullet_detail::MayTouch(Of(p0), Of(p1), world->layerMatrix_);
     }
   };
+
+  // What the contact walk needs of a Bullet object is kept in the object itself, beside its pointer
+  // back here, so that the touches that last from step to step are told without reading the parts:
+  // the one collider it stands for (its id in the user indices) and whether that is a trigger, or
+  // that it stands for none or for several (which are looked up).
+  enum Stands : int { FOR_NONE = 0, FOR_SOLID = 1, FOR_TRIGGER = 2, FOR_SEVERAL = 3 };
+  static void Label(btCollisionObject* o, Stands stands, const Col* single = nullptr) {
+    const ObjectId id = single ? single->ref.id() : ObjectId{};
+    o->setUserIndex(static_cast<int>(id.index));
+    o->setUserIndex2(static_cast<int>(id.generation));
+    o->setUserIndex3(stands);
+  }
+  // The collider a contact's side belongs to, as its id and whether it is a trigger; false for none.
+  // `col` is set when it had to be looked up.
+  bool Identify(const btCollisionObject* o, int childIndex, ObjectId& id, bool& trigger, Col*& col) {
+    switch (o->getUserIndex3()) {
+      case FOR_SOLID:
+      case FOR_TRIGGER:
+        id = {static_cast<uint32_t>(o->getUserIndex()), static_cast<uint32_t>(o->getUserIndex2())};
+        trigger = o->getUserIndex3() == FOR_TRIGGER;
+        return true;
+      case FOR_SEVERAL:
+        col = ColliderOf(Of(o), childIndex);
+        if (!col || col->removed) return false;
+        id = col->ref.id();
+        trigger = col->trigger;
+        return true;
+      default: return false;
+    }
+  }
 
   static const Part* Of(const btBroadphaseProxy* p) {
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
@@ -133,6 +166,7 @@ struct PhysicsWorld3D::Impl {
       for (size_t i : used_) slots_[i] = PairKey{};
       used_.clear();
     }
+    bool empty() const { return used_.empty(); }
     void swap(PairSet& o) {
       slots_.swap(o.slots_);
       used_.swap(o.used_);
@@ -172,13 +206,14 @@ struct PhysicsWorld3D::Impl {
     std::vector<size_t> used_;  // the slots in use
   };
 
-  // A step's touches, each pair once, in the order found, with the sets of their keys.
+  // A step's touches, each pair once, in the order found, with the sets of their keys. Of the
+  // collisions only those that begin are kept whole (a lasting one is told nothing).
   struct Touches {
-    std::vector<Touch> triggers, collisions;
+    std::vector<Touch> triggers, collisionsBegun;
     PairSet triggerKeys, collisionKeys;
     void Clear() {
       triggers.clear();
-      collisions.clear();
+      collisionsBegun.clear();
       triggerKeys.Clear();
       collisionKeys.Clear();
     }
@@ -194,15 +229,20 @@ struct PhysicsWorld3D::Impl {
   std::vector<std::unique_ptr<Body>> bodies;
   std::unordered_map<const Collider*, Col*> colOf;
   std::unordered_map<const Rigidbody*, Body*> bodyOf;
+  // Those removed since the last sync, which drops them.
+  std::vector<Col*> removedCols;
+  std::vector<Body*> removedBodies;
   bool anyRemoved = false;
-  std::vector<Touch> triggersBefore, collisionsBefore;
-  PairSet triggerKeysBefore, collisionKeysBefore;  // theirs
+  uint64_t nextSeq = 0;  // numbers the records in the order they were made
+  uint64_t layerChangesSynced = ~0ull;
+  std::vector<Touch> triggersBefore;
+  PairSet triggerKeysBefore, collisionKeysBefore;  // theirs, and the colliding pairs'
   uint64_t unloads = 0;  // scene unloads so far
   // The lists of the step being delivered; they trade places with the lists above, so that their
   // room is used again.
   Touches now;
   std::vector<Touch> triggersDelivered;
-  PairSet triggerKeysDelivered, collisionKeysDelivered;
+  PairSet triggerKeysDelivered;
   bool refreshAabbs = true;
   double bulletSeconds = 0;
 
@@ -312,20 +352,34 @@ struct PhysicsWorld3D::Impl {
   // ---- turning the components' wishes into Bullet objects
 
   // Before a step the bounding boxes need no update: the step recomputes every one of them.
+  //
+  // Before a step each object is also posed as soon as it is made up to date: a pose handed to Bullet
+  // without its bounding box changes nothing that adding or removing another object does, so the
+  // order makes no difference there, and every object is visited once. A query poses everything
+  // after everything is made, since its bounding boxes are updated as they go.
   void Sync(bool stepFollows = false) {
     refreshAabbs = !stepFollows;
     if (anyRemoved) DropRemoved();
-    for (auto& c : cols) ResolveCollider(*c);
+    // A body's layer is read again only when some layer changed: every body had its own at the last sync.
+    const bool layersChanged = GameObject::LayerChanges() != layerChangesSynced;
+    layerChangesSynced = GameObject::LayerChanges();
+    for (auto& c : cols) {
+      if (!Resolved(*c)) ResolveCollider(*c);
+      if (stepFollows && c->object && !Posed(*c)) SyncStandalonePose(*c);
+    }
     for (auto& b : bodies) {
       Rigidbody* rb = b->raw;
-      const int layer = rb->gameObject()->layer();
+      const int layer = layersChanged || b->rebuild ? rb->gameObject()->layer() : b->layer;
       if (rb->isKinematic != b->kinematic || rb->useGravity != b->gravity || rb->mass != b->mass ||
           rb->drag != b->drag || rb->angularDrag != b->angularDrag || rb->constraints != b->constraints ||
           layer != b->layer)
         b->rebuild = true;
       if (b->rebuild) RebuildBody(*b);
+      if (stepFollows && b->inWorld) SyncBodyPose(*b);  // most bodies out of Bullet are weapons held
     }
-    for (auto& b : bodies) SyncBodyPose(*b);
+    if (stepFollows) return;
+    for (auto& b : bodies)
+      if (b->inWorld) SyncBodyPose(*b);
     for (auto& c : cols)
       if (c->object) SyncStandalonePose(*c);
   }
@@ -337,25 +391,46 @@ struct PhysicsWorld3D::Impl {
     b.rebuild = true;
   }
 
+  // Drops the removed records without reading the others: Bullet is told in the order of the lists
+  // (the order of its own list of objects follows the order of removals), the records found by
+  // their addresses.
   void DropRemoved() {
     anyRemoved = false;
-    for (auto& b : bodies) {
-      if (!b->removed) continue;
+    const auto bySeq = [](const auto* x, const auto* y) { return x->seq < y->seq; };
+    std::sort(removedBodies.begin(), removedBodies.end(), bySeq);
+    std::sort(removedCols.begin(), removedCols.end(), bySeq);
+    for (Body* b : removedBodies) {
       if (b->inWorld) Remove(b->body.get());
       b->inWorld = false;
+    }
+    if (!removedBodies.empty())
       for (auto& c : cols)
-        if (c->body == b.get()) {
+        if (c->body && c->body->removed) {
           c->body = nullptr;
           c->fresh = true;  // finds its body again
         }
-    }
-    for (auto& c : cols) {
-      if (!c->removed) continue;
+    for (Col* c : removedCols) {
       if (c->object) Remove(c->object.get());
       if (c->child && c->body) Detach(*c->body);
     }
-    std::erase_if(bodies, [](const std::unique_ptr<Body>& b) { return b->removed; });
-    std::erase_if(cols, [](const std::unique_ptr<Col>& c) { return c->removed; });
+    EraseRecords(bodies, removedBodies);
+    EraseRecords(cols, removedCols);
+  }
+  // Both lists are in the order of the records.
+  template <class T>
+  static void EraseRecords(std::vector<std::unique_ptr<T>>& records, std::vector<T*>& gone) {
+    if (gone.empty()) return;
+    size_t kept = 0, next = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (next < gone.size() && records[i].get() == gone[next]) {
+        ++next;
+        continue;
+      }
+      if (kept != i) records[kept] = std::move(records[i]);
+      ++kept;
+    }
+    records.resize(kept);
+    gone.clear();
   }
 
   std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, const Vector3& d) {
@@ -400,14 +475,17 @@ struct PhysicsWorld3D::Impl {
     return h;
   }
 
+  // Nothing a collider is made from changed: the tree above it and the scales in it (moves and turns
+  // do not count), its fields, its layer. (An activation that matters enables or disables it or a
+  // body, which registers again and marks it fresh.)
+  static bool Resolved(const Col& c) {
+    const Collider* comp = c.raw;
+    return !c.fresh && c.resolvedAt.HoldsForScale(comp->transform()) && comp->isTrigger == c.trigger &&
+           comp->gameObject()->layer() == c.layer && comp->LocalDimensions() == c.localDims;
+  }
+
   void ResolveCollider(Col& c) {
     Collider* comp = c.raw;
-    // Nothing it is made from changed: the tree above it and the scales in it (moves and turns do
-    // not count), its fields, its layer. (An activation that matters enables or disables it or a
-    // body, which registers again and marks it fresh.)
-    if (!c.fresh && c.resolvedAt.HoldsForScale(comp->transform()) &&
-        comp->isTrigger == c.trigger && comp->gameObject()->layer() == c.layer && comp->LocalDimensions() == c.localDims)
-      return;
     c.resolvedAt.Take();
     c.localDims = comp->LocalDimensions();
     Body* body = c.body;
@@ -454,6 +532,7 @@ struct PhysicsWorld3D::Impl {
     o->setCollisionShape(c.shape.get());
     if (tape) Note(BulletCall::SetShape, o).other = TapeId(c.shape.get());
     o->setUserPointer(static_cast<Part*>(&c));
+    Label(o, c.trigger ? FOR_TRIGGER : FOR_SOLID, &c);
     NotePart(o, c);
     int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -537,6 +616,11 @@ struct PhysicsWorld3D::Impl {
     }
     b.compound = std::move(compound);  // the old shape goes only after the body holds the new one
     btRigidBody* body = b.body.get();
+    // Its parts are solid (its triggers stand alone).
+    if (b.children.size() == 1)
+      Label(body, FOR_SOLID, b.children[0]);
+    else
+      Label(body, b.children.empty() ? FOR_NONE : FOR_SEVERAL);
     NotePart(body, b);
 
     int flags = body->getCollisionFlags() &
@@ -744,21 +828,32 @@ struct PhysicsWorld3D::Impl {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      Part* pa = Of(m->getBody0());
-      Part* pb = Of(m->getBody1());
+      // Most manifolds of near pairs hold no point: their objects are not looked at.
+      if (m->getNumContacts() == 0) continue;
+      const btCollisionObject* oa = m->getBody0();
+      const btCollisionObject* ob = m->getBody1();
       // The points of one manifold mostly belong to one pair of parts.
-      const Col* lastA = nullptr;
-      const Col* lastB = nullptr;
+      ObjectId lastA, lastB;
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
         if (pt.getDistance() > kTouchDistance) continue;
-        Col* ca = ColliderOf(pa, pt.m_index0);
-        Col* cb = ColliderOf(pb, pt.m_index1);
-        if (!ca || !cb || ca == cb || ca->removed || cb->removed) continue;
-        if (ca == lastA && cb == lastB) continue;
-        lastA = ca;
-        lastB = cb;
-        const bool swap = ca->ref.id().index > cb->ref.id().index;
+        ObjectId ia, ib;
+        bool ta = false, tb = false;
+        Col* ca = nullptr;
+        Col* cb = nullptr;
+        if (!Identify(oa, pt.m_index0, ia, ta, ca) || !Identify(ob, pt.m_index1, ib, tb, cb) || ia == ib) continue;
+        if (ia == lastA && ib == lastB) continue;
+        lastA = ia;
+        lastB = ib;
+        const bool swap = ia.index > ib.index;
+        const PairKey key = swap ? PairKey{ib.packed(), ia.packed()} : PairKey{ia.packed(), ib.packed()};
+        const bool trigger = ta || tb;
+        if (!(trigger ? now.triggerKeys : now.collisionKeys).Insert(key)) continue;
+        if (!trigger && collisionKeysBefore.Contains(key)) continue;
+        // A trigger's touch, or a collision that begins: its colliders, and for a collision where
+        // and how fast.
+        if (!ca) ca = ColliderOf(Of(oa), pt.m_index0);
+        if (!cb) cb = ColliderOf(Of(ob), pt.m_index1);
         // Bullet's normal on B points from B towards A.
         Vector3 normalOnA = -FromBt(pt.m_normalWorldOnB);
         Vector3 pointOnA = FromBt(pt.getPositionWorldOnA());
@@ -767,13 +862,12 @@ struct PhysicsWorld3D::Impl {
           normalOnA = -normalOnA;
           pointOnA = FromBt(pt.getPositionWorldOnB());
         }
-        const bool trigger = ca->trigger || cb->trigger;
-        if (!(trigger ? now.triggerKeys : now.collisionKeys).Insert({ca->ref.id().packed(), cb->ref.id().packed()})) continue;
-        Touch& t = (trigger ? now.triggers : now.collisions).emplace_back();
+        Touch& t = (trigger ? now.triggers : now.collisionsBegun).emplace_back();
         t.a = ca->ref;
         t.b = cb->ref;
         t.colA = ca;
         t.colB = cb;
+        if (trigger) continue;
         t.contact = {pointOnA, -normalOnA, pt.getDistance()};
         const Vector3 va = ca->body ? FromBt(ca->body->body->getLinearVelocity()) : Vector3(0.0f);
         const Vector3 vb = cb->body ? FromBt(cb->body->body->getLinearVelocity()) : Vector3(0.0f);
@@ -782,11 +876,11 @@ struct PhysicsWorld3D::Impl {
     }
   }
 
-  // Tells every active component of the collider's object and of its body's object. The component
-  // lists are read as they go, since a hook may destroy objects or add components (those hear the
-  // next contact).
+  // Tells every active component of the collider's object and of its body's object, but those that
+  // turned out not to listen to the hook. The component lists are read as they go, since a hook may
+  // destroy objects or add components (those hear the next contact).
   template <class F>
-  static void Tell(Collider* self, const char* hook, F&& f) {
+  static void Tell(Collider* self, Behaviour::IdleHook idle, const char* hook, F&& f) {
     GameObject* own = self->gameObject();
     const Rigidbody* rb = self->attachedRigidbody();
     GameObject* body = rb && rb->gameObject() != own ? rb->gameObject() : nullptr;
@@ -796,7 +890,7 @@ struct PhysicsWorld3D::Impl {
       const size_t n = o->components().size();
       for (size_t i = 0; i < n && alive && i < o->components().size(); ++i) {
         Behaviour* b = o->components()[i].get();
-        if (b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, hook, [&] { f(*b); });
+        if (!b->IsIdle(idle) && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, hook, [&] { f(*b); });
       }
     }
   }
@@ -832,39 +926,35 @@ struct PhysicsWorld3D::Impl {
 
   void Deliver() {
     const std::vector<Touch>& triggers = now.triggers;
-    const std::vector<Touch>& collisions = now.collisions;
+    const std::vector<Touch>& collisionsBegun = now.collisionsBegun;
     const PairSet& triggeredNow = now.triggerKeys;
     // The last step's lists move aside while the hooks run (a scene unload clears the "before" ones).
     std::vector<Touch>& before = triggersDelivered;
     PairSet& triggeredBefore = triggerKeysDelivered;
-    PairSet& collidedBefore = collisionKeysDelivered;
     before.swap(triggersBefore);
     triggeredBefore.swap(triggerKeysBefore);
-    collidedBefore.swap(collisionKeysBefore);
     triggersBefore.clear();
     triggerKeysBefore.Clear();
     collisionKeysBefore.Clear();
-    collisionsBefore.clear();
     // This step's lists become the next step's "before" once the hooks are through, unless a hook
     // unloaded the scene meanwhile (which forgets every touch).
     const uint64_t unloadsBefore = unloads;
 
     for (const Touch& t : before) {
       if (Holds(triggeredNow, t) || !Live(t.a) || !Live(t.b)) continue;
-      Tell(t.a.get(), "OnTriggerExit", [&](Behaviour& b) { if (t.b) b.OnTriggerExit(*t.b.get()); });
-      Tell(t.b.get(), "OnTriggerExit", [&](Behaviour& b) { if (t.a) b.OnTriggerExit(*t.a.get()); });
+      Tell(t.a.get(), Behaviour::IDLE_TRIGGER_EXIT, "OnTriggerExit", [&](Behaviour& b) { if (t.b) b.OnTriggerExit(*t.b.get()); });
+      Tell(t.b.get(), Behaviour::IDLE_TRIGGER_EXIT, "OnTriggerExit", [&](Behaviour& b) { if (t.a) b.OnTriggerExit(*t.a.get()); });
     }
     for (const Touch& t : triggers) {
       if (Holds(triggeredBefore, t)) continue;
-      if (Live(t.a) && Live(t.b)) Tell(t.a.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.b.get()); });
-      if (Live(t.a) && Live(t.b)) Tell(t.b.get(), "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
+      if (Live(t.a) && Live(t.b)) Tell(t.a.get(), Behaviour::IDLE_TRIGGER_ENTER, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.b.get()); });
+      if (Live(t.a) && Live(t.b)) Tell(t.b.get(), Behaviour::IDLE_TRIGGER_ENTER, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
     }
     for (const Touch& t : triggers) {
       if (Live(t.a) && Live(t.b)) TellStay(*t.colA, *t.b.get());
       if (Live(t.a) && Live(t.b)) TellStay(*t.colB, *t.a.get());
     }
-    for (const Touch& t : collisions) {
-      if (Holds(collidedBefore, t)) continue;
+    for (const Touch& t : collisionsBegun) {
       auto collide = [](Collider* self, Collider* other, const ContactPoint& contact, const Vector3& relative) {
         Collision c;
         c.collider = other;
@@ -872,7 +962,7 @@ struct PhysicsWorld3D::Impl {
         c.rigidbody = other->attachedRigidbody();
         c.relativeVelocity = relative;
         c.contact = contact;
-        Tell(self, "OnCollisionEnter", [&](Behaviour& b) { b.OnCollisionEnter(c); });
+        Tell(self, Behaviour::IDLE_COLLISION_ENTER, "OnCollisionEnter", [&](Behaviour& b) { b.OnCollisionEnter(c); });
       };
       if (Live(t.a) && Live(t.b)) collide(t.a.get(), t.b.get(), t.contact, t.relativeVelocity);
       if (Live(t.a) && Live(t.b)) {
@@ -882,7 +972,6 @@ struct PhysicsWorld3D::Impl {
     }
     if (unloads != unloadsBefore) return;
     triggersBefore.swap(now.triggers);
-    collisionsBefore.swap(now.collisions);
     triggerKeysBefore.swap(now.triggerKeys);
     collisionKeysBefore.swap(now.collisionKeys);
   }
@@ -897,7 +986,7 @@ struct PhysicsWorld3D::Impl {
         if (b->gravity && !b->kinematic) SetGravity(b->body.get(), ToBt(gravity));
     }
     // A scene without 3D bodies (the fruit board) and with no touches left to end has nothing to step.
-    if (world.getNumCollisionObjects() == 0 && triggersBefore.empty() && collisionsBefore.empty()) return;
+    if (world.getNumCollisionObjects() == 0 && triggersBefore.empty() && collisionKeysBefore.empty()) return;
     ApplyPushes();
     const auto start = std::chrono::steady_clock::now();
     world.stepSimulation(dt, 0);
@@ -966,7 +1055,6 @@ std::vector<float> PhysicsWorld3D::ObjectPosesWorldOnly() const { return bullet_
 
 void PhysicsWorld3D::SceneUnloading() {
   impl_->triggersBefore.clear();
-  impl_->collisionsBefore.clear();
   impl_->triggerKeysBefore.Clear();
   impl_->collisionKeysBefore.Clear();
   ++impl_->unloads;
@@ -1031,6 +1119,7 @@ void PhysicsWorld3D::Add(Collider* c) {
   auto e = std::make_unique<Impl::Col>();
   e->ref = c;
   e->raw = c;
+  e->seq = impl_->nextSeq++;
   impl_->colOf[c] = e.get();
   impl_->cols.push_back(std::move(e));
 }
@@ -1039,6 +1128,7 @@ void PhysicsWorld3D::Remove(Collider* c) {
   auto it = impl_->colOf.find(c);
   if (it == impl_->colOf.end()) return;
   it->second->removed = true;
+  impl_->removedCols.push_back(it->second);
   impl_->colOf.erase(it);
   impl_->anyRemoved = true;
 }
@@ -1048,6 +1138,7 @@ void PhysicsWorld3D::Add(Rigidbody* rb) {
   auto e = std::make_unique<Impl::Body>();
   e->ref = rb;
   e->raw = rb;
+  e->seq = impl_->nextSeq++;
   impl_->bodyOf[rb] = e.get();
   impl_->bodies.push_back(std::move(e));
   // Colliders on and below it now move with it.
@@ -1059,6 +1150,7 @@ void PhysicsWorld3D::Remove(Rigidbody* rb) {
   auto it = impl_->bodyOf.find(rb);
   if (it == impl_->bodyOf.end()) return;
   it->second->removed = true;
+  impl_->removedBodies.push_back(it->second);
   impl_->bodyOf.erase(it);
   impl_->anyRemoved = true;
 }

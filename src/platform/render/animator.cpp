@@ -23,16 +23,26 @@ void Animator::AddTriggerState(const std::string& parameter, AnimationClip clip,
   states_.push_back({parameter, std::move(clip), true, isFinal});
 }
 
+int Animator::FlagIndex(std::string_view name) const {
+  for (size_t i = 0; i < bools_.size(); ++i)
+    if (bools_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
 bool Animator::GetBool(std::string_view name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+  const int i = FlagIndex(name);
+  return i >= 0 && bools_[static_cast<size_t>(i)].on;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  auto it = bools_.find(name);
-  if (it == bools_.end()) it = bools_.emplace(std::string(name), false).first;
-  if (it->second == value) return;
-  it->second = value;
+  int i = FlagIndex(name);
+  if (i < 0) {
+    i = static_cast<int>(bools_.size());
+    bools_.push_back({std::string(name), false});
+  }
+  Flag& f = bools_[static_cast<size_t>(i)];
+  if (f.on == value) return;
+  f.on = value;
   Evaluate();
 }
 
@@ -50,11 +60,6 @@ float Animator::GetFloat(const std::string& name) const {
 
 const AnimationClip& Animator::currentClip() const {
   return current_ < 0 ? idleClip : states_[static_cast<size_t>(current_)].clip;
-}
-
-const std::string& Animator::currentParameter() const {
-  static const std::string idle;
-  return current_ < 0 ? idle : states_[static_cast<size_t>(current_)].parameter;
 }
 
 void Animator::Evaluate() {

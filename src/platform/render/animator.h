@@ -61,8 +61,13 @@ class Animator : public Behaviour {
   // The clip playing now and the seconds into it.
   const AnimationClip& currentClip() const;
   // The flag or trigger whose state plays now; empty while the idle clip plays.
-  const std::string& currentParameter() const;
+  const std::string& currentParameter() const {
+    return current_ < 0 ? kIdle : states_[static_cast<size_t>(current_)].parameter;
+  }
   float stateTime() const { return stateTime_; }
+  // The state that plays now, by its place in the order the states were added (-1 for the idle
+  // clip): what a reader of currentParameter() may key a cache on, since states are only added.
+  int currentState() const { return current_; }
 
   void Update() override;
 
@@ -73,11 +78,19 @@ class Animator : public Behaviour {
     bool isTrigger = false;
     bool isFinal = false;
   };
+  static inline const std::string kIdle;
+  struct Flag {
+    std::string name;
+    bool on = false;
+  };
   void Evaluate();
   void Enter(int state);
+  int FlagIndex(std::string_view name) const;  // -1 when the flag was never set
   void Fire(const AnimationEvent& e);
 
-  std::map<std::string, bool, std::less<>> bools_;
+  // A handful of flags, set and read several times a frame: a short list looked through is quicker
+  // than a tree.
+  std::vector<Flag> bools_;
   std::map<std::string, float> floats_;
   std::map<std::string, int> ints_;
   std::vector<std::string> triggers_;
