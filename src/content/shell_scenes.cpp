@@ -54,7 +54,9 @@ void BuildBootScene() {
   Image* title = MakeImage("Title", &canvas->transform(), {190, 1000, 700, 400}, "game_title");
   title->color = Palette::ALERT;
   MakeLabel("Text", &title->transform(), {190, 1000, 700, 400}, "Merge\nGame")->fontSize = 130;
-  MakeLabel("StudioName", &canvas->transform(), {140, 560, 800, 90}, "Fennock Studio")->fontSize = 56;
+  Text* studio = MakeLabel("StudioName", &canvas->transform(), {140, 560, 800, 90}, "Fennock Studio");
+  studio->fontSize = 56;
+  studio->color = Palette::INK;
   MakeImage("FillBg", &canvas->transform(), {140, 400, 800, 40}, "bar_background")->color = {0.0f, 0.0f, 0.0f, 0.18f};
   Image* fill = MakeImage("Fill", &canvas->transform(), {140, 400, 800, 40}, "bar_fill", 0.0f);
   fill->color = Palette::GO;
