@@ -32,8 +32,8 @@ const h = require('../tests/web/harness');
   }
   const median = (xs) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   const first = median(boots.map((b) => b.first)) / 1000, menu = median(boots.map((b) => b.menu)) / 1000;
-  console.log(`start: page opened to the first frame: ${first.toFixed(2)} s (goal: under 3 s)`);
-  console.log(`start: page opened to the mode selection: ${menu.toFixed(2)} s, of which 9.02 s are the splashes' own game time`);
+  console.log(`start: page opened to the first frame: ${first.toFixed(2)} s`);
+  console.log(`start: page opened to the mode selection: ${menu.toFixed(2)} s, 2 s of it the splash's own game time (goal: under 3 s)`);
 
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   const page = await context.newPage();

@@ -7,7 +7,6 @@ void RegisterScenes(SceneRegistry& r) {
   r.Add("GamePlay", BuildGamePlayScene);
   r.Add("MainMenu", BuildMainMenuScene);
   r.Add("Boot", BuildBootScene);
-  r.Add("Splash", BuildSplashScene);
   r.Add("MergeGameplay", BuildMergeGameplayScene);
 }
 

@@ -11,7 +11,7 @@ class Toaster;
 namespace content {
 
 // Build numbers: 0 "GamePlay" (the battle's replay target), 1 "MainMenu" (home: the mode-selection
-// screen), 2 "Boot", 3 "Splash", 4 "MergeGameplay".
+// screen), 2 "Boot", 3 "MergeGameplay".
 void RegisterScenes(SceneRegistry& registry);
 inline constexpr const char* FIRST_SCENE = "Boot";
 
@@ -28,7 +28,6 @@ const std::vector<ScriptButtons>& MainScriptButtons();
 std::string DescribeScriptButtons();
 
 void BuildBootScene();
-void BuildSplashScene();
 void BuildMainMenuScene();
 void BuildGamePlayScene();
 void BuildMergeGameplayScene();

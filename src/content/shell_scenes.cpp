@@ -1,4 +1,4 @@
-// The start-up scenes: the boot splash, the splash that opens the menu, and the mode-selection menu.
+// The start-up scenes: the splash the game opens with, and the mode-selection menu.
 #include "ad_mediation/cross_promotion.h"
 #include "content/ad_feature_screens.h"
 #include "content/scenes.h"
@@ -44,32 +44,28 @@ LoadingOverlay MakeLoadingOverlay(Transform* canvas) {
 }
 }  // namespace
 
+// The first scene: the game's title over the studio's name and one bar. It holds both splashes. The
+// second one's check of an expired 24-hour ad removal runs as the scene starts, before the ad service
+// (made after it) reads the switch; the first one fills the bar and opens the mode selection two
+// seconds after start, which also ends the second one's longer wait.
 void BuildBootScene() {
-  AddCamera({0.10f, 0.11f, 0.19f});
-  GameObject* canvas = MakeCanvas("Canvas");
-  MakeImage("Logo", &canvas->transform(), {290, 1100, 500, 500}, "studio_logo");
-  MakeLabel("StudioName", &canvas->transform(), {140, 930, 800, 120}, "Fennock Studio")->fontSize = 72;
-  MakeImage("FillBg", &canvas->transform(), {140, 400, 800, 40}, "bar_background")->color = Palette::BAR_BACK;
-  Image* fill = MakeImage("Fill", &canvas->transform(), {140, 400, 800, 40}, "bar_fill", 0.0f);
-  fill->color = Palette::WARM;
-  auto* splash = canvas->AddComponent<Splash>();
-  splash->nextSceneName = "Splash";
-  splash->fillImg = fill;
-}
-
-void BuildSplashScene() {
   AddCamera({0.99f, 0.80f, 0.42f});
-  AddAdService();
   GameObject* canvas = MakeCanvas("Canvas");
   Image* title = MakeImage("Title", &canvas->transform(), {190, 1000, 700, 400}, "game_title");
   title->color = Palette::ALERT;
   MakeLabel("Text", &title->transform(), {190, 1000, 700, 400}, "Merge\nGame")->fontSize = 130;
+  Text* studio = MakeLabel("StudioName", &canvas->transform(), {140, 560, 800, 90}, "Fennock Studio");
+  studio->fontSize = 56;
+  studio->color = Palette::INK;
   MakeImage("FillBg", &canvas->transform(), {140, 400, 800, 40}, "bar_background")->color = {0.0f, 0.0f, 0.0f, 0.18f};
   Image* fill = MakeImage("Fill", &canvas->transform(), {140, 400, 800, 40}, "bar_fill", 0.0f);
   fill->color = Palette::GO;
+  auto* expiry = canvas->AddComponent<Splash>();
+  expiry->nextSceneName = "MainMenu";
+  AddAdService();
   auto* s = canvas->AddComponent<SplashScreen>();
   s->nextSceneName = "MainMenu";
-  s->startingDelay = 2.0f;
+  s->startingDelay = 1.0f;
   s->fillbar = fill;
 }
 

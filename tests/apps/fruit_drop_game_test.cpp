@@ -67,7 +67,7 @@ TEST(FruitDropGame, AGameOfDropsMergesLosesRevivesTwiceAndPlaysAgain) {
   const size_t video = At(t, "Revived with a video", lostAgain);
   const size_t lastLoss = At(t, "Game over: score ", video);
   const size_t again = At(t, "press Canvas/FailPanel/PlayAgain", lastLoss);
-  At(t, "scene MergeGameplay (build 4) loaded", again);
+  At(t, "scene MergeGameplay (build 3) loaded", again);
   EXPECT_EQ(Lines(t, "Revive refused").size(), 0u) << t;
   // The bulk spawn offered after the loss ran from its rewarded video.
   At(t, "Bulk spawn: 40 fruits", again);

@@ -98,7 +98,7 @@ TEST(FruitDropShop, EachChangeOfTheScriptIsInTheGameDataRightAfterIt) {
   const std::string removalStart = played["removeAds24HrsTimeStart"];
   EXPECT_EQ(removalStart.rfind("2026-12-30T09:0", 0), 0u) << removalStart << ": a minute or so into the run";
 
-  // Two days later the first splash ends the 24-hour removal; the one bought in the menu stays.
+  // Two days later the splash ends the 24-hour removal; the one bought in the menu stays.
   EXPECT_GT(Count(t.substr(0, t.find("ads removed for good")), "Showing banner ad"), 0) << "ads showed before";
   const ProcessResult later = Play(data, kTwoDaysLater, "--seconds 16");
   ASSERT_EQ(later.status, 0) << later.output;

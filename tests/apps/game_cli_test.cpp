@@ -69,18 +69,15 @@ wait 1
 )";
 }  // namespace
 
-TEST(GameCli, BootsThroughTheSplashesIntoTheModeSelection) {
+TEST(GameCli, BootsThroughTheSplashIntoTheModeSelection) {
   TempDir dir;
-  const ProcessResult r = RunGame(dir, "--seconds 10");
+  const ProcessResult r = RunGame(dir, "--seconds 4");
   ASSERT_EQ(r.status, 0) << r.output;
   const auto boot = r.output.find("scene Boot (build 2) loaded");
-  const auto splash = r.output.find("scene Splash (build 3) loaded");
   const auto menu = r.output.find("scene MainMenu (build 1) loaded");
   ASSERT_NE(boot, std::string::npos) << r.output;
-  ASSERT_NE(splash, std::string::npos) << r.output;
   ASSERT_NE(menu, std::string::npos) << r.output;
-  EXPECT_LT(boot, splash);
-  EXPECT_LT(splash, menu);
+  EXPECT_LT(boot, menu);
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/GameData.json"));
 }
 
@@ -91,7 +88,7 @@ TEST(GameCli, AScriptEntersEachModeAndTheSameSeedGivesTheSameTrace) {
   const ProcessResult first = RunGame(dir, "--seed 5 --script " + ShellQuote(script));
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("press Canvas/ModeSelection/Play2D"), std::string::npos);
-  EXPECT_NE(first.output.find("scene MergeGameplay (build 4) loaded"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("scene MergeGameplay (build 3) loaded"), std::string::npos) << first.output;
   const ProcessResult battleRun = RunGame(dir, "--seed 5 --script " + ShellQuote(battle));
   ASSERT_EQ(battleRun.status, 0) << battleRun.output;
   EXPECT_NE(battleRun.output.find("scene GamePlay (build 0) loaded"), std::string::npos) << battleRun.output;
@@ -166,7 +163,7 @@ expect-text "Canvas/ModeSelection/Play2D" Fruit Drop
   EXPECT_NE(r.output.find("expect-text Canvas/ModeSelection/Play2D: \"Fruit Drop\""), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("print Canvas/ModeSelection/Play3D: \"Merge Battle\""), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("print Canvas/LoadingScreen: not shown"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("scene MergeGameplay (build 4) loaded"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("scene MergeGameplay (build 3) loaded"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("line 11: expect-text Canvas/ModeSelection/Play2D: no shown object there"), std::string::npos)
       << r.output;
 
@@ -199,18 +196,18 @@ TEST(GameCli, VersionAndHelpDescribeTheGame) {
   EXPECT_NE(script.output.find("Canvas/ModeSelection/Play2D"), std::string::npos);
 }
 
-// A trace into a pipe is there line by line while the game runs: the first splash's line arrives
-// during the six seconds it shows, before the next scene's. And it is plain text: the ad package's
+// A trace into a pipe is there line by line while the game runs: the splash's line arrives during the
+// two seconds it shows, before the mode selection's. And it is plain text: the ad package's
 // styled lines arrive without their tags.
 TEST(GameCli, TheTraceReachesAPipeAsItIsWrittenWithoutRichTextTags) {
   TempDir dir;
   {
-    // A window plays in real time, so the splash really lasts six seconds.
+    // A window plays in real time, so the splash really lasts two seconds.
     RunningGame game({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen",
                       "SDL_AUDIODRIVER=dummy", GameBinary(), "--window", "--seconds", "60", "--data-dir", dir.path() + "/window"});
     const std::string t = game.ReadUntil("scene Boot (build 2) loaded\n", 30);
     EXPECT_NE(t.find("scene Boot (build 2) loaded\n"), std::string::npos) << "nothing came while the game ran:\n" << t;
-    EXPECT_EQ(t.find("scene Splash"), std::string::npos) << t;
+    EXPECT_EQ(t.find("scene MainMenu"), std::string::npos) << t;
   }
   const ProcessResult r = RunGame(dir, "--seconds 12");
   ASSERT_EQ(r.status, 0) << r.output;

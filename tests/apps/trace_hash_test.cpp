@@ -11,8 +11,8 @@
 namespace {
 
 // Update here (the failure message gives the new value).
-constexpr uint64_t kFruitDropTraceHash = 0xa61ef4a31d2cb4a6;
-constexpr uint64_t kBattleTraceHash = 0xc58e7da7f8cfcb3d;
+constexpr uint64_t kFruitDropTraceHash = 0xd714ca0243e8ffe2;
+constexpr uint64_t kBattleTraceHash = 0xf16e6c81dc993e70;
 
 uint64_t Fnv1a(const std::string& text) {
   uint64_t h = 1469598103934665603ull;

@@ -135,12 +135,12 @@ void PlayAndKill(const std::string& dir, int killAfter, std::chrono::millisecond
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 }
 
-// Starts the game again at `clock` and runs its first splash into the second, where the ad service
-// starts; true when that service shows ads.
+// Starts the game again at `clock` and runs its splash until the ad service has started; true when
+// that service shows ads.
 bool AdsShownAfterAStartAt(const std::string& dir, DateTime clock) {
   auto engine = StartGame(dir, clock);
   engine->LoadSceneNow(content::FIRST_SCENE);
-  for (int i = 0; i < 600 && engine->activeScene().name() != "Splash"; ++i) engine->Tick(kFrame);
+  engine->Tick(kFrame);
   engine->Tick(kFrame);
   EXPECT_TRUE(FennockAds::HasInstance());
   const bool shown = FennockAds::HasInstance() && !FennockAds::Instance()->stopShowingAds;

@@ -86,12 +86,10 @@ TEST_F(StartScreensTest, LoadingStillRunsWhenTheGameWasLeftPaused) {
   EXPECT_EQ(Scene(), "GamePlay");
 }
 
-TEST_F(StartScreensTest, TheGameBootsThroughBothSplashesIntoTheModeSelection) {
+TEST_F(StartScreensTest, TheGameBootsThroughItsSplashIntoTheModeSelectionInTwoSeconds) {
   engine->LoadSceneNow(content::FIRST_SCENE);
   EXPECT_EQ(Scene(), "Boot");
-  EXPECT_NEAR(SecondsUntilSceneChange(), 6.0, 0.05);
-  EXPECT_EQ(Scene(), "Splash");
-  EXPECT_NEAR(SecondsUntilSceneChange(), 3.0, 0.05);
+  EXPECT_NEAR(SecondsUntilSceneChange(), 2.0, 0.05);
   EXPECT_EQ(Scene(), "MainMenu");
   EXPECT_EQ(Application::targetFrameRate(), 60);
   EXPECT_NE(GameObject::Find("Canvas/ModeSelection/Play2D"), nullptr);
@@ -129,7 +127,7 @@ TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesA
     m.gameData.removeAds24HrsTimeStart = now.AddHours(-c.hoursAgo);  // the clock of the next start
     m.SaveProgress();
 
-    // The next start: the first splash, then the ad service.
+    // The next start: the splash, then the ad service.
     MakeEngine(dir);
     content::RegisterScenes(engine->registry());
     GameDataManager::ResetInstance();
@@ -232,7 +230,7 @@ TEST_F(StartScreensTest, TheLoadingBarAndPercentageStayClearOfTheMediumRectangle
 
 TEST_F(StartScreensTest, ASplashNeverAsksForTheAppOpenAdWhenAPlacementIsNamedExtraScene2) {
   for (bool withExtraScene2 : {false, true}) {
-    engine->LoadSceneNow("Splash");
+    engine->LoadSceneNow(content::FIRST_SCENE);
     auto* ads = FennockStudio::FennockAds::Instance();
     if (withExtraScene2) {
       FennockStudio::Placement p;
@@ -240,7 +238,7 @@ TEST_F(StartScreensTest, ASplashNeverAsksForTheAppOpenAdWhenAPlacementIsNamedExt
       ads->placements.push_back(p);
     }
     log.Clear();
-    EXPECT_NEAR(SecondsUntilSceneChange(), 3.0, 0.05);
+    EXPECT_NEAR(SecondsUntilSceneChange(), 2.0, 0.05);
     EXPECT_TRUE(log.Contains("Showing banner ad")) << withExtraScene2;
     EXPECT_EQ(log.Contains("app-open ad"), !withExtraScene2) << withExtraScene2;
   }

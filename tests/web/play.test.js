@@ -20,7 +20,7 @@ async function drop(page, touch, x) {
 test('fruit drop and the merge battle, played with touch and mouse, then found again after a reload', async () => {
   const { context, page, errors } = await h.openGame(shared.browser, shared.server.url, { touch: true });
   try {
-    // The splashes, then the mode selection; no error from the page before the first touch.
+    // The splash, then the mode selection; no error from the page before the first touch.
     await h.waitForTrace(page, /scene MainMenu \(build \d+\) loaded/, 40000);
     assert.deepStrictEqual(errors, [], 'no error before the first touch');
     const touch = await h.touchSession(page);
