@@ -13,6 +13,7 @@
 #include "platform/core/check.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_singleton.h"  // the shape of the components reached through their class
 
 class GameObject;
 class Transform;
