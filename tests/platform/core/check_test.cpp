@@ -36,8 +36,8 @@ TEST_F(CheckDeathTest, RefToADestroyedOrUnsetObjectCannotBeDereferenced) {
 TEST_F(CheckDeathTest, ComponentOfADestroyedObjectCannotReachIt) {
   GameObject* go = GameObject::Create("owner");
   Probe* probe = go->AddComponent<Probe>();
-  Objects::Destroy(go);
-  Frames(1);  // released; its memory stays until the scene compacts
+  // Released at once; its memory stays until the frame's end, when the scene lets it go.
+  engine->DestroyNow(go);
   EXPECT_DEATH(probe->transform(), "a component used after its object was destroyed");
   EXPECT_DEATH(probe->GetComponent<Probe>(), "a component used after its object was destroyed");
 }
