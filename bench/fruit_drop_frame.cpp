@@ -120,7 +120,6 @@ Board MakeBoard(const Case& c) {
 
 void Discard(Board& b) {
   b.engine.reset();
-  GameDataManager::ResetInstance();
 }
 
 // What the anchor knows of the drop control, read off the scene once before its run: where the box

@@ -2,6 +2,7 @@
 // synchronous atomic write (temporary file, sync, rename) it replaces, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "content/scenes.h"
 #include "platform/backends/boot.h"
 #include "platform/core/engine.h"
 #include "platform/storage/file_writer.h"
@@ -13,7 +14,7 @@ void BM_SaveThroughTheWriter(benchmark::State& state) {
   EngineOptions o;
   Engine engine(o);
   StartEngineServices(engine);
-  GameDataManager::ResetInstance();
+  content::StartGameServices(engine);
   GameDataManager& m = GameDataManager::Instance();
   for (auto _ : state) {
     ++m.gameData.highScore;
@@ -21,7 +22,6 @@ void BM_SaveThroughTheWriter(benchmark::State& state) {
   }
   FileWriter::Get().Flush();
   state.counters["disk_writes"] = static_cast<double>(FileWriter::Get().completed());
-  GameDataManager::ResetInstance();
 }
 BENCHMARK(BM_SaveThroughTheWriter)->Unit(benchmark::kMicrosecond);
 
@@ -29,7 +29,7 @@ void BM_SaveSynchronously(benchmark::State& state) {
   EngineOptions o;
   Engine engine(o);
   StartEngineServices(engine);
-  GameDataManager::ResetInstance();
+  content::StartGameServices(engine);
   GameDataManager& m = GameDataManager::Instance();
   FileWriter::Get().Flush();
   const std::string path = GameDataFileHandler::FilePath();
@@ -37,7 +37,6 @@ void BM_SaveSynchronously(benchmark::State& state) {
     ++m.gameData.highScore;
     Files::WriteAllTextAtomic(path, JsonText::Indented(m.gameData.ToJson()));
   }
-  GameDataManager::ResetInstance();
 }
 BENCHMARK(BM_SaveSynchronously)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -16,11 +16,11 @@
 inline std::unique_ptr<Engine> MakeGameEngine(uint64_t seed) {
   AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:1/");  // nobody listens there
   StoreManager::ResetStatics();
-  GameDataManager::ResetInstance();
   EngineOptions o;
   o.seed = seed;
   auto engine = std::make_unique<Engine>(o);
   StartEngineServices(*engine);
+  content::StartGameServices(*engine);
   content::RegisterScenes(engine->registry());
   return engine;
 }

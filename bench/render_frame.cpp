@@ -57,7 +57,6 @@ void BM_BuildDrawList(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(list.quads.size() / 4);
   state.counters["cores"] = Cores();
   engine.reset();
-  GameDataManager::ResetInstance();
 }
 BENCHMARK(BM_BuildDrawList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
@@ -68,7 +67,6 @@ void BM_Tick(benchmark::State& state) {
   state.SetLabel(Name(static_cast<int>(state.range(0))));
   state.counters["cores"] = Cores();
   engine.reset();
-  GameDataManager::ResetInstance();
 }
 BENCHMARK(BM_Tick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
@@ -110,7 +108,6 @@ void BM_FrameInWindow(benchmark::State& state) {
   state.counters["cores"] = Cores();
   state.counters["drawCalls"] = window->lastDrawCalls();
   engine.reset();
-  GameDataManager::ResetInstance();
 }
 BENCHMARK(BM_FrameInWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kRealFrames);
 }  // namespace

@@ -48,7 +48,6 @@ int main() {
                   s->scene == 0 ? "fruit board, 200 fruits" : "battle, 30 units a side", sum / static_cast<double>(s->ms.size()),
                   s->ms[s->ms.size() / 2], kMeasured, window->lastDrawCalls());
       s->engine.reset();
-      GameDataManager::ResetInstance();
       ++s->scene;
     }
     return 0.0;

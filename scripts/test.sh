@@ -5,8 +5,8 @@
 #               Debian's headless Chromium (its libraries come from their cache while their versions
 #               stay the same, see scripts/web-libs.sh);
 #   sanitizers  the suites built again with AddressSanitizer and UndefinedBehaviorSanitizer (no
-#               recovery: the first fault fails its test) in build-asan/ (or $ASAN_BUILD_DIR) and run
-#               there;
+#               recovery: the first fault fails its test) as a checked build (assertions on) in
+#               build-asan/ (or $ASAN_BUILD_DIR) and run there;
 #   fuzz        every libFuzzer target built with clang and fuzzed for a few seconds ($FUZZ_SECONDS,
 #               5) from its seeds, so that the fuzz build keeps compiling;
 #   arm64       scripts/cross-arm64.sh: everything cross-built for arm64 and the suite run under qemu.
@@ -66,7 +66,7 @@ native() {
 ASAN_DIR=${ASAN_BUILD_DIR:-build-asan}
 sanitizer_build() {  # [nice's priority for the compiler]
   cmake -S . -B "$ASAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMG_BUILD_BENCH=OFF \
-    -DMG_SANITIZE=address,undefined > /dev/null
+    -DMG_SANITIZE=address,undefined -DMG_CHECKED=ON > /dev/null
   nice -n "${1:-0}" cmake --build "$ASAN_DIR" -j "$JOBS"
 }
 sanitizer_tests() {

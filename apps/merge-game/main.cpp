@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
   boot.backend = headless ? BackendChoice::Headless : window ? BackendChoice::Window : BackendChoice::Auto;
   boot.engine = options;
   boot.window.openGlEs = AppSettings::Get("GLES", "0") == "1";  // the phone's GL on a desktop
+  boot.services = content::StartGameServices;
   boot.scenes = content::RegisterScenes;
 
   // The run lives on the heap: in the browser main returns while the page plays on.
@@ -203,7 +204,6 @@ int main(int argc, char** argv) {
     run->failures = run->runner->failures();
     GameDataManager::SaveIfLoaded();
     run->runner->Trace(run->failures ? "end: " + std::to_string(run->failures) + " script step(s) failed" : "end");
-    GameDataManager::ResetInstance();
     run->runner.reset();
   };
   RunFrameLoop(frame, finished);

@@ -1,10 +1,10 @@
 #include "ad_mediation/ad_network_base.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "ad_mediation/type_name.h"
+#include "platform/core/check.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -51,7 +51,7 @@ void AdNetworkBase::LoadSucceeded(LoadRetry& retry) {
 void AdNetworkBase::OnSdkCallback() {
   if (Engine::Exists() && !Engine::Get().IsMainThread()) {
     ++offThread_;
-    assert(false && "an ad network callback ran off the main thread");
+    MG_CHECK(false, "an ad network callback ran off the main thread");
   }
 }
 

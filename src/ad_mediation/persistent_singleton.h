@@ -5,6 +5,7 @@
 
 #include "ad_mediation/type_name.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_singleton.h"
 
 namespace FennockStudio {
 
@@ -14,11 +15,11 @@ class PersistentSingleton : public Behaviour {
   static T* Instance() {
     if (!_instance) {
       if (T* found = Objects::FindObjectOfType<T>()) {
-        _instance = found;
+        _instance.Claim(found);
       } else {
         GameObject* go = GameObject::Create(QualifiedName<T>());
         T* made = go->AddComponent<T>();  // its Awake registers it when the object is live
-        if (!_instance) _instance = made;
+        _instance.Claim(made);
       }
     }
     return _instance.get();
@@ -27,7 +28,7 @@ class PersistentSingleton : public Behaviour {
 
   void Awake() override {
     if (!_instance) {
-      _instance = static_cast<T*>(this);
+      _instance.Claim(static_cast<T*>(this));
       Objects::DontDestroyOnLoad(gameObject());
     } else if (_instance.get() != this) {
       isDuplicate_ = true;
@@ -38,7 +39,7 @@ class PersistentSingleton : public Behaviour {
  protected:
   // True for the copy a reloaded scene brought: it is on its way out and must do nothing.
   bool isDuplicate() const { return isDuplicate_; }
-  static inline Ref<T> _instance;
+  static inline SceneSingleton<T> _instance;
 
  private:
   bool isDuplicate_ = false;

@@ -2,6 +2,7 @@
 // none. It never creates one, never keeps one across scene loads and never removes copies.
 #pragma once
 
+#include "platform/core/scene_singleton.h"
 #include "ad_mediation/type_name.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -12,14 +13,14 @@ template <class T>
 class Singleton : public Behaviour {
  public:
   static T* Instance() {
-    if (!instance) instance = Objects::FindObjectOfType<T>();
+    if (!instance) instance.Claim(Objects::FindObjectOfType<T>());
     if (!instance)
       Debug::Log("An instance of " + QualifiedName<T>() + " is needed in the scene, but there is none.");
     return instance.get();
   }
 
  protected:
-  static inline Ref<T> instance;
+  static inline SceneSingleton<T> instance;
 };
 
 }  // namespace FennockStudio

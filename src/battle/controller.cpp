@@ -1,7 +1,7 @@
 #include "battle/controller.h"
 
 void Controller::Awake() {
-  if (!self) self = this;
+  self.Register(this);
 }
 
 GameController* Controller::Game() { return self ? self->gameController.get() : nullptr; }

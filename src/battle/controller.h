@@ -3,6 +3,7 @@
 // answer nullptr when there is no battle scene (or the slot is empty).
 #pragma once
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 
 class CameraController;
@@ -15,7 +16,7 @@ class PlayerController;
 class Controller : public Behaviour {
  public:
   // The first live directory; one left from an earlier visit reads empty and is replaced.
-  static inline Ref<Controller> self;
+  static inline SceneSingleton<Controller> self;
 
   Ref<GameController> gameController;
   Ref<CameraController> cameraController;

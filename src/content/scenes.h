@@ -6,9 +6,14 @@
 
 #include "platform/core/scene.h"
 
+class Engine;
 class Toaster;
 
 namespace content {
+
+// The game's engine services, after the engine's own (StartEngineServices): the game-data manager.
+// Every engine that plays the game's scenes is started so.
+void StartGameServices(Engine& engine);
 
 // Build numbers: 0 "GamePlay" (the battle's replay target), 1 "MainMenu" (home: the mode-selection
 // screen), 2 "Boot", 3 "MergeGameplay".

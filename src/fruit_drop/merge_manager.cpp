@@ -22,8 +22,9 @@ void Save() { GameDataManager::Instance().SaveProgress(); }
 }  // namespace
 
 void MergeManager::Awake() {
+  // A new board takes over from the one before it, which goes.
   if (Instance && Instance.get() != this) Objects::Destroy(Instance.get());
-  Instance = this;
+  Instance.Replace(this);
   spawnedFruits.clear();
   ShowScore();
   UpdateHightScore();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -28,7 +29,7 @@ struct FruitsSkin {
 
 class MergeManager : public Behaviour {
  public:
-  static inline Ref<MergeManager> Instance;
+  static inline SceneSingleton<MergeManager> Instance;
   static constexpr int32_t REVIVE_COINS = 100;
   static constexpr float RESTING_SPEED = 0.1f;  // units per second; faster fruits never count
   static constexpr const char* MAIN_MENU_SCENE = "MainMenu";

@@ -1,6 +1,6 @@
 #include "fruit_drop/power_up.h"
 
-#include <cassert>
+#include "platform/core/check.h"
 
 namespace PowerUp {
 
@@ -11,7 +11,7 @@ int32_t& Charges(GameData& data, Operation op) {
     case Operation::Upgrade: return data.upgradeFruit;
     case Operation::Cenceled: break;
   }
-  assert(!"no charges for Cenceled");
+  MG_CHECK(false, "no charges for Cenceled");
   return data.destroyFruit;
 }
 
@@ -22,7 +22,7 @@ bool& TutorialDone(GameData& data, Operation op) {
     case Operation::Upgrade: return data.UpgradeItemTutorial;
     case Operation::Cenceled: break;
   }
-  assert(!"no tutorial for Cenceled");
+  MG_CHECK(false, "no tutorial for Cenceled");
   return data.removeItemTutorial;
 }
 

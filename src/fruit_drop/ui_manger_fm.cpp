@@ -16,7 +16,7 @@ void SetText(const Ref<Text>& label, const std::string& text) {
 }
 }  // namespace
 
-void UIMangerFM::Awake() { instance = this; }
+void UIMangerFM::Awake() { instance.Register(this); }
 
 void UIMangerFM::Update() {
   const GameData& gd = Data();

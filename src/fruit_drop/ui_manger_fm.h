@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_singleton.h"
 #include "fruit_drop/merge_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -14,7 +15,7 @@ class TutorialPanel;
 
 class UIMangerFM : public Behaviour {
  public:
-  static inline Ref<UIMangerFM> instance;
+  static inline SceneSingleton<UIMangerFM> instance;
   static constexpr const char* DESTROY_INSTRUCTION = "Select item to destroy";
   static constexpr const char* GROUP_INSTRUCTION = "Remove smaller item group";
   static constexpr const char* UPGRADE_INSTRUCTION = "Select item to Upgrade";

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 
 class AnalyticsService : public Behaviour {
@@ -68,13 +69,13 @@ class PushNotification : public Behaviour {
   struct PostNVM {
     std::string buildId, userId, key, value, message;
   };
-  static inline Ref<PushNotification> Instance;
+  static inline SceneSingleton<PushNotification> Instance;
   static inline std::function<void(const std::string&)> OnNotificationRecieved = [](const std::string&) {};
   std::string appId;
   bool enable = false;
   void Init() {}
   void Awake() override {
-    if (!Instance) Instance = this;
+    Instance.Register(this);
   }
   bool WantsUpdates() const override { return false; }
 };

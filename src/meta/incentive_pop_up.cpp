@@ -8,8 +8,7 @@
 #include "toolkit/actions.h"
 
 void IncentivePopUp::Awake() {
-  if (Instance) return;
-  Instance = this;
+  if (!Instance.Claim(this)) return;
   ShowObject(canvas, false);
 }
 

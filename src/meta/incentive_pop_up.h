@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -17,7 +18,7 @@ class IncentivePopUp : public Behaviour {
   using Action = std::function<void(bool)>;
 
   // The first one created; it starts with its canvas hidden.
-  static inline Ref<IncentivePopUp> Instance;
+  static inline SceneSingleton<IncentivePopUp> Instance;
 
   Ref<GameObject> canvas;
   Ref<Image> panel;

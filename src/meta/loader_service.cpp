@@ -1,7 +1,7 @@
 #include "meta/loader_service.h"
 
 void LoaderService::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 void LoaderService::Show() {

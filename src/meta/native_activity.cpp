@@ -49,11 +49,10 @@ void NativeActivity::RequestPremission(AndroidPermission p) {
 }
 
 void NativeActivity::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!Instance.Claim(this)) {
     Objects::Destroy(gameObject());
     return;
   }
-  Instance = this;
   gameObject()->SetName("NativeActivity");
   Objects::DontDestroyOnLoad(gameObject());
 }

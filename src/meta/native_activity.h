@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/core/static_event.h"
 
@@ -17,7 +18,7 @@ enum class AndroidPermission {
 
 class NativeActivity : public Behaviour {
  public:
-  static inline Ref<NativeActivity> Instance;
+  static inline SceneSingleton<NativeActivity> Instance;
   // Each carries the permission string the reply names.
   static inline StaticEvent<const std::string&> OnPermissionGranted;
   static inline StaticEvent<const std::string&> OnPermissionDeniedOnce;

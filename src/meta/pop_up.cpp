@@ -13,8 +13,7 @@ void SetAlpha(Image* i, float a) {
 }  // namespace
 
 void PopUp::Awake() {
-  if (Instance) return;
-  Instance = this;
+  if (!Instance.Claim(this)) return;
   ShowObject(canvas, false);
 }
 

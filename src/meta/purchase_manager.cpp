@@ -8,7 +8,7 @@
 #include "platform/core/random.h"
 
 void PurchaseManager::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 void PurchaseManager::OnEnable() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_singleton.h"
 #include "meta/item_info.h"
 #include "platform/core/static_event.h"
 #include "platform/core/engine.h"
@@ -19,7 +20,7 @@ class PurchaseManager : public Behaviour {
   static constexpr int SELECT_BUY_THRESHOLD = 100;
 
   // The first one created; a later one does not replace it while it lives.
-  static inline Ref<PurchaseManager> Instance;
+  static inline SceneSingleton<PurchaseManager> Instance;
   // (item, notEnoughCurrency).
   static inline StaticEvent<ItemInfo*, bool> OnSelectItem;
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
 #include "platform/ui/ui.h"
@@ -16,9 +17,9 @@ std::string ScoreText(double score);
 // The battle screens' coin label. The newest one registers (each page brings its own).
 class UIGamePlayCurrency : public Behaviour {
  public:
-  static inline Ref<UIGamePlayCurrency> Instance;
+  static inline SceneSingleton<UIGamePlayCurrency> Instance;
   Ref<Text> currencyText;
-  void Awake() override { Instance = this; }
+  void Awake() override { Instance.Replace(this); }  // the newest wins
   bool WantsUpdates() const override { return false; }
   static void UpdateCurrency(int balance);
 };
@@ -26,11 +27,11 @@ class UIGamePlayCurrency : public Behaviour {
 // The purchase page's coin label. The first one registers.
 class UIPurchasePageCurrency : public Behaviour {
  public:
-  static inline Ref<UIPurchasePageCurrency> Instance;
+  static inline SceneSingleton<UIPurchasePageCurrency> Instance;
   Ref<Text> currencyText;
   Ref<Animator> anim;
   void Awake() override {
-    if (!Instance) Instance = this;
+    Instance.Register(this);
   }
   bool WantsUpdates() const override { return false; }
   static void UpdateCurrency(int balance);
@@ -39,11 +40,11 @@ class UIPurchasePageCurrency : public Behaviour {
 
 class UIGamePlayScore : public Behaviour {
  public:
-  static inline Ref<UIGamePlayScore> Instance;
+  static inline SceneSingleton<UIGamePlayScore> Instance;
   Ref<Text> currentScoreText;
   Ref<Text> bestScoreText;
   void Awake() override {
-    if (!Instance) Instance = this;
+    Instance.Register(this);
   }
   bool WantsUpdates() const override { return false; }
   // Both answer the label they wrote (nullptr without an instance).
@@ -53,11 +54,11 @@ class UIGamePlayScore : public Behaviour {
 
 class UIGameOverScore : public Behaviour {
  public:
-  static inline Ref<UIGameOverScore> Instance;
+  static inline SceneSingleton<UIGameOverScore> Instance;
   Ref<Text> currentScoreText, currentScoreText2;
   Ref<Text> bestScoreText, bestScoreText2;
   void Awake() override {
-    if (!Instance) Instance = this;
+    Instance.Register(this);
   }
   bool WantsUpdates() const override { return false; }
   // Both labels of a kind; they answer the first.
@@ -67,10 +68,10 @@ class UIGameOverScore : public Behaviour {
 
 class UIRemoveAd : public Behaviour {
  public:
-  static inline Ref<UIRemoveAd> instance;
+  static inline SceneSingleton<UIRemoveAd> instance;
   Ref<GameObject> button;
   void Awake() override {
-    if (!instance) instance = this;
+    instance.Register(this);
   }
   bool WantsUpdates() const override { return false; }
   void RemoveButton();

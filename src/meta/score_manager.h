@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -12,7 +13,7 @@ class ScoreManager : public Behaviour {
  public:
   static constexpr const char* BEST_SCORE_KEY = "best_score_key";
 
-  static inline Ref<ScoreManager> Instance;
+  static inline SceneSingleton<ScoreManager> Instance;
   static inline double score = 0;
   static inline int currentRuby = 0;
   static inline bool isCelebrated = false;
@@ -24,7 +25,7 @@ class ScoreManager : public Behaviour {
   Ref<GameObject> circle;
 
   void Awake() override {
-    if (!Instance) Instance = this;
+    Instance.Register(this);
   }
   bool WantsUpdates() const override { return false; }
 

@@ -28,7 +28,7 @@ void NoNetworkPopUp() {
 std::string SocialService::LeaderboardId() { return AppSettings::Get("GAMES_SERVICE_LEADERBOARD_ID", "leaderboard_best_score"); }
 
 void SocialService::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
   for (int score : kAchievementScores) {
     const std::string key = "GAMES_SERVICE_ACHIEVEMENT_" + std::to_string(score);
     ACHIEVEMENT_IDS[score] = AppSettings::Get(key, "achievement_score_" + std::to_string(score));

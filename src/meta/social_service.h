@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 
 class SocialService : public Behaviour {
@@ -18,7 +19,7 @@ class SocialService : public Behaviour {
   // GAMES_SERVICE_ACHIEVEMENT_<score> (the defaults name them after what they are).
   static std::string LeaderboardId();
 
-  static inline Ref<SocialService> Instance;
+  static inline SceneSingleton<SocialService> Instance;
   bool isEnabled = true;  // the automatic sign-in and the score reports
 
   static void Login(std::function<void(bool)> success);

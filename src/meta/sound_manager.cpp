@@ -45,7 +45,7 @@ const std::pair<const char*, ArraySlotPtr> kArraySlots[] = {
 }  // namespace
 
 void SoundManager::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
   CheckSound();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "toolkit/object_pool.h"
@@ -23,7 +24,7 @@ class SoundManager : public Behaviour {
   static constexpr const char* IS_MUSIC = "isMusic";
 
   // The first one created; a later one does not replace it while it lives.
-  static inline Ref<SoundManager> Instance;
+  static inline SceneSingleton<SoundManager> Instance;
   // Sound effects on. Survives scene changes; reloaded from "isSound" whenever a manager is created.
   static inline bool isSound = true;
   // Music on. Starts on at every creation, whatever is stored.

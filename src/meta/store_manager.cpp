@@ -10,7 +10,7 @@
 #include "platform/core/player_prefs.h"
 
 void StoreManager::Awake() {
-  if (!instance) instance = this;
+  instance.Register(this);
 }
 
 const NonConsumableProduct* StoreManager::FindVirtualProduct(const std::string& id) const {
@@ -73,7 +73,6 @@ bool StoreManager::IsPurchasedRemoveAd() { return IsPurchased(RemoveAdProductId(
 void StoreManager::Restore() { Debug::Log("RestorePurchases FAIL. Not initialized."); }
 
 void StoreManager::ResetStatics() {
-  instance.reset();
   OnPurchaseComplete.Clear();
   OnStoreInitialized.Clear();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/static_event.h"
 #include "meta/store_products.h"
 #include "platform/core/engine.h"
@@ -21,7 +22,7 @@ class StoreManager : public Behaviour {
   static constexpr const char* DEFAULT_REMOVE_AD = ".removead";
 
   // The first store created; a later one does not replace it while it lives.
-  static inline Ref<StoreManager> instance;
+  static inline SceneSingleton<StoreManager> instance;
   // (product id, success): raised by Buy when a product was found, and by GiveProduct.
   static inline StaticEvent<const std::string&, bool> OnPurchaseComplete;
   static inline StaticEvent<> OnStoreInitialized;

@@ -26,7 +26,7 @@ void PopIn(const Ref<GameObject>& g, float size, float duration) {
 }  // namespace
 
 void UI::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 void UI::Start() {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -41,7 +42,7 @@ class UI : public Behaviour {
   static constexpr const char* MELEE_GEN_UNLOCKED = "MeleeGenUnlocked";
 
   // The first one created; a later one does not replace it while it lives.
-  static inline Ref<UI> Instance;
+  static inline SceneSingleton<UI> Instance;
 
   Ref<Canvas> UICanvas;  // new pages go under its first child
   Ref<GameObject> canvas;

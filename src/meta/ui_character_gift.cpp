@@ -13,13 +13,13 @@ void ShowRubies(bool on) {
 }  // namespace
 
 void UICharacterGift::OnEnable() {
-  Instance = this;
+  Instance.Replace(this);
   ShowRubies(false);
   StartCoroutine(Entrance());
 }
 
 void UICharacterGift::OnDisable() {
-  if (Instance == this) Instance.reset();
+  Instance.Unregister(this);
 }
 
 Routine UICharacterGift::Entrance() {

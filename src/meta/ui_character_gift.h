@@ -3,6 +3,7 @@
 // presented item when there is one. While the box is opening, neither button does anything.
 #pragma once
 
+#include "platform/core/scene_singleton.h"
 #include "meta/item_info.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
@@ -11,7 +12,7 @@
 class UICharacterGift : public Behaviour {
  public:
   // The panel on screen (set while it is shown).
-  static inline Ref<UICharacterGift> Instance;
+  static inline SceneSingleton<UICharacterGift> Instance;
 
   Ref<GameObject> UIBackButton, UIUseCoinButton, UICharacterShowCase, UICharacterMeshParent;
   Ref<GameObject> UICar;  // the sliding panel

@@ -10,7 +10,7 @@
 #include "platform/core/player_prefs.h"
 
 void UIPurchase::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 void UIPurchase::Start() {

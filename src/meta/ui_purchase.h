@@ -4,6 +4,7 @@
 // and open the coin pop-up.
 #pragma once
 
+#include "platform/core/scene_singleton.h"
 #include "meta/item_info.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
@@ -12,7 +13,7 @@
 
 class UIPurchase : public Behaviour {
  public:
-  static inline Ref<UIPurchase> Instance;
+  static inline SceneSingleton<UIPurchase> Instance;
 
   Ref<GameObject> canvas;
   Ref<Text> currency;

@@ -3,7 +3,7 @@
 #include "meta/sound_manager.h"
 
 void UISound::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 void UISound::Start() { UpdateSoundIcon(SoundManager::isSound); }

@@ -2,12 +2,13 @@
 // the panel is made and whenever the switch is flipped. (Music has icons too; no switch drives them.)
 #pragma once
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
 class UISound : public Behaviour {
  public:
-  static inline Ref<UISound> Instance;
+  static inline SceneSingleton<UISound> Instance;
   static constexpr const char* SOUND_ON_TEXT = "Sound: On";
   static constexpr const char* SOUND_OFF_TEXT = "Sound: Off";
 

@@ -54,24 +54,19 @@ bool GameDataFileHandler::LocalSaveGameData(const GameData& gameData) {
   }
 }
 
-std::unique_ptr<GameDataManager>& GameDataManager::Holder() {
-  static std::unique_ptr<GameDataManager> holder;
-  return holder;
-}
-
 GameDataManager& GameDataManager::Instance() {
-  auto& h = Holder();
-  if (!h) {
-    h = std::make_unique<GameDataManager>();
-    h->LoadProgress();
+  GameDataManager& m = Engine::Get().Service<GameDataManager>();
+  if (!m.loaded_) {
+    m.loaded_ = true;
+    m.LoadProgress();
   }
-  return *h;
+  return m;
 }
-
-void GameDataManager::ResetInstance() { Holder().reset(); }
 
 void GameDataManager::SaveIfLoaded() {
-  if (auto& h = Holder()) h->SaveProgress();
+  if (!Engine::Exists()) return;
+  GameDataManager* m = Engine::Get().FindService<GameDataManager>();
+  if (m && m->loaded_) m->SaveProgress();
 }
 
 void GameDataManager::LoadProgress() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "shell/game_data.h"
 
 class GameDataFileHandler {
@@ -21,14 +22,15 @@ class GameDataFileHandler {
   static bool LocalSaveGameData(const GameData& gameData);
 };
 
-class GameDataManager {
+// An engine service: the game's boot starts it (StartGameServices), so each engine has its own
+// and a new engine (a test's) starts from the file again.
+class GameDataManager : public EngineService {
  public:
-  // The first use loads the record (see LoadProgress); later uses return the same manager.
+  // The running engine's manager. Its first use loads the record (see LoadProgress); later uses
+  // return the same manager with the same record.
   static GameDataManager& Instance();
-  // Forgets the manager, so the next use loads again (a new engine, a test).
-  static void ResetInstance();
-  // Writes the record once more when a manager was made (the game's end), so that quitting never
-  // loses what is held in memory.
+  // Writes the record once more when it was loaded (the game's end), so that quitting never loses
+  // what is held in memory.
   static void SaveIfLoaded();
 
   GameData gameData;
@@ -43,6 +45,6 @@ class GameDataManager {
   void SaveProgressDurably();
 
  private:
-  static std::unique_ptr<GameDataManager>& Holder();
+  bool loaded_ = false;
   bool keepFileUntouched_ = false;
 };

@@ -3,11 +3,10 @@
 #include "platform/core/log.h"
 
 void Toaster::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!Instance.Claim(this)) {
     Objects::Destroy(gameObject());
     return;
   }
-  Instance = this;
   if (isPersistant) Objects::DontDestroyOnLoad(gameObject());
   Ref<Toaster> self(this);
   sceneToken_ = SceneManager::sceneLoaded.Subscribe(

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -14,7 +15,7 @@ enum class ToastType { INFO = 0, SUCCESS = 1, WARNING = 2, ERROR = 3, QUESTION =
 class Toaster : public Behaviour {
  public:
   // The registered toaster; empty when none was made or it was destroyed with its scene.
-  static inline Ref<Toaster> Instance;
+  static inline SceneSingleton<Toaster> Instance;
 
   bool isPersistant = true;
   Ref<GameObject> toastObj;

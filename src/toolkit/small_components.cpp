@@ -27,11 +27,10 @@ void DistanceChecker::Update() {
 }
 
 void DontDestroy::Awake() {
-  if (Instance && Instance.get() != this) {
+  if (!Instance.Claim(this)) {
     Objects::Destroy(gameObject());
     return;
   }
-  Instance = this;
   Objects::DontDestroyOnLoad(gameObject());
 }
 

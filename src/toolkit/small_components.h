@@ -47,7 +47,7 @@ class DistanceChecker : public Behaviour {
 // The first one survives scene loads; later copies remove themselves.
 class DontDestroy : public Behaviour {
  public:
-  static inline Ref<DontDestroy> Instance;
+  static inline SceneSingleton<DontDestroy> Instance;
   void Awake() override;
   bool WantsUpdates() const override { return false; }
 };

@@ -17,12 +17,8 @@ class HeadlessPlayTest : public AdServiceTest {
     // The simulation reads its settings when the engine boots it: boot again with the shipped ones.
     AppSettings::SetFromCommandLine("ADS_SIM_SETTINGS", Assets::Path("ad_networks.json"));
     MakeEngine();
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
-    GameDataManager::ResetInstance();
-  }
-  void TearDown() override {
-    GameDataManager::ResetInstance();
-    AdServiceTest::TearDown();
   }
   // Boots to the mode selection and plays one rewarded video by name and one by index 0; returns
   // the log of the run.
@@ -56,7 +52,7 @@ TEST_F(HeadlessPlayTest, WithoutABackEndTheGameStartsAtOnceAndRewardedVideosPayA
 
   log.Clear();
   MakeEngine();
-  GameDataManager::ResetInstance();
+  content::StartGameServices(*engine);
   content::RegisterScenes(engine->registry());
   int paidAgain = 0;
   EXPECT_EQ(Play(paidAgain), first);

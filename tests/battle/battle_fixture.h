@@ -47,6 +47,7 @@ class BattleTest : public EngineTest {
     dir_ = folder_->path();
     ResetStatics();
     MakeEngine(dir_);
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
   }
   void TearDown() override {
@@ -70,6 +71,7 @@ class BattleTest : public EngineTest {
     engine.reset();
     ResetStatics();
     MakeEngine(dir_);
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
   }
 

@@ -219,6 +219,7 @@ TEST_F(GridTest, AKillAtAnyFrameOfAMoveOrAMergeLosesNoUnit) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         MakeEngine(dir_);
+        content::StartGameServices(*engine);
         content::RegisterScenes(engine->registry());
         Enter();
         Input::QueuePointer(PointerEvent::Down, path[0]);

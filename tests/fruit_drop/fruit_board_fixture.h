@@ -31,19 +31,18 @@ class FruitBoardTest : public EngineTest {
     // The ad service's back end is not there: its start-up fetch fails at once.
     AppSettings::SetFromCommandLine("LINK_BASE", "http://127.0.0.1:9/");
     EngineTest::SetUp();
-    GameDataManager::ResetInstance();
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
   }
   void TearDown() override {
     EngineTest::TearDown();
-    GameDataManager::ResetInstance();
     AppSettings::Clear();
   }
 
   // A fresh engine and game data, for a table of cases that each need their own start.
   void Restart() {
     MakeEngine();
-    GameDataManager::ResetInstance();
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
   }
   // Loads the scene; game data can be changed first through Data().

@@ -334,7 +334,7 @@ TEST_F(FruitBoardTest, TheHighScoreIsSavedAsSoonAsTheScorePassesIt) {
 TEST_F(FruitBoardTest, ASavedSkinIndexOutsideTheListUsesTheFirstSkin) {
   for (int index : {4, 7, -1}) {
     MakeEngine();
-    GameDataManager::ResetInstance();
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
     Data().selectedSkinIndex = index;
     LoadBoard();

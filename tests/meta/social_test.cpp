@@ -30,13 +30,12 @@ class SocialTest : public EngineTest {
   }
   void TearDown() override {
     engine.reset();
-    GameDataManager::ResetInstance();
     AppSettings::Clear();
   }
   // A run of the game on the same data folder: the battle scene with its social service.
   void Start(const std::string& folder) {
-    GameDataManager::ResetInstance();
     MakeEngine(folder);
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
     engine->LoadSceneNow("GamePlay");
     RunFor(1.0);  // the sign-in answers after 0.3 s

@@ -1,23 +1,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/scenes.h"
 #include "platform/storage/file_writer.h"
 #include "platform/storage/files.h"
 #include "shell/game_data_manager.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 class GameDataTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    GameDataManager::ResetInstance();
+  void SetUp() override { Restart(); }
+  // A new start of the game on the same data folder: a fresh manager, which loads at its first use.
+  void Restart() {
+    MakeEngine(dir.path());
+    content::StartGameServices(*engine);
     path = GameDataFileHandler::FilePath();
-  }
-  void TearDown() override {
-    GameDataManager::ResetInstance();
-    EngineTest::TearDown();
   }
   void WriteFile(const std::string& text) { std::ofstream(path) << text; }
   // The file as it stands once the background writer is done.
@@ -26,6 +26,7 @@ class GameDataTest : public EngineTest {
     return Files::ReadAllText(file);
   }
   Json FileJson() { return JsonText::Parse(Saved(path)); }
+  TempDir dir;
   std::string path;
 };
 
@@ -81,7 +82,7 @@ TEST_F(GameDataTest, MissingMembersKeepDefaultsAndUnknownOnesAreDropped) {
       {R"({"coins": 1e3})", 1000, 0},
   };
   for (const auto& c : cases) {
-    GameDataManager::ResetInstance();
+    Restart();
     WriteFile(c.text);
     const GameData& d = GameDataManager::Instance().gameData;
     EXPECT_EQ(d.coins, c.coins) << c.text;
@@ -100,7 +101,7 @@ TEST_F(GameDataTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults) {
                        "null", "[]", "\"coins\""};  // a file that holds no record at all
   for (const char* text : bad) {
     fs::remove_all(path + ".corrupt");
-    GameDataManager::ResetInstance();
+    Restart();
     WriteFile(text);
     log.Clear();
     EXPECT_EQ(GameDataManager::Instance().gameData.coins, 50) << text;
@@ -136,7 +137,7 @@ TEST_F(GameDataTest, AFileOfManyMembersLoadsAndAnOversizedOneIsRefused) {
   EXPECT_EQ(GameDataManager::Instance().gameData.coins, 77);
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 
-  GameDataManager::ResetInstance();
+  Restart();
   WriteFile("{\"coins\": 77, \"pad\": \"" + std::string(JsonText::MAX_RECORD_BYTES, 'x') + "\"}");
   EXPECT_EQ(GameDataManager::Instance().gameData.coins, 50);
   EXPECT_TRUE(log.Contains("is larger than 4194304 bytes"));
@@ -150,7 +151,7 @@ TEST_F(GameDataTest, TheRemovalStartTimeReadsBackToTheSameInstant) {
   m.SaveProgress();
   const int64_t instant = m.gameData.removeAds24HrsTimeStart.UtcTicks();
   EXPECT_EQ(FileJson()["removeAds24HrsTimeStart"], "2026-12-30T09:15:30.12345-05:00");
-  GameDataManager::ResetInstance();
+  Restart();
   const GameData& back = GameDataManager::Instance().gameData;
   EXPECT_TRUE(back.removeAds24Hrs);
   EXPECT_EQ(back.removeAds24HrsTimeStart.UtcTicks(), instant);
@@ -184,7 +185,7 @@ TEST_F(GameDataTest, AVolumeIsSavedAsTheShortestTextThatReadsBackToIt) {
     m.gameData.gameSettings.masterVolume = c.volume;
     m.SaveProgress();
     EXPECT_NE(Saved(path).find(std::string("\"masterVolume\": ") + c.text + ",\n"), std::string::npos) << c.text;
-    GameDataManager::ResetInstance();
+    Restart();
     EXPECT_EQ(GameDataManager::Instance().gameData.gameSettings.masterVolume, c.volume) << c.text;
   }
 }

@@ -60,13 +60,13 @@ Bought OnDisk(const std::string& dir) {
 }
 
 std::unique_ptr<Engine> StartGame(const std::string& dir, DateTime clock) {
-  GameDataManager::ResetInstance();
   EngineOptions o;
   o.dataDir = dir;
   o.seed = 5;
   o.clock = [clock] { return clock.AddSeconds(Time::realtimeSinceStartup()); };
   auto engine = std::make_unique<Engine>(o);
   StartEngineServices(*engine);
+  content::StartGameServices(*engine);
   content::RegisterScenes(engine->registry());
   return engine;
 }
@@ -112,7 +112,6 @@ std::string NewFolder(const TempDir& root, const std::string& name) {
 // Plays the purchases in a child process that kills itself when frame `killAfter` has ended; a child
 // still alive after `patience` is killed from here.
 void PlayAndKill(const std::string& dir, int killAfter, std::chrono::milliseconds patience) {
-  GameDataManager::ResetInstance();
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -145,7 +144,6 @@ bool AdsShownAfterAStartAt(const std::string& dir, DateTime clock) {
   EXPECT_TRUE(FennockAds::HasInstance());
   const bool shown = FennockAds::HasInstance() && !FennockAds::Instance()->stopShowingAds;
   engine.reset();
-  GameDataManager::ResetInstance();
   return shown;
 }
 
@@ -157,7 +155,6 @@ class PurchaseKillTest : public ::testing::Test {
     auto engine = StartGame(dir, kClock);
     BuyBoth(*engine, [this](int) { held.push_back(InMemory()); });
     engine.reset();
-    GameDataManager::ResetInstance();
     ASSERT_EQ(held[kRemovalFrame].coins, 600);
     ASSERT_EQ(held[kRemovalFrame].upgrade, 5);
     ASSERT_TRUE(held[kRemovalFrame].removal && held[kRemovalFrame].adSwitch);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/scenes.h"
 #include "platform/backends/boot.h"
 #include "platform/core/engine.h"
 #include "platform/storage/file_writer.h"
@@ -22,6 +23,7 @@ namespace {
   o.dataDir = dir;
   Engine engine(o);
   StartEngineServices(engine);
+  content::StartGameServices(engine);
   GameDataManager& m = GameDataManager::Instance();
   for (int i = 0;; ++i) {
     ++m.gameData.coins;
@@ -49,7 +51,6 @@ TEST(SaveKillTest, AKilledGameNeverReadsBackOlderThanItsLastCompletedSave) {
   TempDir dir;
   long floor = -1;
   for (int round = 0; round < 30; ++round) {
-    GameDataManager::ResetInstance();
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t pid = ::fork();
@@ -66,8 +67,6 @@ TEST(SaveKillTest, AKilledGameNeverReadsBackOlderThanItsLastCompletedSave) {
     const long reported = LastReported(fds[0]);
     ::close(fds[0]);
     if (reported > floor) floor = reported;
-
-    GameDataManager::ResetInstance();
     EngineOptions o;
     o.dataDir = dir.path();
     Engine engine(o);
@@ -79,7 +78,6 @@ TEST(SaveKillTest, AKilledGameNeverReadsBackOlderThanItsLastCompletedSave) {
     ASSERT_TRUE(saved) << "round " << round;
     EXPECT_GE(saved->coins, floor) << "round " << round << ": older than a completed save";
     floor = saved->coins;  // the next child starts from what it reads
-    GameDataManager::ResetInstance();
   }
   EXPECT_GT(floor, 0) << "no save ever completed";
 }

@@ -17,12 +17,8 @@ class StartScreensTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameDataManager::ResetInstance();
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
-  }
-  void TearDown() override {
-    GameDataManager::ResetInstance();
-    EngineTest::TearDown();
   }
   std::string Scene() { return engine->activeScene().name(); }
   // Runs frames until the active scene changes; returns the seconds it took.
@@ -113,9 +109,9 @@ TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesA
     const std::string what = std::to_string(c.hoursAgo) + (c.bought ? " bought" : "") + (c.recorded ? " recorded" : "") +
                              (c.switched ? " switched" : "");
     MakeEngine(dir);
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
     PlayerPrefs::DeleteAll();
-    GameDataManager::ResetInstance();
     GameObject* go = GameObject::Create("FennockAds");
     FennockAds* ads = go->AddComponent<FennockAds>();
     Frames(1);
@@ -129,12 +125,11 @@ TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesA
 
     // The next start: the splash, then the ad service.
     MakeEngine(dir);
+    content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
-    GameDataManager::ResetInstance();
     Splash::EndExpiredAdRemoval();
-    GameDataManager::ResetInstance();  // what was saved
     const bool running = c.recorded && c.hoursAgo < 24.0;
-    EXPECT_EQ(GameDataManager::Instance().gameData.removeAds24Hrs, running) << what;
+    EXPECT_EQ(GameDataFileHandler::LocalReadGameData()->removeAds24Hrs, running) << what;  // what was saved
     EXPECT_EQ(FennockAds::Stored24HrsRemoval(), running) << what;
     ads = GameObject::Create("FennockAds")->AddComponent<FennockAds>();
     Frames(1);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 
 class IncentiveService : public Behaviour {
@@ -21,11 +22,11 @@ class IncentiveService : public Behaviour {
   static constexpr const char* FIRST_TIME_OFFER = "FIRST_TIME_OFFER";
   static constexpr const char* IS_LIKED = "incentive_is_liked";
 
-  static inline Ref<IncentiveService> Instance;
+  static inline SceneSingleton<IncentiveService> Instance;
   bool isLeft = false;
 
   void Awake() override {
-    if (!Instance) Instance = this;
+    Instance.Register(this);
   }
   bool WantsUpdates() const override { return false; }
 

@@ -14,7 +14,7 @@
 #include "toolkit/actions.h"
 
 void Navigation::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 void Navigation::Start() {

@@ -9,12 +9,13 @@
 // The component must sit outside its loading canvas, which it switches off.
 #pragma once
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
 class Navigation : public Behaviour {
  public:
-  static inline Ref<Navigation> Instance;
+  static inline SceneSingleton<Navigation> Instance;
 
   Ref<GameObject> canvas;  // the loading screen's canvas
   Ref<Image> loadingScreen;

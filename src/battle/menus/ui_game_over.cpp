@@ -37,7 +37,7 @@ bool UIGameOver::IsBonusLevel(int32_t L, int32_t N) {
 }
 
 void UIGameOver::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 bool UIGameOver::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {

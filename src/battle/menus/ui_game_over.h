@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -23,7 +24,7 @@ class UIGameOver : public Behaviour {
   static constexpr const char* TUTORIAL_RETRY_TIP = "Tap Retry, then buy a second archer";
   static constexpr const char* RETRY_TIP = "Buy and merge units, then try again";
 
-  static inline Ref<UIGameOver> Instance;
+  static inline SceneSingleton<UIGameOver> Instance;
 
   float WaitSeconds = 0.5f;  // not read
   Ref<GameObject> watchAd, freeGift, unlockItem, fbLike;  // offer boxes

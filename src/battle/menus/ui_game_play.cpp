@@ -11,7 +11,7 @@
 #include "meta/ui_page.h"
 
 void UIGamePlay::OnEnable() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 bool UIGamePlay::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {

@@ -2,12 +2,13 @@
 // takes up fighting mode); it shows the score and a skip button that slides in.
 #pragma once
 
+#include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
 class UIGamePlay : public Behaviour {
  public:
-  static inline Ref<UIGamePlay> Instance;
+  static inline SceneSingleton<UIGamePlay> Instance;
 
   Ref<Text> score;
   Ref<GameObject> skipCustomerLaydownAnim;

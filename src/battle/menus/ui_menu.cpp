@@ -40,7 +40,7 @@ void SetStep(int step) {
 }  // namespace
 
 void UIMenu::Awake() {
-  if (!Instance) Instance = this;
+  Instance.Register(this);
 }
 
 bool UIMenu::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {

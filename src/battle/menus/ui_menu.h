@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/scene_singleton.h"
 #include "battle/input_handler.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
@@ -25,7 +26,7 @@ class UnitInfo;
 
 class UIMenu : public Behaviour {
  public:
-  static inline Ref<UIMenu> Instance;
+  static inline SceneSingleton<UIMenu> Instance;
 
   // The level indicators: levels come in blocks of ten, the tenth being the boss level.
   static constexpr int LEVELS_PER_BLOCK = 10;

@@ -49,6 +49,7 @@ GameBoot::GameBoot(BootOptions o) {
   FrameBackend* frames = &backend();
   engine_->AddService(std::make_unique<ScreenCapture>(
       [frames](const std::string& path, std::string* error) { return frames->Screenshot(path, error); }));
+  if (o.services) o.services(*engine_);
   if (o.scenes) o.scenes(engine_->registry());
 }
 

@@ -29,13 +29,15 @@ struct BootOptions {
   BackendChoice backend = BackendChoice::Auto;
   WindowOptions window;
   EngineOptions engine;
+  // Starts the game's own services, after the engine's.
+  std::function<void(Engine&)> services;
   // Registers the game's scenes, last of all.
   std::function<void(SceneRegistry&)> scenes;
 };
 
 // The whole program's start and end. Starts, in this order: the window and its GL context, the
 // sound device, the engine, the engine's services (StartEngineServices, then the sound playback
-// when there is a device), the scenes; the destructor stops them in the reverse order. A missing
+// when there is a device), the game's services, the scenes; the destructor stops them in the reverse order. A missing
 // display (Auto) or sound device is said in one line on stderr, and the game goes on without.
 class GameBoot {
  public:

@@ -22,7 +22,7 @@ Behaviour::~Behaviour() = default;
 void* Behaviour::operator new(std::size_t size) { return component_pool::Allocate(size); }
 void Behaviour::operator delete(void* p, std::size_t size) { component_pool::Release(p, size); }
 
-Transform& Behaviour::transform() const { return gameObject_->transform(); }
+Transform& Behaviour::transform() const { return owner()->transform(); }
 const std::string& Behaviour::name() const { return gameObject_->name(); }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -10,8 +10,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/check.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_singleton.h"  // the shape of the components reached through their class
 
 class GameObject;
 class Transform;
@@ -110,6 +112,12 @@ class Behaviour : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  // The owner, for the calls that reach into it: a component whose object was destroyed has none,
+  // and reaching through it is a fault of the caller (a raw pointer kept past the destruction).
+  GameObject* owner() const {
+    MG_CHECK(Object::IsAlive(Id()), "a component used after its object was destroyed");
+    return gameObject_;
+  }
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

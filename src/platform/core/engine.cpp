@@ -1,13 +1,13 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "platform/core/application.h"
+#include "platform/core/check.h"
 #include "platform/core/hook_guard.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -26,7 +26,7 @@ std::string MakeTempDir() {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-  assert(!g_engine && "one Engine at a time");
+  MG_CHECK(!g_engine, "one Engine at a time");
   g_engine = this;
   mainThread_ = std::this_thread::get_id();
   TweenManager::SetCurrent(&tweens_);
@@ -98,7 +98,7 @@ void Engine::ServiceFault(const char* type, const char* what) {
 }
 
 Engine& Engine::Get() {
-  assert(g_engine && "no Engine exists");
+  MG_CHECK(g_engine, "Engine::Get() with no Engine");
   return *g_engine;
 }
 
@@ -444,7 +444,7 @@ void Engine::DispatchPointer() {
 }
 
 void Engine::Tick(double unscaledDt) {
-  assert(IsMainThread());
+  MG_CHECK(IsMainThread(), "the frame runs on the thread that made the engine");
   auto& t = Time::s_;
   t.unscaledDeltaTime = unscaledDt;
   t.deltaTime = std::min(unscaledDt, 1.0 / 3.0) * t.timeScale;

@@ -137,13 +137,13 @@ class GameObject : public Object {
 
 template <class T>
 T* Behaviour::GetComponent() const {
-  return gameObject_->GetComponent<T>();
+  return owner()->GetComponent<T>();
 }
 template <class T>
 T* Behaviour::GetComponentInChildren(bool includeInactive) const {
-  return gameObject_->GetComponentInChildren<T>(includeInactive);
+  return owner()->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
 T* Behaviour::GetComponentInParent() const {
-  return gameObject_->GetComponentInParent<T>();
+  return owner()->GetComponentInParent<T>();
 }

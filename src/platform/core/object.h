@@ -4,11 +4,12 @@
 // destroyed, so a Ref taken earlier reads as empty from then on instead of dangling.
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/check.h"
 
 struct ObjectId {
   uint32_t index = 0;
@@ -73,7 +74,7 @@ class Ref {
   T* get() const { return (ptr_ && Object::IsAlive(id_)) ? ptr_ : nullptr; }
   T* operator->() const {
     T* p = get();
-    assert(p && "dereferencing an empty Ref");
+    MG_CHECK(p, "a Ref used while empty (never set, or its object was destroyed)");
     return p;
   }
   T& operator*() const { return *operator->(); }
