@@ -57,7 +57,7 @@ void KinematicVelocity::Update() {
   newpos = transform().position();
   const float dt = Time::deltaTime();
   const Vector3 v = dt > 0 ? (newpos - oldpos) / dt : Vector3(0.0f);
-  velocity = glm::length(v) > 1e-5f ? glm::normalize(v) : Vector3(0.0f);
+  velocity = Vec3::Magnitude(v) > 1e-5f ? Vec3::Normalize(v) : Vector3(0.0f);
   oldpos = newpos;
 }
 
