@@ -1,0 +1,10 @@
+#include "toolkit/dont_destroy.h"
+
+void DontDestroy::Awake() {
+  if (Instance && Instance.get() != this) {
+    Objects::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  Objects::DontDestroyOnLoad(gameObject());
+}
