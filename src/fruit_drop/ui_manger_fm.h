@@ -8,7 +8,7 @@
 
 #include "fruit_drop/merge_manager.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class TutorialPanel;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class PopUp : public Behaviour {
  public:

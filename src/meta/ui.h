@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 // One card of the reveal: its object and its name label.
 struct MergeCard {

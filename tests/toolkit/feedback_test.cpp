@@ -8,7 +8,7 @@
 #include "platform/core/input.h"
 #include "platform/core/random.h"
 #include "platform/render/rendering.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "support/engine_fixture.h"
 #include "toolkit/feedback/camera_shake.h"
 #include "toolkit/feedback/coin_counter.h"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class Navigation : public Behaviour {
  public:

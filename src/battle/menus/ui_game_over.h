@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class UIGameOver : public Behaviour {
  public:
