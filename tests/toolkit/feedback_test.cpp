@@ -175,7 +175,9 @@ TEST_F(FeedbackTest, ACoinCounterCountsEarningsUpAndEndsOnTheLastBalanceItWasGiv
       CoinCounter::Show(label, b);
       Frames(20);
     }
-    if (c.balances.back() < c.balances.front()) EXPECT_EQ(label->text, std::to_string(c.ends)) << c.what;
+    if (c.balances.back() < c.balances.front()) {
+      EXPECT_EQ(label->text, std::to_string(c.ends)) << c.what;
+    }
     RunFor(whole);
     EXPECT_EQ(label->text, std::to_string(c.ends)) << c.what;
     EXPECT_EQ(counter->shown(), c.ends) << c.what;
