@@ -11,7 +11,7 @@
 #include "platform/core/scene_singleton.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "fruit_drop/pile_snapshot.h"
 
 class Fruit;
