@@ -40,7 +40,7 @@
 #include "platform/physics3d/physics_world.h"
 #include "platform/storage/prefs.h"
 #include "platform/storage/settings.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "same_state.h"
 
 namespace {

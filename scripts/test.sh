@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite (what CI runs), in these runs:
+# Builds everything and runs the whole test suite (what CI runs), in these runs, after
+# scripts/check-includes.sh has found the includes in their layers:
 #   native      builds build/ (or $BUILD_DIR) and runs every suite through CTest;
 #   browser     scripts/test-web.sh: the game built for the browser in build-web/ and played in
 #               Debian's headless Chromium (its libraries come from their cache while their versions
@@ -58,6 +59,8 @@ ended() {
   echo "test.sh: ${done}total $SECONDS s"
 }
 trap ended EXIT
+
+scripts/check-includes.sh
 
 native() {
   scripts/build.sh

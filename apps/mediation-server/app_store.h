@@ -61,7 +61,8 @@ struct PutResult {
 // A save based on a version that is no longer the latest.
 class RevisionConflict : public std::runtime_error {
  public:
-  RevisionConflict(int64_t latest) : std::runtime_error("the configuration changed meanwhile"), latest(latest) {}
+  RevisionConflict(int64_t latestRevision)
+      : std::runtime_error("the configuration changed meanwhile"), latest(latestRevision) {}
   int64_t latest;
 };
 

@@ -37,14 +37,14 @@ void CameraController::TakeUnits() {
     for (const Ref<CommonView>& r : *side) {
       CommonView* u = r.get();
       if (!u) continue;
-      const glm::mat4 toUnit = glm::inverse(WorldMatrix(u->transform()));
+      const Matrix4x4 toUnit = Mat4::Inverse(WorldMatrix(u->transform()));
       Framed f{r, 1e9f, -1e9f, 0};
       for (const Renderer* part : u->gameObject()->GetComponentsInChildren<Renderer>()) {
-        const glm::mat4 m = toUnit * WorldMatrix(part->transform());
+        const Matrix4x4 m = toUnit * WorldMatrix(part->transform());
         for (int i = 0; i < 8; ++i) {
           const Vector3 c((i & 1 ? 0.5f : -0.5f) * part->localSize.x, (i & 2 ? 0.5f : -0.5f) * part->localSize.y,
                           (i & 4 ? 0.5f : -0.5f) * part->localSize.z);
-          const Vector3 p(m * glm::vec4(c, 1));
+          const Vector3 p = Mat4::MultiplyPoint(m, c);
           f.bottom = std::min(f.bottom, p.y);
           f.top = std::max(f.top, p.y);
           f.radius = std::max(f.radius, std::sqrt(p.x * p.x + p.z * p.z));
@@ -65,7 +65,7 @@ void CameraController::LateUpdate() {
   if (framed_.empty()) TakeUnits();
   const Quaternion q = target->transform().rotation();
   right_ = q * Vec3::right, up_ = q * Vec3::up, forward_ = q * Vec3::forward;
-  const auto axes = [&](const Vector3& w) { return Vector3(glm::dot(w, right_), glm::dot(w, up_), glm::dot(w, forward_)); };
+  const auto axes = [&](const Vector3& w) { return Vector3(Vec3::Dot(w, right_), Vec3::Dot(w, up_), Vec3::Dot(w, forward_)); };
 
   points_.clear();
   for (Framed& f : framed_) {
@@ -91,7 +91,7 @@ void CameraController::LateUpdate() {
   // The places that show every point make a convex set: from one of them the camera eases towards
   // the fit; from outside it (a unit got out) it goes to the fit at once.
   const Vector3 next = ShowsEveryUnit() ? now + (fit - now) * std::min(1.0f, returnRate * Time::deltaTime()) : fit;
-  if (glm::length(next - now) > 1e-5f) cam->transform().SetPosition(right_ * next.x + up_ * next.y + forward_ * next.z);
+  if (Vec3::Magnitude(next - now) > 1e-5f) cam->transform().SetPosition(right_ * next.x + up_ * next.y + forward_ * next.z);
 }
 
 CameraController::Edges CameraController::EdgesOf(const Camera& cam) const {
@@ -108,7 +108,7 @@ bool CameraController::ShowsEveryUnit() const {
   if (!cam) return true;
   const Edges e = EdgesOf(*cam);
   const Vector3& c = cam->transform().position();
-  const Vector3 now(glm::dot(c, right_), glm::dot(c, up_), glm::dot(c, forward_));
+  const Vector3 now(Vec3::Dot(c, right_), Vec3::Dot(c, up_), Vec3::Dot(c, forward_));
   for (const Kept& k : points_) {
     const Vector3 p = k.at - now;
     if (std::fabs(p.x) + k.radius * e.sx > p.z * e.kx || p.y + k.radius * e.st > p.z * e.kt || -p.y + k.radius * e.sb > p.z * e.kb)

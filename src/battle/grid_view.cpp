@@ -139,8 +139,8 @@ GridView* GridView::DoMarge(CommonView* selectedBy) {
     s->Play();
   }
   if (const Camera* cam = Camera::main()) {
-    const float distance = glm::length(cam->transform().position() - at);
-    MergePop::Shake(rank, ranks, 2 * distance * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+    const float distance = Vec3::Distance(cam->transform().position(), at);
+    MergePop::Shake(rank, ranks, 2 * distance * std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f));
   }
   if (merged) {
     Transform& t = merged->transform();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/scene.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 struct Level {
   Template level;

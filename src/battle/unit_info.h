@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class GridView;
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/tween.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class WinnerBanner : public Behaviour {
  public:

@@ -8,7 +8,7 @@
 #include "content/ui_factory.h"
 #include "platform/core/log.h"
 #include "platform/storage/settings.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 namespace content {
 

@@ -22,7 +22,7 @@
 #include "platform/physics3d/rigidbody.h"
 #include "platform/render/animator.h"
 #include "platform/render/rendering.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 namespace content::battle {
 namespace {

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 namespace content {
 

@@ -34,7 +34,7 @@ bool Fruit::HasLiveBody() const {
 void Fruit::OnCollisionEnter2D(const Collision2D& collision) {
   if (!hasLanded && !HasCollided && !isOnSpawnPoint) {
     hasLanded = true;
-    if (Squash* squash = GetComponent<Squash>()) squash->Land(glm::length(collision.relativeVelocity));
+    if (Squash* squash = GetComponent<Squash>()) squash->Land(Vec2::Magnitude(collision.relativeVelocity));
   }
   if (HasCollided || isOnSpawnPoint || !collision.gameObject->CompareTag(TAG)) return;
   Fruit* other = collision.gameObject->GetComponent<Fruit>();

@@ -19,7 +19,7 @@ class Fruit : public Behaviour {
   static constexpr float GROW_IN_TIME = 0.3f;
   static constexpr float EFFECT_LIFETIME = 2.0f;
 
-  explicit Fruit(int32_t id = 0) : id(id) {}
+  explicit Fruit(int32_t kind = 0) : id(kind) {}
 
   Template vfx;                          // merge and removal effect
   Color fruitColor = Color::White();     // the effect's start colour and the aiming line's colour
@@ -31,7 +31,7 @@ class Fruit : public Behaviour {
   bool hasLanded = false;      // it has touched something since it was dropped or made
 
   int32_t Id() const { return id; }
-  void Initialize(bool canScale) { this->canScale = canScale; }
+  void Initialize(bool scales) { canScale = scales; }
   // Removes the fruit with its effect. A merging fruit is left alone (false).
   bool Explode();
   // From a held fruit (kinematic body, trigger shape) to one that falls and collides.

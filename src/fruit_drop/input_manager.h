@@ -9,7 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/rendering.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class Fruit;
 

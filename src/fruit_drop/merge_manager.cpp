@@ -142,7 +142,7 @@ void MergeManager::CheckBoard() {
     for (const Ref<Fruit>& r : spawnedFruits) {
       Fruit* f = r.get();
       if (!f || !f->HasLiveBody() || !f->coll) continue;
-      if (glm::length(f->rb->velocity()) > RESTING_SPEED) continue;
+      if (Vec2::Magnitude(f->rb->velocity()) > RESTING_SPEED) continue;
       const float top = f->transform().position().y + f->coll->bounds().size.y * 0.5f;
       if (top > warningPosY) pileAboveWarning_ = true;
       if (top > failPosY) pileAboveFail_ = true;

@@ -12,7 +12,7 @@
 #include "platform/core/static_event.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "fruit_drop/pile_snapshot.h"
 
 class Fruit;

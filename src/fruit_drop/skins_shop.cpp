@@ -1,7 +1,7 @@
 #include "fruit_drop/skins_shop.h"
 
 #include "platform/core/log.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "shell/game_data_manager.h"
 #include "shell/toaster.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class Store : public Behaviour {
  public:

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class TutorialPanel : public Behaviour {
  public:

@@ -10,7 +10,7 @@
 #include "platform/core/scene_singleton.h"
 #include "fruit_drop/merge_manager.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class TutorialPanel;
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 namespace PopUpAnimation {
 inline constexpr float STEP = 0.2f;

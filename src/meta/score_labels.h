@@ -9,7 +9,7 @@
 #include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 // A score as a decimal number, without a fractional part when it is whole.
 std::string ScoreText(double score);

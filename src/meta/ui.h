@@ -22,7 +22,7 @@
 
 #include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 // One card of the reveal: its object and its name label.
 struct MergeCard {

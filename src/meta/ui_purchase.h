@@ -8,7 +8,7 @@
 #include "meta/item_info.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "toolkit/scroll_snap_layout_group.h"
 
 class UIPurchase : public Behaviour {

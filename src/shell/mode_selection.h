@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 // The loading overlay both screens share: the panel, its bar and its percentage label.
 struct LoadingOverlay {

@@ -14,7 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/rendering.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class Actions {
  public:

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 float CMath::GetAngle(const Vector3& a, const Vector3& b) {
-  const double denom = std::sqrt(static_cast<double>(glm::dot(a, a)) * glm::dot(b, b));
+  const double denom = std::sqrt(static_cast<double>(Vec3::Dot(a, a)) * Vec3::Dot(b, b));
   if (denom < std::sqrt(1e-15)) return 0.0f;
-  const double cosine = std::clamp(static_cast<double>(glm::dot(a, b)) / denom, -1.0, 1.0);
+  const double cosine = std::clamp(static_cast<double>(Vec3::Dot(a, b)) / denom, -1.0, 1.0);
   const float angle = static_cast<float>(std::acos(cosine) * 180.0 / 3.14159265358979323846);
   return a.z * b.x - a.x * b.z < 0 ? -angle : angle;
 }

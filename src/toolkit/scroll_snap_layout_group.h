@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class ScrollSnapLayoutGroup : public Behaviour, public IBeginDragHandler, public IEndDragHandler {
  public:

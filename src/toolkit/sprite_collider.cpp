@@ -4,7 +4,7 @@
 
 namespace {
 float PlanarDistance(const Bounds& a, const Bounds& b) {
-  return glm::length(Vector2(a.center.x - b.center.x, a.center.y - b.center.y));
+  return Vec2::Magnitude(Vector2(a.center.x - b.center.x, a.center.y - b.center.y));
 }
 }  // namespace
 

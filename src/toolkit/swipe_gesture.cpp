@@ -21,13 +21,13 @@ void SwipeGesture::Update() {
 
 void SwipeGesture::Evaluate() {
   const Vector2 v = endPos - startPos;
-  const float length = glm::length(v);
+  const float length = Vec2::Magnitude(v);
   const float seconds = endTime - startTime;
   const float velocity = seconds > 0 ? length / seconds : INFINITY;
   if (!(velocity > minVelocity) || !(length > minSwipeDistance)) return;
   const Vector2 d = length > 1e-5f ? v / length : Vector2(0.0f);
   auto angle = [&d](const Vector2& axis) {
-    return std::acos(Mathf::Clamp(glm::dot(d, axis), -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return std::acos(Mathf::Clamp(Vec2::Dot(d, axis), -1.0f, 1.0f)) * Mathf::Rad2Deg;
   };
   const float a = angle(mXAxis);
   if (a < angleRange) return OnSwipe.Invoke("right", {0, 0, -90}, {0, 0, -90});

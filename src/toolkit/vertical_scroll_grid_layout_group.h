@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class VerticalScrollGridLayoutGroup : public Behaviour {
  public:

@@ -7,7 +7,7 @@
 #include "ad_test_support.h"
 #include "platform/core/application.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 using namespace FennockStudio;
 

@@ -72,7 +72,9 @@ TEST_F(GameOverTest, TheLevelsCoinsAndTheLevelCompleteBonus) {
     EXPECT_EQ(Shown(Page("Spinner")), c.spinner);
     EXPECT_EQ(Shown(Page("LevelComplete")), c.success);
     EXPECT_EQ(Shown(Page("LevelFailed")), !c.success);
-    if (!c.success) EXPECT_EQ(TextAt(Page("LevelFailed/Tip")), UIGameOver::RETRY_TIP) << "what to do next";
+    if (!c.success) {
+      EXPECT_EQ(TextAt(Page("LevelFailed/Tip")), UIGameOver::RETRY_TIP) << "what to do next";
+    }
     EXPECT_FALSE(Shown(Page("Next")));
     RunFor(1.8);
     EXPECT_TRUE(Shown(Page("Next")));

@@ -158,11 +158,15 @@ TEST_F(MenuTest, ARefusedDropSaysWhy) {
       const size_t space = unit.find(' ');
       return Place(cell, unit.substr(0, space), std::stoi(unit.substr(space + 1)));
     };
-    if (c.target != std::string("-")) ASSERT_NE(place(0, c.target), nullptr);
+    if (c.target != std::string("-")) {
+      ASSERT_NE(place(0, c.target), nullptr);
+    }
     ASSERT_NE(place(1, c.dragged), nullptr);
     DragCell(1, 0);
     EXPECT_EQ(Shown(MenuPath("Toast")), *c.notice != 0);
-    if (*c.notice) EXPECT_EQ(Toast(), c.notice);
+    if (*c.notice) {
+      EXPECT_EQ(Toast(), c.notice);
+    }
     Restart();
   }
 }

@@ -205,13 +205,13 @@ TEST_F(FruitBoardTest, TheBulkSpawnDropsFortyFruitsOfIdsOneToThreeThenClearsTheF
     const ObjectId id = static_cast<const Object*>(f)->Id();
     return (static_cast<uint64_t>(id.index) << 32) | id.generation;
   };
-  auto scan = [&](bool record, double now) {
+  auto scan = [&](bool record, double at) {
     bool first = true;
     for (Fruit* f : board().LiveFruits()) {
       if (!seen.insert(key(f)).second || f->isOnSpawnPoint) continue;
       if (record && first) {
         ids.push_back(f->Id());
-        times.push_back(now);
+        times.push_back(at);
       }
       first = false;
     }

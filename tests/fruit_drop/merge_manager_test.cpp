@@ -42,7 +42,7 @@ TEST_F(FruitBoardTest, TwoFruitsOfId1MakeOneOfId2WhereTheSecondStood) {
   EXPECT_FALSE(made->coll->isTrigger());
   EXPECT_LT(made->transform().localScale().x, 0.5f) << "a merged fruit grows in";
   float largest = 0;
-  for (double t = 0; t < 0.35; t += kFrame) {
+  for (double grown = 0; grown < 0.35; grown += kFrame) {
     Frames(1);
     largest = std::max(largest, made->transform().localScale().x);
   }

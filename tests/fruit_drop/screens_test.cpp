@@ -8,7 +8,7 @@
 #include "platform/core/player_prefs.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "shell/toaster.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "shell/splash_screen.h"
 #include "shell/toaster.h"
 #include "platform/ads/ad_simulation.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "support/engine_fixture.h"
 
 class StartScreensTest : public EngineTest {

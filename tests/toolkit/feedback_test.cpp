@@ -8,7 +8,7 @@
 #include "platform/core/input.h"
 #include "platform/core/random.h"
 #include "platform/render/rendering.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "support/engine_fixture.h"
 #include "toolkit/feedback/camera_shake.h"
 #include "toolkit/feedback/coin_counter.h"
@@ -175,7 +175,9 @@ TEST_F(FeedbackTest, ACoinCounterCountsEarningsUpAndEndsOnTheLastBalanceItWasGiv
       CoinCounter::Show(label, b);
       Frames(20);
     }
-    if (c.balances.back() < c.balances.front()) EXPECT_EQ(label->text, std::to_string(c.ends)) << c.what;
+    if (c.balances.back() < c.balances.front()) {
+      EXPECT_EQ(label->text, std::to_string(c.ends)) << c.what;
+    }
     RunFor(whole);
     EXPECT_EQ(label->text, std::to_string(c.ends)) << c.what;
     EXPECT_EQ(counter->shown(), c.ends) << c.what;

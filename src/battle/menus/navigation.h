@@ -11,7 +11,7 @@
 
 #include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class Navigation : public Behaviour {
  public:

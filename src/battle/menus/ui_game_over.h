@@ -14,7 +14,7 @@
 
 #include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class UIGameOver : public Behaviour {
  public:

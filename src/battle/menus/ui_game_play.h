@@ -4,7 +4,7 @@
 
 #include "platform/core/scene_singleton.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class UIGamePlay : public Behaviour {
  public:

@@ -8,7 +8,7 @@
 
 #include "battle/input_handler.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class CommonView;
 class GridView;

@@ -19,7 +19,7 @@
 #include "battle/input_handler.h"
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class UIGuide;
 class UnitInfo;

@@ -10,7 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/animator.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class UiSpinner : public Behaviour {
  public:

@@ -17,7 +17,7 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 namespace {
 // Every space the C locale knows: a file edited elsewhere may carry \r, \v or \f.

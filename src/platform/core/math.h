@@ -14,6 +14,7 @@ using Vector2 = glm::vec2;
 using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
+using Matrix4x4 = glm::mat4;
 
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
@@ -43,6 +44,11 @@ inline bool Approximately(float a, float b) {
 float PerlinNoise(const Vector3& p);
 }  // namespace Mathf
 
+namespace Vec2 {
+inline float Magnitude(const Vector2& v) { return glm::length(v); }
+inline float Dot(const Vector2& a, const Vector2& b) { return glm::dot(a, b); }
+}  // namespace Vec2
+
 namespace Vec3 {
 inline const Vector3 zero{0, 0, 0};
 inline const Vector3 one{1, 1, 1};
@@ -55,6 +61,9 @@ inline const Vector3 left{-1, 0, 0};
 
 inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
 inline float Magnitude(const Vector3& v) { return glm::length(v); }
+inline float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
+// v scaled to length 1; v must not be zero (Normalized below checks that itself).
+inline Vector3 Normalize(const Vector3& v) { return glm::normalize(v); }
 inline Vector3 Normalized(const Vector3& v) {
   const float len = glm::length(v);
   return len > 1e-5f ? v / len : Vector3(0.0f);
@@ -82,6 +91,12 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);  // t limited to [0, 1]
 }  // namespace Quat
+
+namespace Mat4 {
+inline Matrix4x4 Inverse(const Matrix4x4& m) { return glm::inverse(m); }
+// The point p carried by the affine transform m.
+inline Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p) { return Vector3(m * Vector4(p, 1.0f)); }
+}  // namespace Mat4
 
 // RGBA colour with components in [0, 1].
 struct Color {

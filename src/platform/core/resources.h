@@ -10,7 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 // A texture is a picture by name and pixel size, the same data a sprite carries.
 using Texture2D = Sprite;

@@ -645,14 +645,14 @@ class PointQuery : public b2QueryCallback {
 class RayQuery : public b2RayCastCallback {
  public:
   RayQuery(int mask, bool triggers) : mask_(mask), triggers_(triggers) {}
-  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+  float ReportFixture(b2Fixture* f, const b2Vec2& at, const b2Vec2& facing, float along) override {
     auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
     if (!Live(c) || (f->IsSensor() && !triggers_) || !OnLayers(c, mask_)) return -1.0f;
     hit = c;
-    this->point = point;
-    this->normal = normal;
-    this->fraction = fraction;
-    return fraction;
+    point = at;
+    normal = facing;
+    fraction = along;
+    return along;
   }
   Collider2D* hit = nullptr;
   b2Vec2 point, normal;

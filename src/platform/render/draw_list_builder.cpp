@@ -13,7 +13,7 @@
 #include "platform/physics3d/rigidbody.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/render/particle_system.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 namespace {
 // The camera's shift of its view, in world space.

@@ -157,8 +157,8 @@ class Piece {
   using Field = std::function<float(float, float)>;
   using Paint = std::function<Color(float, float)>;
 
-  Piece(int size, std::vector<Vector2> outline, const Color& tint)
-      : S(size), tint(tint), outline_(std::move(outline)), canvas_(size, size), body_(static_cast<size_t>(size) * size) {
+  Piece(int size, std::vector<Vector2> outline, const Color& colour)
+      : S(size), tint(colour), outline_(std::move(outline)), canvas_(size, size), body_(static_cast<size_t>(size) * size) {
     for (int y = 0; y < S; ++y)
       for (int x = 0; x < S; ++x)
         body_[static_cast<size_t>(y) * S + x] = Sdf::Polygon(U(x + 0.5f), V(y + 0.5f), outline_);

@@ -10,7 +10,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 struct Ray {
   Vector3 origin{0.0f};

@@ -7,7 +7,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/json.h"
 #include "platform/storage/settings.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 namespace {
 constexpr double kLatency = 0.3;

@@ -10,7 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/tween.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 
 class CoinCounter : public Behaviour {
  public:

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "content/fruit_drop_data.h"
-#include "fruit_board_fixture.h"
+#include "fruit_drop/fruit_board_fixture.h"
 #include "platform/storage/files.h"
 #include "support/temp_dir.h"
 

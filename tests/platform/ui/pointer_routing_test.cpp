@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/input.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "support/engine_fixture.h"
 
 namespace {

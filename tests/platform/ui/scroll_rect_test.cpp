@@ -1,7 +1,7 @@
 // The scroll view on the pointer: the content follows the finger along the axes that are on, a
 // clamped content keeps the viewport covered, and inertia lets it glide on after the release.
 #include "platform/core/input.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/interface_layer.h"
 #include "support/engine_fixture.h"
 
 class TweenTest : public EngineTest {};

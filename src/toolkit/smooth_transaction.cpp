@@ -1,0 +1,5 @@
+#include "toolkit/smooth_transaction.h"
+
+#include "platform/core/time.h"
+
+void SmoothTransaction::Update() { deltaTime = Time::deltaTime(); }
