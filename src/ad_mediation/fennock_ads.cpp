@@ -260,9 +260,59 @@ void FennockAds::DestroyBanner(int i) {
   a->DestroyBanner(i);
 }
 
-// ----- interstitial -----
+// ----- interstitial and rewarded video -----
 
 namespace {
+// What the interstitial and the rewarded-video walks differ in: the placement's networks and the
+// shared round-robin counter, the adapter's calls for the format, the event raised after a show and
+// the words of the format's log lines.
+template <class Network>
+struct FullScreenFormat {
+  std::vector<Network> Placement::*sequence;
+  Network Placement::*failover;
+  int FennockAds::*counter;
+  bool (AdNetworkBase::*isLoaded)();
+  void (AdNetworkBase::*load)();
+  // Asks the adapter to show, with the reward callback when the format pays one.
+  void (*show)(AdNetworkBase& a, FennockAds::RewardCallback onReward, bool failover);
+  AdEvent* shown;
+  std::string name;         // "Couldn't find / Couldn't load / Showing <name> ad"
+  std::string errorName;    // "Exception Occured during showing / loading <errorName> ad network"
+  std::string loadingName;  // "Loading <loadingName> Network: "
+};
+
+const FullScreenFormat<InterstitialAdNetwork> kInterstitial{
+    .sequence = &Placement::interstitialAdSequence,
+    .failover = &Placement::failOverInterstitialAd,
+    .counter = &FennockAds::roundRobinInterstitialAdIndex,
+    .isLoaded = &AdNetworkBase::IsInterstitialLoaded,
+    .load = &AdNetworkBase::LoadInterstitial,
+    .show = [](AdNetworkBase& a, FennockAds::RewardCallback, bool) { a.ShowInterstitial(); },
+    .shown = &FennockAds::OnInterstitialAdShown,
+    .name = "interstitial",
+    .errorName = "interstitial",
+    .loadingName = "Interstitial",
+};
+
+const FullScreenFormat<RewardedVideoAdNetwork> kRewardedVideo{
+    .sequence = &Placement::rewardedVideoAdSequence,
+    .failover = &Placement::failOverRewardedAd,
+    .counter = &FennockAds::roundRobinRewardedVideoAdIndex,
+    .isLoaded = &AdNetworkBase::IsRewardedVideoLoaded,
+    .load = &AdNetworkBase::LoadRewardedVideo,
+    .show =
+        [](AdNetworkBase& a, FennockAds::RewardCallback onReward, bool failover) {
+          // The sequence pays the caller or, when the caller gave no callback, whoever listens to
+          // OnRewardedVideoComplete now; the failover pays the caller's callback only.
+          if (!onReward && !failover) onReward = FennockAds::OnRewardedVideoComplete.Snapshot();
+          a.ShowRewardedVideo(PayOnce(std::move(onReward)));
+        },
+    .shown = &FennockAds::OnRewardedAdShown,
+    .name = "rewarded video",
+    .errorName = "rewarded",
+    .loadingName = "Rewarded",
+};
+
 // Walks a placement's sequence by the mechanism; tryOne(v) shows through network v and returns true
 // when that network had an ad. Round-robin reads one entry at the shared counter: a counter left
 // beyond a shorter sequence starts it over, and an empty sequence goes straight to the failover.
@@ -288,130 +338,83 @@ bool AnyReady(const std::vector<Network>& seq, Network failover, Ready&& ready) 
     if (ready(v)) return true;
   return ready(failover);
 }
+
+// One show through adapter a. An adapter's error ends the step without the event.
+template <class Network>
+void ShowStep(const FullScreenFormat<Network>& f, AdNetworkBase& a, int i, bool failover, FennockAds::RewardCallback onReward) {
+  Success("Showing " + std::string(failover ? "failover " : "") + f.name + " ad " + kBlue + a.TypeName() + kEnd + At(i));
+  try {
+    f.show(a, std::move(onReward), failover);
+  } catch (const std::exception& e) {
+    Error("Exception Occured during showing " + f.errorName + " ad network " + kBlue + a.TypeName() + kEnd + ". Exeption: " + Full(e));
+    return;
+  }
+  f.shown->Raise();
+}
 }  // namespace
 
-bool FennockAds::ShowInterstitialStep(AdNetworkBase& a, int i, bool failover) {
-  Success(std::string(failover ? "Showing failover interstitial ad " : "Showing interstitial ad ") + kBlue + a.TypeName() + kEnd + At(i));
-  try {
-    a.ShowInterstitial();
-  } catch (const std::exception& e) {
-    Error("Exception Occured during showing interstitial ad network " + kBlue + a.TypeName() + kEnd + ". Exeption: " + Full(e));
+template <class Format>
+void FennockAds::ShowFullScreen(const Format& f, int i, const RewardCallback& onReward) {
+  if (!InRange(i)) return;
+  const Placement p = placements[static_cast<size_t>(i)];
+  // Tries one network of the sequence; true when it had an ad to show.
+  auto tryOne = [&](auto v) {
+    AdNetworkBase* a = AdapterFor(v);
+    if (!a) {
+      Error("Couldn't find " + f.name + " ad network " + kBlue + EnumName(v) + kEnd + At(i));
+      return false;
+    }
+    if ((a->*f.isLoaded)()) {
+      ShowStep(f, *a, i, false, onReward);
+      return true;
+    }
+    Warning("Couldn't load " + f.name + " ad network " + kBlue + a->TypeName() + kEnd + At(i) + ". Trying for another network");
+    return false;
+  };
+  if (WalkSequence(adShowMechanism, p.*f.sequence, this->*f.counter, tryOne)) return;
+  AdNetworkBase* failover = AdapterFor(p.*f.failover);
+  if (!failover || !(failover->*f.isLoaded)()) return;
+  ShowStep(f, *failover, i, true, onReward);
+}
+
+template <class Format>
+bool FennockAds::IsFullScreenLoaded(const Format& f, int i) {
+  if (!InRange(i)) {
+    Error("Scene/Placeholder not found! " + kBlue);
     return false;
   }
-  OnInterstitialAdShown.Raise();
-  return true;
+  const Placement& p = placements[static_cast<size_t>(i)];
+  return AnyReady(p.*f.sequence, p.*f.failover, [this, &f](auto v) {
+    AdNetworkBase* a = AdapterFor(v);
+    return a && (a->*f.isLoaded)();
+  });
+}
+
+template <class Format>
+void FennockAds::LoadFullScreen(const Format& f) {
+  const auto networks = adNetworks;
+  for (const auto& a : networks) {
+    try {
+      if ((a.get()->*f.isLoaded)()) continue;
+      Debug::Log("Loading " + f.loadingName + " Network: " + a->TypeName());
+      (a.get()->*f.load)();
+    } catch (const std::exception& e) {
+      Error("Exception Occured during loading " + f.errorName + " ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+    }
+  }
 }
 
 void FennockAds::ShowInterstitial(int i) {
-  if (stopShowingAds || !InRange(i)) return;
-  const Placement p = placements[static_cast<size_t>(i)];
-  const auto& seq = p.interstitialAdSequence;
-  // Tries one network of the sequence; true when it had an ad to show.
-  auto tryOne = [&](InterstitialAdNetwork v) {
-    AdNetworkBase* a = AdapterFor(v);
-    if (!a) {
-      Error("Couldn't find interstitial ad network " + kBlue + EnumName(v) + kEnd + At(i));
-      return false;
-    }
-    if (a->IsInterstitialLoaded()) {
-      ShowInterstitialStep(*a, i, false);
-      return true;
-    }
-    Warning("Couldn't load interstitial ad network " + kBlue + a->TypeName() + kEnd + At(i) + ". Trying for another network");
-    return false;
-  };
-  if (WalkSequence(adShowMechanism, seq, roundRobinInterstitialAdIndex, tryOne)) return;
-  AdNetworkBase* f = AdapterFor(p.failOverInterstitialAd);
-  if (!f || !f->IsInterstitialLoaded()) return;
-  ShowInterstitialStep(*f, i, true);
+  if (stopShowingAds) return;
+  ShowFullScreen(kInterstitial, i, {});
 }
+bool FennockAds::IsInterstitialLoaded(int i) { return IsFullScreenLoaded(kInterstitial, i); }
+void FennockAds::LoadInterstitial() { LoadFullScreen(kInterstitial); }
 
-bool FennockAds::IsInterstitialLoaded(int i) {
-  if (!InRange(i)) {
-    Error("Scene/Placeholder not found! " + kBlue);
-    return false;
-  }
-  const Placement& p = placements[static_cast<size_t>(i)];
-  return AnyReady(p.interstitialAdSequence, p.failOverInterstitialAd, [this](InterstitialAdNetwork v) {
-    AdNetworkBase* a = AdapterFor(v);
-    return a && a->IsInterstitialLoaded();
-  });
-}
-
-void FennockAds::LoadInterstitial() {
-  const auto networks = adNetworks;
-  for (const auto& a : networks) {
-    try {
-      if (a->IsInterstitialLoaded()) continue;
-      Debug::Log("Loading Interstitial Network: " + a->TypeName());
-      a->LoadInterstitial();
-    } catch (const std::exception& e) {
-      Error("Exception Occured during loading interstitial ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
-    }
-  }
-}
-
-// ----- rewarded video -----
-
-bool FennockAds::ShowRewardedStep(AdNetworkBase& a, int i, bool failover, RewardCallback onReward) {
-  Success(std::string(failover ? "Showing failover rewarded video ad " : "Showing rewarded video ad ") + kBlue + a.TypeName() + kEnd + At(i));
-  try {
-    a.ShowRewardedVideo(PayOnce(std::move(onReward)));
-  } catch (const std::exception& e) {
-    Error("Exception Occured during showing rewarded ad network " + kBlue + a.TypeName() + kEnd + ". Exeption: " + Full(e));
-    return false;
-  }
-  OnRewardedAdShown.Raise();
-  return true;
-}
-
-void FennockAds::ShowRewardedVideo(int i, RewardCallback onReward) {
-  if (!InRange(i)) return;
-  const Placement p = placements[static_cast<size_t>(i)];
-  const auto& seq = p.rewardedVideoAdSequence;
-  auto tryOne = [&](RewardedVideoAdNetwork v) {
-    AdNetworkBase* a = AdapterFor(v);
-    if (!a) {
-      Error("Couldn't find rewarded video ad network " + kBlue + EnumName(v) + kEnd + At(i));
-      return false;
-    }
-    if (a->IsRewardedVideoLoaded()) {
-      ShowRewardedStep(*a, i, false, onReward ? onReward : OnRewardedVideoComplete.Snapshot());
-      return true;
-    }
-    Warning("Couldn't load rewarded video ad network " + kBlue + a->TypeName() + kEnd + At(i) + ". Trying for another network");
-    return false;
-  };
-  if (WalkSequence(adShowMechanism, seq, roundRobinRewardedVideoAdIndex, tryOne)) return;
-  AdNetworkBase* f = AdapterFor(p.failOverRewardedAd);
-  if (!f || !f->IsRewardedVideoLoaded()) return;
-  ShowRewardedStep(*f, i, true, onReward);
-}
-
-bool FennockAds::IsRewardedVideoLoaded(int i) {
-  if (!InRange(i)) {
-    Error("Scene/Placeholder not found! " + kBlue);
-    return false;
-  }
-  const Placement& p = placements[static_cast<size_t>(i)];
-  return AnyReady(p.rewardedVideoAdSequence, p.failOverRewardedAd, [this](RewardedVideoAdNetwork v) {
-    AdNetworkBase* a = AdapterFor(v);
-    return a && a->IsRewardedVideoLoaded();
-  });
-}
-
-void FennockAds::LoadRewardedVideo() {
-  const auto networks = adNetworks;
-  for (const auto& a : networks) {
-    try {
-      if (a->IsRewardedVideoLoaded()) continue;
-      Debug::Log("Loading Rewarded Network: " + a->TypeName());
-      a->LoadRewardedVideo();
-    } catch (const std::exception& e) {
-      Error("Exception Occured during loading rewarded ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
-    }
-  }
-}
+// Rewarded videos show even after ads were removed.
+void FennockAds::ShowRewardedVideo(int i, RewardCallback onReward) { ShowFullScreen(kRewardedVideo, i, onReward); }
+bool FennockAds::IsRewardedVideoLoaded(int i) { return IsFullScreenLoaded(kRewardedVideo, i); }
+void FennockAds::LoadRewardedVideo() { LoadFullScreen(kRewardedVideo); }
 
 // ----- app-open ad -----
 

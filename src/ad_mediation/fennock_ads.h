@@ -108,8 +108,14 @@ class FennockAds : public PersistentSingleton<FennockAds>, public MediationConfi
   Routine InitializeAdNetworks();
   bool InRange(int index) const;
   int IndexOf(PlacementName name) const;
-  bool ShowInterstitialStep(AdNetworkBase& a, int index, bool failover);
-  bool ShowRewardedStep(AdNetworkBase& a, int index, bool failover, RewardCallback onReward);
+  // The interstitial and the rewarded video run the same walks; a Format (fennock_ads.cpp) names
+  // what differs between them.
+  template <class Format>
+  void ShowFullScreen(const Format& format, int index, const RewardCallback& onReward);
+  template <class Format>
+  bool IsFullScreenLoaded(const Format& format, int index);
+  template <class Format>
+  void LoadFullScreen(const Format& format);
 
   // Stops ads on this device only; the configured value stays what PushDocument sends.
   void StopShowingAdsHere();

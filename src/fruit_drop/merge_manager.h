@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/scene_singleton.h"
+#include "platform/core/static_event.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/ui/interface_layer.h"
@@ -19,6 +20,32 @@ class InputManager;
 
 // The armed power-up; nothing is armed while Cenceled.
 enum class Operation { Cenceled = 0, Destroy = 1, Upgrade = 2, DestroyGroup = 3 };
+
+// How a power-up is paid for: coins (the refill panels' coin buttons), a saved charge (the power-up
+// buttons) or a rewarded video (the refill panels' video buttons).
+struct PowerUpPayment {
+  enum class Kind { Coins, Charge, Video };
+  Kind kind = Kind::Charge;
+  int32_t coins = 0;  // the price, when paid with coins
+
+  static PowerUpPayment Coins(int32_t price) { return {Kind::Coins, price}; }
+  static PowerUpPayment Charge() { return {Kind::Charge, 0}; }
+  static PowerUpPayment Video() { return {Kind::Video, 0}; }
+};
+
+// What the board tells the screen about a power-up.
+struct PowerUpEvent {
+  enum class Stage {
+    Refused,  // the payment was refused before anything was spent
+    Armed,    // paid and armed
+    Aiming,   // a tap power-up waits for its fruit (every frame until the tap)
+    Acted,    // the power-up step ran the effect and saved its tutorial flag
+    Ended,    // an effect disarmed it; drops resume a second later
+  };
+  Stage stage;
+  Operation op;
+  PowerUpPayment payment;  // how it was paid (Refused, Armed)
+};
 
 // One look of the fruits: the template at index i is the fruit of id i + 1.
 struct FruitsSkin {
@@ -99,8 +126,15 @@ class MergeManager : public Behaviour {
   // the held one, the group a fruit of id SMALL_GROUP_MAX_ID or less on the board. A power-up with
   // nothing to act on is refused before anything is spent.
   std::string WhyNoTarget(Operation op) const;
-  // Coin buttons of the refill panels: arm the power-up for the price. Too few coins or fruits open
-  // the mini shop instead, and nothing is spent.
+  // The one way a power-up is armed. Coins are refused when there are too few of them or too few
+  // fruits, and a video when the power-up has nothing to act on (before the video is shown); the
+  // board then tells Refused and spends nothing. A charge is taken as it is: the power-up buttons
+  // decide beforehand whether one is there to spend. A video arms when its reward is earned.
+  void Arm(Operation op, PowerUpPayment payment);
+  // Subscribers hear every stage of every power-up, synchronously (the screen shows and hides its
+  // panels from them).
+  StaticEvent<const PowerUpEvent&> powerUpEvents;
+  // Coin buttons of the refill panels.
   void DestroySpecific(int32_t coins);
   void DestroySmallSpecific(int32_t coins);
   void UpgradeSpecific(int32_t coins);
@@ -119,9 +153,12 @@ class MergeManager : public Behaviour {
   void PowerUpStep();
   Fruit* TappedFruit() const;
   std::vector<Fruit*> SmallGroup(int32_t max) const;
-  void ArmWithCoins(Operation op, int32_t coins);
+  std::string WhyRefused(Operation op, const PowerUpPayment& payment) const;
+  // Spends an accepted payment (a video's once its reward is earned) and arms op.
+  void ArmPaid(Operation op, const PowerUpPayment& payment);
+  void Tell(PowerUpEvent::Stage stage, Operation op, PowerUpPayment payment = {});
   void SendBomb(Fruit& target);
-  void EndPowerUp();
+  void EndPowerUp(Operation op);
   Routine ResumeDrops();
   Routine FailRoutine();
   void Revive(const std::string& how);

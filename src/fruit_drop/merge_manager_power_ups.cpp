@@ -1,12 +1,12 @@
-// The board's part of the power-ups: arming with coins, the per-frame step that waits for the
-// player's tap, and the three effects.
+// The board's part of the power-ups: arming with every payment, the per-frame step that waits for
+// the player's tap, and the three effects.
 #include <algorithm>
 
+#include "ad_mediation/fennock_ads.h"
 #include "fruit_drop/fruit.h"
 #include "fruit_drop/input_manager.h"
 #include "fruit_drop/merge_manager.h"
 #include "fruit_drop/power_up.h"
-#include "fruit_drop/ui_manger_fm.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/tween.h"
@@ -20,13 +20,16 @@
 namespace {
 GameData& Data() { return GameDataManager::Instance().gameData; }
 void Save() { GameDataManager::Instance().SaveProgress(); }
-UIMangerFM* Ui() { return UIMangerFM::instance.get(); }
 std::string Named(Operation op) { return std::string("Power-up ") + PowerUp::Name(op); }
 }  // namespace
 
-void MergeManager::DestroySpecific(int32_t coins) { ArmWithCoins(Operation::Destroy, coins); }
-void MergeManager::DestroySmallSpecific(int32_t coins) { ArmWithCoins(Operation::DestroyGroup, coins); }
-void MergeManager::UpgradeSpecific(int32_t coins) { ArmWithCoins(Operation::Upgrade, coins); }
+void MergeManager::DestroySpecific(int32_t coins) { Arm(Operation::Destroy, PowerUpPayment::Coins(coins)); }
+void MergeManager::DestroySmallSpecific(int32_t coins) { Arm(Operation::DestroyGroup, PowerUpPayment::Coins(coins)); }
+void MergeManager::UpgradeSpecific(int32_t coins) { Arm(Operation::Upgrade, PowerUpPayment::Coins(coins)); }
+
+void MergeManager::Tell(PowerUpEvent::Stage stage, Operation op, PowerUpPayment payment) {
+  powerUpEvents.Invoke(PowerUpEvent{stage, op, payment});
+}
 
 std::string MergeManager::WhyNoTarget(Operation op) const {
   if (FruitsInPlay() < 2) return "too few fruits";
@@ -41,25 +44,51 @@ std::vector<Fruit*> MergeManager::SmallGroup(int32_t max) const {
   return group;
 }
 
-void MergeManager::ArmWithCoins(Operation op, int32_t coins) {
-  GameData& gd = Data();
-  UIMangerFM* ui = Ui();
-  std::string refused = WhyNoTarget(op);
-  if (FruitsInPlay() < 2 || gd.coins < coins)
-    refused = std::to_string(gd.coins) + " coins, " + std::to_string(FruitsInPlay()) + " fruits";
-  if (!refused.empty()) {
+std::string MergeManager::WhyRefused(Operation op, const PowerUpPayment& payment) const {
+  switch (payment.kind) {
+    case PowerUpPayment::Kind::Coins:
+      if (FruitsInPlay() < 2 || Data().coins < payment.coins)
+        return std::to_string(Data().coins) + " coins, " + std::to_string(FruitsInPlay()) + " fruits";
+      return WhyNoTarget(op);
+    case PowerUpPayment::Kind::Video:
+      // With nothing to aim at, a tap power-up armed after the video could never act.
+      return WhyNoTarget(op);
+    case PowerUpPayment::Kind::Charge: break;
+  }
+  return "";
+}
+
+void MergeManager::Arm(Operation op, PowerUpPayment payment) {
+  if (const std::string refused = WhyRefused(op, payment); !refused.empty()) {
     Debug::Log(Named(op) + " refused: " + refused);
-    if (ui) ui->ShowHideMiniShop(true);
+    Tell(PowerUpEvent::Stage::Refused, op, payment);
     return;
   }
-  operation = op;
-  gd.coins -= coins;
-  Save();
-  if (ui) {
-    ui->SetRefillPanelShown(op, false);
-    if (op != Operation::DestroyGroup) ui->ShowInstruction(op);
+  if (payment.kind != PowerUpPayment::Kind::Video) {
+    ArmPaid(op, payment);
+    return;
   }
-  Debug::Log(Named(op) + " armed with " + std::to_string(coins) + " coins, " + std::to_string(gd.coins) + " left");
+  auto rewarded = [self = Ref<MergeManager>(this), op, payment] {
+    if (MergeManager* board = self.get()) board->ArmPaid(op, payment);
+  };
+  FennockStudio::FennockAds::Instance()->ShowRewardedVideo(FennockStudio::PlacementName::Gameplay, rewarded);
+}
+
+void MergeManager::ArmPaid(Operation op, const PowerUpPayment& payment) {
+  operation = op;
+  GameData& gd = Data();
+  std::string paid = "a video";
+  if (payment.kind == PowerUpPayment::Kind::Coins) {
+    gd.coins -= payment.coins;
+    paid = std::to_string(payment.coins) + " coins, " + std::to_string(gd.coins) + " left";
+  } else if (payment.kind == PowerUpPayment::Kind::Charge) {
+    int32_t& charges = PowerUp::Charges(gd, op);
+    charges -= 1;
+    paid = "a charge, " + std::to_string(charges) + " left";
+  }
+  if (payment.kind != PowerUpPayment::Kind::Video) Save();
+  Tell(PowerUpEvent::Stage::Armed, op, payment);
+  Debug::Log(Named(op) + " armed with " + paid);
 }
 
 void MergeManager::PowerUpStep() {
@@ -68,8 +97,7 @@ void MergeManager::PowerUpStep() {
     DestroySmallestLevel(SMALL_GROUP_MAX_ID);
     return;
   }
-  UIMangerFM* ui = Ui();
-  if (ui) ui->SetGamePlayPanelShown(false);
+  Tell(PowerUpEvent::Stage::Aiming, operation);
   Fruit* fruit = TappedFruit();
   if (!fruit) return;
   if (operation == Operation::Destroy) {
@@ -79,7 +107,7 @@ void MergeManager::PowerUpStep() {
   UpgradeFruit(fruit);
   Data().UpgradeItemTutorial = true;
   Save();
-  if (ui) ui->HideInstruction();
+  Tell(PowerUpEvent::Stage::Acted, Operation::Upgrade);
 }
 
 Fruit* MergeManager::TappedFruit() const {
@@ -112,7 +140,7 @@ void MergeManager::SendBomb(Fruit& target) {
     if (const Camera* cam = Camera::main()) CameraShake::Shake(BOMB_SHAKE * cam->orthographicSize * 2);
     Data().removeItemTutorial = true;
     Save();
-    if (UIMangerFM* ui = Ui()) ui->HideInstruction();
+    board->Tell(PowerUpEvent::Stage::Acted, Operation::Destroy);
   };
   GameObject* bomb = bombObj ? bombObj.Instantiate(BOMB_START, Quat::identity) : nullptr;
   if (!bomb) {
@@ -141,7 +169,7 @@ void MergeManager::DestroyFruit(Fruit* fruit) {
       Debug::Log("Power-up remove one: fruit " + std::to_string(id) + " removed");
     }
   }
-  EndPowerUp();
+  EndPowerUp(Operation::Destroy);
 }
 
 void MergeManager::UpgradeFruit(Fruit* fruit) {
@@ -155,7 +183,7 @@ void MergeManager::UpgradeFruit(Fruit* fruit) {
     PlayMergeSound();
     if (made) Debug::Log("Power-up upgrade: fruit " + std::to_string(from) + " made " + std::to_string(made->Id()));
   }
-  EndPowerUp();
+  EndPowerUp(Operation::Upgrade);
 }
 
 void MergeManager::DestroySmallestLevel(int32_t max) {
@@ -168,19 +196,16 @@ void MergeManager::DestroySmallestLevel(int32_t max) {
     }
   Data().removeGroupTutorial = true;
   Save();
-  if (UIMangerFM* ui = Ui()) ui->HideInstruction();
-  EndPowerUp();
+  Tell(PowerUpEvent::Stage::Acted, Operation::DestroyGroup);
+  EndPowerUp(Operation::DestroyGroup);
   Debug::Log("Power-up remove group: " + std::to_string(removed) + " small fruits removed");
 }
 
-void MergeManager::EndPowerUp() {
+void MergeManager::EndPowerUp(Operation op) {
   // An effect in the frame that armed it leaves the drop control no armed frame to stop in.
   if (InputManager* input = inputManager.get()) input->canDrop = false;
   StartCoroutine(ResumeDrops());
-  if (UIMangerFM* ui = Ui()) {
-    ui->SetGamePlayPanelShown(true);
-    ui->SetCloudShown(true);
-  }
+  Tell(PowerUpEvent::Stage::Ended, op);
 }
 
 Routine MergeManager::ResumeDrops() {

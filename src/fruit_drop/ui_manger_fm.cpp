@@ -1,9 +1,7 @@
 #include "fruit_drop/ui_manger_fm.h"
 
-#include "ad_mediation/fennock_ads.h"
 #include "fruit_drop/power_up.h"
 #include "fruit_drop/tutorial_panel.h"
-#include "platform/core/log.h"
 #include "shell/game_data_manager.h"
 #include "toolkit/feedback/coin_counter.h"
 #include "toolkit/feedback/panel_transition.h"
@@ -17,6 +15,11 @@ void SetText(const Ref<Text>& label, const std::string& text) {
 }  // namespace
 
 void UIMangerFM::Awake() { instance.Register(this); }
+
+void UIMangerFM::Start() {
+  if (MergeManager* board = MergeManager::Instance.get())
+    board->powerUpEvents.Subscribe([this](const PowerUpEvent& e) { OnPowerUp(e); }, Id());
+}
 
 void UIMangerFM::Update() {
   const GameData& gd = Data();
@@ -58,52 +61,45 @@ void UIMangerFM::UseCharge(Operation op) {
   if (!noTarget.empty()) return;
   TutorialPanel* tutorial = tutorialPanel.get();
   if (PowerUp::TutorialDone(gd, op) || !tutorial) {
-    ArmWithCharge(op);
+    board->Arm(op, PowerUpPayment::Charge());
     return;
   }
   SetText(tutorial->tutorialPanelInstruction, Instruction(op));
   if (Image* picture = tutorial->tutorialPanelImage.get())
     picture->sprite = op == Operation::Destroy ? removeSprite : op == Operation::Upgrade ? upgradeSprite : groupSprite;
-  tutorial->ObButtonFun([self = Ref<UIMangerFM>(this), op] {
-    if (UIMangerFM* ui = self.get()) ui->ArmWithCharge(op);
+  tutorial->ObButtonFun([board = Ref<MergeManager>(board), op] {
+    if (MergeManager* b = board.get()) b->Arm(op, PowerUpPayment::Charge());
   });
   tutorial->gameObject()->SetActive(true);
 }
 
-void UIMangerFM::ArmWithCharge(Operation op) {
-  MergeManager* board = MergeManager::Instance.get();
-  if (!board) return;
-  GameData& gd = Data();
-  board->operation = op;
-  int32_t& charges = PowerUp::Charges(gd, op);
-  charges -= 1;
-  GameDataManager::Instance().SaveProgress();
-  SetCloudShown(false);
-  if (TutorialPanel* tutorial = tutorialPanel.get()) tutorial->gameObject()->SetActive(false);
-  if (op != Operation::DestroyGroup) ShowInstruction(op);
-  Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " armed with a charge, " + std::to_string(charges) + " left");
+void UIMangerFM::UseVideo(Operation op) {
+  if (MergeManager* board = MergeManager::Instance.get()) board->Arm(op, PowerUpPayment::Video());
 }
 
-void UIMangerFM::UseVideo(Operation op) {
-  MergeManager* board = MergeManager::Instance.get();
-  if (!board) return;
-  // As on the coin buttons: with only the held fruit there is nothing to aim at, and a tap power-up
-  // armed then could never act.
-  if (const std::string noTarget = board->WhyNoTarget(op); !noTarget.empty()) {
-    Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " refused: " + noTarget);
-    ShowHideMiniShop(true);
-    return;
+void UIMangerFM::OnPowerUp(const PowerUpEvent& e) {
+  using Stage = PowerUpEvent::Stage;
+  using Kind = PowerUpPayment::Kind;
+  switch (e.stage) {
+    case Stage::Refused: ShowHideMiniShop(true); break;
+    case Stage::Armed:
+      // The coin path keeps the cloud; a charge comes through the tutorial panel, the other two
+      // through the refill panel; a video shows no instruction.
+      if (e.payment.kind != Kind::Coins) SetCloudShown(false);
+      if (e.payment.kind == Kind::Charge) {
+        if (TutorialPanel* tutorial = tutorialPanel.get()) tutorial->gameObject()->SetActive(false);
+      } else {
+        SetRefillPanelShown(e.op, false);
+      }
+      if (e.payment.kind != Kind::Video && e.op != Operation::DestroyGroup) ShowInstruction(e.op);
+      break;
+    case Stage::Aiming: SetGamePlayPanelShown(false); break;
+    case Stage::Acted: HideInstruction(); break;
+    case Stage::Ended:
+      SetGamePlayPanelShown(true);
+      SetCloudShown(true);
+      break;
   }
-  FennockStudio::FennockAds::Instance()->ShowRewardedVideo(
-      FennockStudio::PlacementName::Gameplay, [self = Ref<UIMangerFM>(this), op] {
-        UIMangerFM* ui = self.get();
-        MergeManager* b = MergeManager::Instance.get();
-        if (!ui || !b) return;
-        b->operation = op;
-        ui->SetCloudShown(false);
-        ui->SetRefillPanelShown(op, false);
-        Debug::Log(std::string("Power-up ") + PowerUp::Name(op) + " armed with a video");
-      });
 }
 
 const char* UIMangerFM::Instruction(Operation op) {

@@ -1,6 +1,7 @@
 // The fruit-drop screen's manager: the play controls and panels, the labels of coins and power-up
 // charges, and the power-up buttons paid with a charge or a rewarded video (the coin buttons belong
-// to the board). Other components of the screen reach the panels through it.
+// to the board, which arms every power-up). It shows and hides its panels as the board tells it of
+// each power-up's stages. Other components of the screen reach the panels through it.
 #pragma once
 
 #include <string>
@@ -56,12 +57,13 @@ class UIMangerFM : public Behaviour {
   void SetRefillPanelShown(Operation op, bool shown);
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
   void UseCharge(Operation op);
-  void ArmWithCharge(Operation op);
   void UseVideo(Operation op);
+  void OnPowerUp(const PowerUpEvent& e);
   static void Show(const Ref<GameObject>& panel, bool shown);
 
   // A count as its label shows it, written out again only when the count changes (the labels are

@@ -157,6 +157,28 @@ TEST_F(AdServiceTest, ANetworkWithoutAdapterGetsTheNotFoundLineAndTheWalkGoesOn)
   EXPECT_TRUE(log.Contains("Showing rewarded video ad <color=blue>" + kAdmob));
 }
 
+TEST_F(AdServiceTest, ALoadWalkAsksOnlyTheAdaptersWithNothingOfItsFormatLoaded) {
+  struct Case {
+    SimFormat format;
+    void (FennockAds::*load)();
+    const char* line;
+  } cases[] = {
+      {SimFormat::Interstitial, &FennockAds::LoadInterstitial, "Loading Interstitial Network: "},
+      {SimFormat::Rewarded, &FennockAds::LoadRewardedVideo, "Loading Rewarded Network: "},
+  };
+  for (const Case& k : cases) {
+    MakeEngine();
+    Sim().network("unity").format(k.format).fill = 0;  // Unity Ads never fills this format
+    FennockAds* ads = StartService(AllNetworks());
+    (ads->*k.load)();
+    RunFor(1);
+    log.Clear();
+    (ads->*k.load)();
+    EXPECT_EQ(log.Count(k.line), 1) << k.line;
+    EXPECT_TRUE(log.Contains(k.line + kUnity)) << k.line;
+  }
+}
+
 TEST_F(AdServiceTest, ARewardedVideoWithoutCallbackPaysTheCompleteListenersOfThatMomentOrNobody) {
   MediationConfig c = AllNetworks();
   c.placements[0].rewardedVideoAdSequence = {RewardedVideoAdNetwork::Admob};
