@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config g++ clang
+  clang-format-14        # scripts/check-format.sh: the one version whose output the tree is held to
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libcli11-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl

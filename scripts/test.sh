@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite (what CI runs), in these runs, after
-# scripts/check-includes.sh has found the includes in their layers:
+# scripts/check-includes.sh has found the includes in their layers and scripts/check-format.sh the
+# code formatted as .clang-format says:
 #   native      builds build/ (or $BUILD_DIR) and runs every suite through CTest;
 #   browser     scripts/test-web.sh: the game built for the browser in build-web/ and played in
 #               Debian's headless Chromium (its libraries come from their cache while their versions
@@ -61,6 +62,7 @@ ended() {
 trap ended EXIT
 
 scripts/check-includes.sh
+scripts/check-format.sh
 
 native() {
   scripts/build.sh
