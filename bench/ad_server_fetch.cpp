@@ -39,7 +39,8 @@ static void BM_ServerFetch(benchmark::State& state) {
         for (int k = 0; k < perClient; ++k) {
           const auto s = std::chrono::steady_clock::now();
           const HttpResponse r = client.Get(url);
-          latency[static_cast<size_t>(c)].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - s).count());
+          latency[static_cast<size_t>(c)].push_back(
+              std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - s).count());
           if (r.status != 200) ++failures;
         }
       });
@@ -55,6 +56,13 @@ static void BM_ServerFetch(benchmark::State& state) {
     state.counters["failures"] = failures.load();
   }
 }
-BENCHMARK(BM_ServerFetch)->ArgNames({"clients", "each"})->Args({16, 4000})->Args({64, 1000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ServerFetch)
+    ->ArgNames({"clients", "each"})
+    ->Args({16, 4000})
+    ->Args({64, 1000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 BENCHMARK_MAIN();

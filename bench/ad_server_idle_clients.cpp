@@ -74,7 +74,8 @@ std::string ReadReply(int fd, int timeoutMs) {
   while (true) {
     if (const size_t n = ReplyLength(buffer)) return buffer.substr(0, n);
     pollfd p{fd, POLLIN, 0};
-    const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
+    const int left =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
     if (left <= 0 || ::poll(&p, 1, left) <= 0) return "";
     char buf[8192];
     const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
@@ -217,9 +218,10 @@ static void BM_NewClientAmongIdleOnes(benchmark::State& state) {
   ::setrlimit(RLIMIT_NOFILE, &files);
   const long room = static_cast<long>(files.rlim_cur) - politeCount - 100;  // what the idle crowd may use
   if (room < idleCount) {
-    std::printf("the open-file limit (%ld, the hard limit) leaves room for %ld idle connections, not %d: measuring with %ld "
-                "(raise it with ulimit -Hn, or in /etc/security/limits.conf)\n",
-                static_cast<long>(files.rlim_cur), std::max(0L, room), idleCount, std::max(0L, room));
+    std::printf(
+        "the open-file limit (%ld, the hard limit) leaves room for %ld idle connections, not %d: measuring with %ld "
+        "(raise it with ulimit -Hn, or in /etc/security/limits.conf)\n",
+        static_cast<long>(files.rlim_cur), std::max(0L, room), idleCount, std::max(0L, room));
     idleCount = static_cast<int>(std::max(0L, room));
   }
   BenchServer server(R"("keep_alive_timeout": 600)");  // the idle crowd must outlast the run
@@ -265,7 +267,8 @@ static void BM_NewClientAmongIdleOnes(benchmark::State& state) {
       const Percentiles crowd = Of(NewClients(port, once, expectedOnce, 500, std::chrono::milliseconds(20), wrong));
       const Percentiles politeTook = Of(polite.Latencies());
       const long threads = ProcessStatus(server.pid(), "Threads");
-      const double rssPerConnection = (ProcessStatus(server.pid(), "VmRSS") - quietRss) * 1024.0 / (idleCount + politeCount);
+      const double rssPerConnection =
+          (ProcessStatus(server.pid(), "VmRSS") - quietRss) * 1024.0 / (idleCount + politeCount);
       wrong += polite.wrong.load();
       state.counters["idle"] = static_cast<double>(idle.size());
       state.counters["polite"] = politeCount;
@@ -277,13 +280,14 @@ static void BM_NewClientAmongIdleOnes(benchmark::State& state) {
       state.counters["polite_p99_ms"] = politeTook.p99;
       state.counters["server_threads"] = static_cast<double>(threads);
       state.counters["server_bytes_per_connection"] = rssPerConnection;
-      std::printf("%zu idle connections opened in %.1f s, %d polite clients every 4 s; server threads: %ld, resident bytes per "
-                  "connection: %.0f\n"
-                  "new client's fetch, quiet server: p50 %.2f ms, p99 %.2f ms, slowest %.2f ms\n"
-                  "new client's fetch, among them:   p50 %.2f ms, p99 %.2f ms, slowest %.2f ms (goal: p99 under 50 ms: %s)\n"
-                  "the polite clients' fetches:      p50 %.2f ms, p99 %.2f ms\n",
-                  idle.size(), openedSeconds, politeCount, threads, rssPerConnection, quiet.p50, quiet.p99, quiet.max, crowd.p50, crowd.p99, crowd.max,
-                  crowd.p99 < 50 ? "met" : "NOT met", politeTook.p50, politeTook.p99);
+      std::printf(
+          "%zu idle connections opened in %.1f s, %d polite clients every 4 s; server threads: %ld, resident bytes per "
+          "connection: %.0f\n"
+          "new client's fetch, quiet server: p50 %.2f ms, p99 %.2f ms, slowest %.2f ms\n"
+          "new client's fetch, among them:   p50 %.2f ms, p99 %.2f ms, slowest %.2f ms (goal: p99 under 50 ms: %s)\n"
+          "the polite clients' fetches:      p50 %.2f ms, p99 %.2f ms\n",
+          idle.size(), openedSeconds, politeCount, threads, rssPerConnection, quiet.p50, quiet.p99, quiet.max,
+          crowd.p50, crowd.p99, crowd.max, crowd.p99 < 50 ? "met" : "NOT met", politeTook.p50, politeTook.p99);
     }
     for (const int fd : idle) ::close(fd);
     if (wrong > 0) {
@@ -292,6 +296,10 @@ static void BM_NewClientAmongIdleOnes(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_NewClientAmongIdleOnes)->ArgNames({"idle", "polite"})->Args({10000, 1000})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewClientAmongIdleOnes)
+    ->ArgNames({"idle", "polite"})
+    ->Args({10000, 1000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

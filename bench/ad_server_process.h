@@ -52,7 +52,8 @@ class BenchServer {
       line.append(buf, static_cast<size_t>(n));
     }
     ::close(out[0]);
-    if (auto at = line.find("listening on "); at != std::string::npos) base_ = line.substr(at + 13, line.find('\n') - at - 13);
+    if (auto at = line.find("listening on "); at != std::string::npos)
+      base_ = line.substr(at + 13, line.find('\n') - at - 13);
   }
   ~BenchServer() {
     if (pid_ > 0) {
@@ -69,7 +70,8 @@ class BenchServer {
     HttpOptions o;
     o.bearerToken = TOKEN;
     HttpClient client(o);
-    return client.PostForm(base_ + "api/push-app-data.php", {{"data", Files::ReadAllText(Assets::Path("ad_config.json"))}})
+    return client
+        .PostForm(base_ + "api/push-app-data.php", {{"data", Files::ReadAllText(Assets::Path("ad_config.json"))}})
         .ok();
   }
 

@@ -62,11 +62,13 @@ static void BM_AdServiceStartUp_LocalServer(benchmark::State& state) {
   StartUps(state, server.base());
   Debug::RemoveSink(sink);
 }
-BENCHMARK(BM_AdServiceStartUp_LocalServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
+BENCHMARK(BM_AdServiceStartUp_LocalServer)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(5);
 
-static void BM_AdServiceStartUp_NoServer(benchmark::State& state) {
-  StartUps(state, "http://127.0.0.1:9/");
-}
+static void BM_AdServiceStartUp_NoServer(benchmark::State& state) { StartUps(state, "http://127.0.0.1:9/"); }
 BENCHMARK(BM_AdServiceStartUp_NoServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5);
 
 BENCHMARK_MAIN();

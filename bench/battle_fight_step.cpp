@@ -63,8 +63,8 @@ struct Fight {
     auto& opponents = data.levels[0].opponents;
     opponents.clear();
     for (int i = 0; i < perSide; ++i)
-      opponents.push_back({data.units[static_cast<size_t>(i % 10)].id, i / 10 % 5, -12.0f + 2.0f * static_cast<float>(i % 10),
-                           11.5f + 1.5f * static_cast<float>(i / 10)});
+      opponents.push_back({data.units[static_cast<size_t>(i % 10)].id, i / 10 % 5,
+                           -12.0f + 2.0f * static_cast<float>(i % 10), 11.5f + 1.5f * static_cast<float>(i / 10)});
     auto shared = std::make_shared<const content::battle::BattleData>(std::move(data));
     engine->registry().Add("Fight", [shared] { content::battle::BuildBattleScene(shared); });
     PreferenceStore& p = engine->prefs();
@@ -97,7 +97,8 @@ struct Fight {
   void Count(benchmark::State& state) {
     int flying = 0, alive = 0;
     for (ArrowView* a : Objects::FindObjectsOfType<ArrowView>()) flying += a->isShoot && !a->isHit && !a->isHitGround();
-    for (const UnitList* side : {&Controller::Player()->mainPlayerCommonView, Controller::Player()->opponentPlayerCommonView.get()})
+    for (const UnitList* side :
+         {&Controller::Player()->mainPlayerCommonView, Controller::Player()->opponentPlayerCommonView.get()})
       alive += CountLive(*side);
     state.counters["alive"] = alive;
     state.counters["flying"] = flying;

@@ -26,7 +26,8 @@ void BM_GamePlayStartFullGrid(benchmark::State& state) {
   p.SetInt("LEVEL_NO_KEY", 10);
   p.SetInt("LEVEL_TUTORIAL_KEY", 6);
   p.SetInt("ABS_START", 1);
-  const char* kinds[] = {"archar", "sword", "spear", "stone", "poison", "bomb", "balloon", "club", "shield", "berserker"};
+  const char* kinds[] = {"archar", "sword",   "spear", "stone",  "poison",
+                         "bomb",   "balloon", "club",  "shield", "berserker"};
   for (int i = 0; i < 15; ++i) {
     const std::string cell = "Quad (" + std::to_string(i) + ")";
     p.SetString("id_" + cell, kinds[i % 10]);

@@ -108,10 +108,11 @@ void MeasureUpdates(benchmark::State& state, Side side) {
   const int64_t frames = state.range(1);
   const SameState::State end = Run(side, n, frames, &state);
   const Side other = side == Side::Frame ? Side::PlainLoop : Side::Frame;
-  SameState::Check("components:" + std::to_string(n) + "/frames:" + std::to_string(frames), Named(side), Named(other), end,
-                   [&] { return Run(other, n, frames, nullptr); });
-  state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(frames),
-                                                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  SameState::Check("components:" + std::to_string(n) + "/frames:" + std::to_string(frames), Named(side), Named(other),
+                   end, [&] { return Run(other, n, frames, nullptr); });
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(n) * static_cast<double>(frames),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["steps"] = static_cast<double>(frames);
 }
 
@@ -139,10 +140,16 @@ void BM_HeadlessFrame(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   state.counters["routines"] = static_cast<double>(w.engine->routines().Count());
   state.counters["tweens"] = static_cast<double>(w.engine->tweens().Count());
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 }  // namespace
 
 BENCHMARK_MAIN();

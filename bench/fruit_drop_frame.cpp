@@ -69,7 +69,9 @@ Vector2 PointerAt(int frame) {
 }
 
 // Where the k-th dropped fruit appears, across the top of the box.
-Vector2 DropPlace(int k) { return {-1.32f + 0.33f * static_cast<float>(k % 9) + 0.01f * static_cast<float>(k % 4), 3.6f}; }
+Vector2 DropPlace(int k) {
+  return {-1.32f + 0.33f * static_cast<float>(k % 9) + 0.01f * static_cast<float>(k % 4), 3.6f};
+}
 
 struct Board {
   std::unique_ptr<Engine> engine;
@@ -118,9 +120,7 @@ Board MakeBoard(const Case& c) {
   return b;
 }
 
-void Discard(Board& b) {
-  b.engine.reset();
-}
+void Discard(Board& b) { b.engine.reset(); }
 
 // What the anchor knows of the drop control, read off the scene once before its run: where the box
 // limits the cloud, how fast the cloud glides, where the held fruit hangs under it and how tall it is,
@@ -180,8 +180,8 @@ struct Aim {
       aim->cloud = Vec3::Lerp(aim->cloud, {x, aim->y, 0.0f}, Mathf::Clamp01(aim->speed * dt));
       const Vector3 fruit = aim->cloud + aim->hang;
       const Vector2 from(fruit.x, fruit.y - aim->height);
-      world.RaycastWorldOnly(from, from - Vector2(0.0f, Physics2D::MAX_RAY_LENGTH), Physics2D::AllLayers, aim->hitSensors,
-                             aim->startInside);
+      world.RaycastWorldOnly(from, from - Vector2(0.0f, Physics2D::MAX_RAY_LENGTH), Physics2D::AllLayers,
+                             aim->hitSensors, aim->startInside);
     }
   }
 }

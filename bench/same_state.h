@@ -35,7 +35,8 @@ inline std::map<std::pair<std::string, std::string>, State>& Seen() {
   std::exit(1);
 }
 
-inline void Compare(const std::string& key, const std::string& a, const State& sa, const std::string& b, const State& sb) {
+inline void Compare(const std::string& key, const std::string& a, const State& sa, const std::string& b,
+                    const State& sb) {
   const std::string pair = key + ": " + a + " and " + b;
   if (sa.size() != sb.size())
     Fail(pair + " ended with " + std::to_string(sa.size()) + " and " + std::to_string(sb.size()) + " values");

@@ -45,8 +45,8 @@ int main() {
       double sum = 0;
       for (double v : s->ms) sum += v;
       std::printf("web frame: %s: %.2f ms mean, %.2f ms median (%d frames, %d draw calls)\n",
-                  s->scene == 0 ? "fruit board, 200 fruits" : "battle, 30 units a side", sum / static_cast<double>(s->ms.size()),
-                  s->ms[s->ms.size() / 2], kMeasured, window->lastDrawCalls());
+                  s->scene == 0 ? "fruit board, 200 fruits" : "battle, 30 units a side",
+                  sum / static_cast<double>(s->ms.size()), s->ms[s->ms.size() / 2], kMeasured, window->lastDrawCalls());
       s->engine.reset();
       ++s->scene;
     }

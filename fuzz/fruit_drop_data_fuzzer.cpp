@@ -30,7 +30,8 @@ Engine& TheEngine() {
 }
 
 void Drop(const content::FruitKindData& kind, int corners) {
-  GameObject* go = content::MakeFruitTemplate(kind, 1, corners, content::MakeMergeEffectTemplate()).Instantiate({0, 0, 0}, Quat::identity);
+  GameObject* go = content::MakeFruitTemplate(kind, 1, corners, content::MakeMergeEffectTemplate())
+                       .Instantiate({0, 0, 0}, Quat::identity);
   if (auto* rb = go->GetComponent<Rigidbody2D>()) rb->SetKinematic(false);
   TheEngine().Tick(0.02);
   Objects::DestroyImmediate(go);

@@ -65,7 +65,8 @@ void CheckMediaType(std::string_view type) {
   constexpr std::string_view kType = "application/x-www-form-urlencoded";
   Require(type.size() - i >= kType.size(), "a taken media type is long enough");
   for (size_t k = 0; k < kType.size(); ++k)
-    Require(std::tolower(static_cast<unsigned char>(type[i + k])) == kType[k], "a taken media type names the form type");
+    Require(std::tolower(static_cast<unsigned char>(type[i + k])) == kType[k],
+            "a taken media type names the form type");
   const size_t after = i + kType.size();
   Require(after == type.size() || type[after] == ' ' || type[after] == '\t' || type[after] == ';',
           "a taken media type ends after its subtype");
@@ -86,11 +87,12 @@ void CheckPush(std::string_view body) {
     return;
   }
   const Json fetch = Json::parse(p.fetchDocument);
-  for (const char* key : {"hide_ads", "serving_affected_version", "ad_show_mechanism", "app_open_ad", "app_open_after_inter_status",
-                          "scenes", "ids"})
+  for (const char* key : {"hide_ads", "serving_affected_version", "ad_show_mechanism", "app_open_ad",
+                          "app_open_after_inter_status", "scenes", "ids"})
     Require(fetch.contains(key), "the fetch document has every served key");
   Require(fetch["hide_ads"] == 0 || fetch["hide_ads"] == 1, "hide_ads is 0 or 1");
-  Require(fetch["serving_affected_version"].is_string() && IsDecimalVersion(fetch["serving_affected_version"].get<std::string>()),
+  Require(fetch["serving_affected_version"].is_string() &&
+              IsDecimalVersion(fetch["serving_affected_version"].get<std::string>()),
           "serving_affected_version is a decimal text");
   Require(fetch["scenes"].is_array() && fetch["ids"].is_object(), "scenes is a list and ids an object");
   const Json push = Json::parse(p.pushDocument);
@@ -100,7 +102,8 @@ void CheckPush(std::string_view body) {
   const auto* version = push.contains("stopShowingAdsVersion") && push["stopShowingAdsVersion"].is_string()
                             ? &push["stopShowingAdsVersion"]
                             : nullptr;
-  Require(fetch["serving_affected_version"] == (version ? *version : Json("0")), "the version served is the one pushed, or 0");
+  Require(fetch["serving_affected_version"] == (version ? *version : Json("0")),
+          "the version served is the one pushed, or 0");
 }
 }  // namespace
 

@@ -65,8 +65,8 @@ class Bot {
 
   struct Fight {
     bool won = false;
-    int earned = 0;    // coins counted in the fight
-    int granted = 0;   // coins the game-over page pays
+    int earned = 0;      // coins counted in the fight
+    int granted = 0;     // coins the game-over page pays
     double seconds = 0;  // until the fight was decided
   };
 
@@ -105,7 +105,8 @@ class Bot {
     if (!lv) return out;
     for (const Ref<GridView>& g : lv->gridList)
       if (const CommonView* u = g ? g->currentStandingPlayer.get() : nullptr)
-        out += (out.empty() ? "" : " ") + u->thisUnitData.unitID + "/" + std::to_string(u->thisUnitData.unitCurrentGeneration);
+        out += (out.empty() ? "" : " ") + u->thisUnitData.unitID + "/" +
+               std::to_string(u->thisUnitData.unitCurrentGeneration);
     return out;
   }
 
@@ -144,7 +145,8 @@ class Bot {
       }
       GridView* into = it->second;
       g->UpdateGridSelection(false, u);
-      if (!into->UpdateGridSelection(true, u) || !into->DoMarge(u)) throw std::runtime_error("no merge of " + key.first);
+      if (!into->UpdateGridSelection(true, u) || !into->DoMarge(u))
+        throw std::runtime_error("no merge of " + key.first);
       Frames(40);  // the new generation grows in and settles
       return true;
     }
@@ -166,8 +168,8 @@ class Bot {
   std::unique_ptr<Engine> engine_;
 };
 void Print(int level, int index, const Bot::Fight& f, int retries, Bot& bot) {
-  std::printf("%-6d %-6d %-8s %-8d %-8d %-8.1f %-8d %s\n", level, index, f.won ? "won" : "lost", retries, f.earned, f.seconds,
-              bot.Coins(), bot.Army().c_str());
+  std::printf("%-6d %-6d %-8s %-8d %-8d %-8.1f %-8d %s\n", level, index, f.won ? "won" : "lost", retries, f.earned,
+              f.seconds, bot.Coins(), bot.Army().c_str());
 }
 }  // namespace
 
@@ -192,8 +194,8 @@ int main(int argc, char** argv) {
 
   Bot bot(seed);
   int worst = 0, failed = 0;
-  std::printf("%-6s %-6s %-8s %-8s %-8s %-8s %-8s %s\n", "level", "index", "result", "retries", "earned", "seconds", "coins",
-              "army");
+  std::printf("%-6s %-6s %-8s %-8s %-8s %-8s %-8s %s\n", "level", "index", "result", "retries", "earned", "seconds",
+              "coins", "army");
   // A level that is still lost after a few retries more than allowed is given up.
   const int giveUpAfter = maxRetries + 5;
   for (int level = bot.LevelNo(); level <= levels; level = bot.LevelNo()) {

@@ -32,25 +32,28 @@ StoredVersion AppStore::VersionOf(const Row& row) {
 }
 
 std::vector<AppSummary> AppStore::Apps() {
-  const auto rows = Query(std::string("SELECT bundle_id, platform, ") + kVersionColumns +
-                              " FROM mediation_app_versions v WHERE revision = (SELECT max(revision) FROM mediation_app_versions w"
-                              " WHERE w.bundle_id = v.bundle_id AND w.platform = v.platform) ORDER BY bundle_id, platform",
-                          {});
+  const auto rows =
+      Query(std::string("SELECT bundle_id, platform, ") + kVersionColumns +
+                " FROM mediation_app_versions v WHERE revision = (SELECT max(revision) FROM mediation_app_versions w"
+                " WHERE w.bundle_id = v.bundle_id AND w.platform = v.platform) ORDER BY bundle_id, platform",
+            {});
   std::vector<AppSummary> out;
   for (const Row& r : rows) out.push_back({r[0], r[1], VersionOf(Row(r.begin() + 2, r.end()))});
   return out;
 }
 
 std::vector<StoredVersion> AppStore::History(const std::string& bundleId, const std::string& platform, int64_t limit) {
-  const auto rows = Query(std::string("SELECT ") + kVersionColumns +
-                              " FROM mediation_app_versions WHERE bundle_id = $1 AND platform = $2 ORDER BY revision DESC LIMIT $3",
-                          {bundleId, platform, std::to_string(limit)});
+  const auto rows =
+      Query(std::string("SELECT ") + kVersionColumns +
+                " FROM mediation_app_versions WHERE bundle_id = $1 AND platform = $2 ORDER BY revision DESC LIMIT $3",
+            {bundleId, platform, std::to_string(limit)});
   std::vector<StoredVersion> out;
   for (const Row& r : rows) out.push_back(VersionOf(r));
   return out;
 }
 
-std::optional<StoredVersion> AppStore::Version(const std::string& bundleId, const std::string& platform, int64_t revision) {
+std::optional<StoredVersion> AppStore::Version(const std::string& bundleId, const std::string& platform,
+                                               int64_t revision) {
   if (revision == 0) {
     auto latest = History(bundleId, platform, 1);
     if (latest.empty()) return std::nullopt;
@@ -67,20 +70,24 @@ AppStore::Appended AppStore::AppendVersion(const std::string& bundleId, const st
                                            const std::string& pushDocument, const std::string& fetchDocument,
                                            const Authorship& by, std::optional<int64_t> basedOn) {
   const auto latest = Query(
-      "SELECT revision, push_document FROM mediation_app_versions WHERE bundle_id = $1 AND platform = $2 ORDER BY revision DESC LIMIT 1",
+      "SELECT revision, push_document FROM mediation_app_versions WHERE bundle_id = $1 AND platform = $2 ORDER BY "
+      "revision DESC LIMIT 1",
       {bundleId, platform});
   const int64_t revision = latest.empty() ? 0 : std::strtoll(latest[0][0].c_str(), nullptr, 10);
   if (basedOn && *basedOn != revision) throw RevisionConflict(revision);
   if (!latest.empty() && latest[0][1] == pushDocument) return {revision, false};
-  Query("INSERT INTO mediation_app_versions (bundle_id, platform, revision, push_document, fetch_document, author, via, client,"
-        " note, created_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
-        {bundleId, platform, std::to_string(revision + 1), pushDocument, fetchDocument, by.author, by.via, by.client, by.note,
-         std::to_string(NowMs())});
+  Query(
+      "INSERT INTO mediation_app_versions (bundle_id, platform, revision, push_document, fetch_document, author, via, "
+      "client,"
+      " note, created_at_ms) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+      {bundleId, platform, std::to_string(revision + 1), pushDocument, fetchDocument, by.author, by.via, by.client,
+       by.note, std::to_string(NowMs())});
   return {revision + 1, true};
 }
 
 int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace mediation

@@ -74,7 +74,8 @@ class AppStore {
   // the latest version stores nothing. With `basedOn`, refuses with RevisionConflict unless the
   // app's latest version is that one (0: the app has none). Throws std::runtime_error.
   virtual PutResult Put(const std::string& bundleId, const std::string& platform, const std::string& pushDocument,
-                        const std::string& fetchDocument, const Authorship& by, std::optional<int64_t> basedOn = {}) = 0;
+                        const std::string& fetchDocument, const Authorship& by,
+                        std::optional<int64_t> basedOn = {}) = 0;
   // Every app's fetch document; throws std::runtime_error.
   virtual std::vector<AppRecord> LoadAll() = 0;
 

@@ -23,9 +23,7 @@ short TlsWant(int sslError) {
 }
 
 // An emptied buffer is given back, so that a connection between requests holds no memory for them.
-void Release(std::string& buffer) {
-  std::string().swap(buffer);
-}
+void Release(std::string& buffer) { std::string().swap(buffer); }
 }  // namespace
 
 Connection::Connection(uint64_t connectionId, int fd, SSL* ssl) : id(connectionId), fd_(fd), ssl_(ssl) {}

@@ -65,16 +65,16 @@ class Connection {
   // The event loop's state of the connection.
   const uint64_t id;
   Phase phase = Phase::Idle;
-  size_t served = 0;                    // requests answered
-  bool inRequest = false;               // a request's first byte has arrived
-  size_t scanned = 0;                   // how much of that request's head was searched
-  Clock::time_point requestDeadline;    // when that request must be whole
+  size_t served = 0;                                       // requests answered
+  bool inRequest = false;                                  // a request's first byte has arrived
+  size_t scanned = 0;                                      // how much of that request's head was searched
+  Clock::time_point requestDeadline;                       // when that request must be whole
   Clock::time_point deadline = Clock::time_point::max();   // the current wait's end
   Clock::time_point scheduled = Clock::time_point::max();  // the loop's timer for it
-  uint32_t armed = 0;                   // the epoll events asked for (0: not registered)
-  bool closeAfterWrite = false;         // close once the output is sent...
-  bool drainAfterWrite = false;         // ...after dropping unread input for a moment
-  bool failed = false;                  // a worker could not send its reply
+  uint32_t armed = 0;                                      // the epoll events asked for (0: not registered)
+  bool closeAfterWrite = false;                            // close once the output is sent...
+  bool drainAfterWrite = false;                            // ...after dropping unread input for a moment
+  bool failed = false;                                     // a worker could not send its reply
   size_t drained = 0;
 
  private:

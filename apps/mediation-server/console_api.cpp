@@ -25,7 +25,9 @@ void Reply(httplib::Response& res, int status, const Json& body) {
   res.set_header("X-Content-Type-Options", "nosniff");
   res.set_content(body.dump(), "application/json");
 }
-void Fail(httplib::Response& res, int status, const std::string& message) { Reply(res, status, Json{{"error", message}}); }
+void Fail(httplib::Response& res, int status, const std::string& message) {
+  Reply(res, status, Json{{"error", message}});
+}
 
 std::string IsoTime(int64_t ms) {
   const time_t t = static_cast<time_t>(ms / 1000);
@@ -37,8 +39,8 @@ std::string IsoTime(int64_t ms) {
 }
 
 Json VersionJson(const StoredVersion& v) {
-  return {{"revision", v.revision}, {"at", IsoTime(v.createdAtMs)}, {"author", v.by.author}, {"via", v.by.via},
-          {"client", v.by.client}, {"note", v.by.note}};
+  return {{"revision", v.revision}, {"at", IsoTime(v.createdAtMs)}, {"author", v.by.author},
+          {"via", v.by.via},        {"client", v.by.client},        {"note", v.by.note}};
 }
 
 Json ParsedOrNull(const std::string& text) {
@@ -58,7 +60,8 @@ bool IsJson(const std::string& contentType) {
 }
 
 bool HasBody(const httplib::Request& req) {
-  return req.has_header("Transfer-Encoding") || (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+  return req.has_header("Transfer-Encoding") ||
+         (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
 }
 
 // The value of one cookie of the request, "" when absent.
@@ -80,7 +83,8 @@ std::string CookieValue(const httplib::Request& req, const std::string& name) {
 
 // A name for the history: 1 to 64 characters, no control characters.
 std::string NameFault(const std::string& name) {
-  if (name.empty() || name.size() > 64) return "give your name (1 to 64 characters): the history shows who changed what";
+  if (name.empty() || name.size() > 64)
+    return "give your name (1 to 64 characters): the history shows who changed what";
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7f) return "the name may not hold control characters";
   return "";
@@ -120,7 +124,8 @@ std::optional<bool> AdsHiddenIn(const Json& fetch, const std::string& appVersion
   return v->get<std::string>() == appVersion ? hide : !hide;
 }
 
-ConsoleApi::ConsoleApi(const ServerSettings& settings, AppStore& store, ConfigPublisher& publisher, const DocumentCache& cache)
+ConsoleApi::ConsoleApi(const ServerSettings& settings, AppStore& store, ConfigPublisher& publisher,
+                       const DocumentCache& cache)
     : settings_(settings),
       store_(store),
       publisher_(publisher),
@@ -156,7 +161,8 @@ bool ConsoleApi::RefuseBeforeBody(const httplib::Request& req, httplib::Response
   return false;
 }
 
-std::optional<ConsoleApi::Signed> ConsoleApi::Authenticate(const httplib::Request& req, httplib::Response& res, bool change) {
+std::optional<ConsoleApi::Signed> ConsoleApi::Authenticate(const httplib::Request& req, httplib::Response& res,
+                                                           bool change) {
   const std::string token = CookieValue(req, kCookie);
   std::optional<ConsoleSession> session;
   try {
@@ -190,7 +196,8 @@ std::optional<Json> ConsoleApi::ReadJson(httplib::Response& res, const httplib::
   return parsed;
 }
 
-std::optional<AppKey> ConsoleApi::AppOf(const std::string& bundleId, const std::string& platform, httplib::Response& res) {
+std::optional<AppKey> ConsoleApi::AppOf(const std::string& bundleId, const std::string& platform,
+                                        httplib::Response& res) {
   const std::string canonical = CanonicalPlatform(platform);
   if (bundleId.empty() || canonical.empty()) {
     Fail(res, 400, "name the app by b_id (bundleId) and platform (Google or Apple)");
@@ -199,9 +206,10 @@ std::optional<AppKey> ConsoleApi::AppOf(const std::string& bundleId, const std::
   return AppKey{bundleId, canonical};
 }
 
-std::string ConsoleApi::SessionCookie(const httplib::Request& req, const std::string& token, long long maxAgeSeconds) const {
-  std::string cookie = std::string(kCookie) + "=" + token + "; Path=/console/; Max-Age=" + std::to_string(maxAgeSeconds) +
-                       "; HttpOnly; SameSite=Strict";
+std::string ConsoleApi::SessionCookie(const httplib::Request& req, const std::string& token,
+                                      long long maxAgeSeconds) const {
+  std::string cookie = std::string(kCookie) + "=" + token +
+                       "; Path=/console/; Max-Age=" + std::to_string(maxAgeSeconds) + "; HttpOnly; SameSite=Strict";
   // Under TLS, here or at a proxy in front that says so, the cookie never travels in clear.
   if (settings_.tls() || req.get_header_value("X-Forwarded-Proto") == "https") cookie += "; Secure";
   return cookie;
@@ -218,8 +226,10 @@ void ConsoleApi::Register(httplib::Server& server) {
 
   server.Get(api + "session", [this](Req req, Res res) {
     if (auto who = Authenticate(req, res, false))
-      Reply(res, 200, {{"name", who->session.name}, {"csrf", who->session.csrf},
-                       {"idleSeconds", settings_.consoleSessionIdleSeconds}});
+      Reply(res, 200,
+            {{"name", who->session.name},
+             {"csrf", who->session.csrf},
+             {"idleSeconds", settings_.consoleSessionIdleSeconds}});
   });
   server.Post(api + "session", [this](Req req, Res res, Reader reader) {
     if (RefuseBeforeBody(req, res)) return;
@@ -253,10 +263,13 @@ void ConsoleApi::Register(httplib::Server& server) {
       if (!who) return;
       auto body = ReadJson(res, reader);
       if (!body) return;
-      if (auto app = AppOf(TextOf(*body, "bundleId"), TextOf(*body, "platform"), res)) action(*app, *body, *who, req, res);
+      if (auto app = AppOf(TextOf(*body, "bundleId"), TextOf(*body, "platform"), res))
+        action(*app, *body, *who, req, res);
     };
   };
-  server.Post(api + "preview", change([this](const AppKey& app, const Json& body, const Signed&, Req, Res res) { Preview(app, body, res); }));
+  server.Post(api + "preview", change([this](const AppKey& app, const Json& body, const Signed&, Req, Res res) {
+                Preview(app, body, res);
+              }));
   server.Post(api + "save", change([this](const AppKey& app, const Json& body, const Signed& who, Req req, Res res) {
                 Save(app, body, who, req, res);
               }));
@@ -276,7 +289,8 @@ void ConsoleApi::SignIn(const httplib::Request& req, httplib::Response& res, con
   try {
     if (const int64_t wait = throttle_.WaitSeconds(client)) {
       res.set_header("Retry-After", std::to_string(wait));
-      Reply(res, 429, {{"error", "too many wrong passwords: try again in " + std::to_string(wait) + " s"}, {"retryAfter", wait}});
+      Reply(res, 429,
+            {{"error", "too many wrong passwords: try again in " + std::to_string(wait) + " s"}, {"retryAfter", wait}});
       return;
     }
     const std::string name = TextOf(body, "name");
@@ -290,13 +304,16 @@ void ConsoleApi::SignIn(const httplib::Request& req, httplib::Response& res, con
       return;
     }
     const std::string secret = TextOf(body, "secret");
-    const bool right = byPassword ? PasswordMatches(secret, settings_.consolePasswordHash) : SecretsEqual(secret, settings_.pushToken);
+    const bool right =
+        byPassword ? PasswordMatches(secret, settings_.consolePasswordHash) : SecretsEqual(secret, settings_.pushToken);
     if (!right) {
       const int64_t failures = throttle_.Failed(client);
       const int64_t wait = SignInThrottle::DelayAfter(failures);
       Log("a wrong password from " + client + " (" + std::to_string(failures) + " in a row)");
       res.set_header("Retry-After", std::to_string(wait));
-      Reply(res, 401, {{"error", std::string("wrong ") + (byPassword ? "console password" : "push token")}, {"retryAfter", wait}});
+      Reply(
+          res, 401,
+          {{"error", std::string("wrong ") + (byPassword ? "console password" : "push token")}, {"retryAfter", wait}});
       return;
     }
     throttle_.Succeeded(client);
@@ -304,7 +321,8 @@ void ConsoleApi::SignIn(const httplib::Request& req, httplib::Response& res, con
     const std::string token = sessions_.Begin(name, client, session);
     res.set_header("Set-Cookie", SessionCookie(req, token, sessions_.lifetime().count()));
     Log(name + " signed in from " + client);
-    Reply(res, 200, {{"name", session.name}, {"csrf", session.csrf}, {"idleSeconds", settings_.consoleSessionIdleSeconds}});
+    Reply(res, 200,
+          {{"name", session.name}, {"csrf", session.csrf}, {"idleSeconds", settings_.consoleSessionIdleSeconds}});
   } catch (const std::exception&) {
     Fail(res, 503, "the store cannot be reached");
   }
@@ -327,8 +345,11 @@ void ConsoleApi::ListApps(httplib::Response& res) {
     Json apps = Json::array();
     for (const AppSummary& a : store_.Apps()) {
       const Json push = ParsedOrNull(a.latest.pushDocument);
-      Json entry = {{"bundleId", a.bundleId}, {"platform", a.platform},
-                    {"appName", push.is_object() && push.contains("appName") && push["appName"].is_string() ? push["appName"] : Json("")}};
+      Json entry = {
+          {"bundleId", a.bundleId},
+          {"platform", a.platform},
+          {"appName",
+           push.is_object() && push.contains("appName") && push["appName"].is_string() ? push["appName"] : Json("")}};
       entry.update(VersionJson(a.latest));
       apps.push_back(std::move(entry));
     }
@@ -363,14 +384,15 @@ void ConsoleApi::History(const AppKey& app, httplib::Response& res) {
   } catch (const std::exception&) {
     return Fail(res, 503, "the store cannot be reached");
   }
-  if (versions.empty()) return Fail(res, 404, "no configuration was stored for " + app.bundleId + " on " + app.platform);
+  if (versions.empty())
+    return Fail(res, 404, "no configuration was stored for " + app.bundleId + " on " + app.platform);
   Json out = Json::array();
   for (size_t i = 0; i < versions.size() && i < static_cast<size_t>(kHistoryLimit); ++i) {
     Json entry = VersionJson(versions[i]);
     // The changes from the version before (none for the first one).
-    entry["changes"] = i + 1 < versions.size()
-                           ? DescribeChanges(ParsedOrNull(versions[i + 1].pushDocument), ParsedOrNull(versions[i].pushDocument))
-                           : Json(nullptr);
+    entry["changes"] = i + 1 < versions.size() ? DescribeChanges(ParsedOrNull(versions[i + 1].pushDocument),
+                                                                 ParsedOrNull(versions[i].pushDocument))
+                                               : Json(nullptr);
     out.push_back(std::move(entry));
   }
   Reply(res, 200, {{"bundleId", app.bundleId}, {"platform", app.platform}, {"versions", std::move(out)}});
@@ -383,7 +405,8 @@ void ConsoleApi::ReadVersion(const AppKey& app, int64_t revision, httplib::Respo
   } catch (const std::exception&) {
     return Fail(res, 503, "the store cannot be reached");
   }
-  if (!v) return Fail(res, 404, "no version " + std::to_string(revision) + " of " + app.bundleId + " on " + app.platform);
+  if (!v)
+    return Fail(res, 404, "no version " + std::to_string(revision) + " of " + app.bundleId + " on " + app.platform);
   Json out = VersionJson(*v);
   out["config"] = ParsedOrNull(v->pushDocument);
   out["fetchDocument"] = v->fetchDocument;
@@ -403,7 +426,8 @@ PushParse CheckedConfig(const AppKey& app, const Json& body) {
   PushParse p = ParsePushDocument(it->dump());
   if (p.status == 200 && p.key != app) {
     p.status = 400;
-    if (p.key.bundleId != app.bundleId) p.faults.push_back({"bundleIdentifier", "stays " + app.bundleId + " for this app"});
+    if (p.key.bundleId != app.bundleId)
+      p.faults.push_back({"bundleIdentifier", "stays " + app.bundleId + " for this app"});
     if (p.key.platform != app.platform) p.faults.push_back({"platform", "stays " + app.platform + " for this app"});
     p.error = p.faults.front().text();
   }
@@ -427,7 +451,8 @@ void ConsoleApi::Preview(const AppKey& app, const Json& body, httplib::Response&
   Reply(res, 200, out);
 }
 
-void ConsoleApi::Save(const AppKey& app, const Json& body, const Signed& who, const httplib::Request& req, httplib::Response& res) {
+void ConsoleApi::Save(const AppKey& app, const Json& body, const Signed& who, const httplib::Request& req,
+                      httplib::Response& res) {
   const auto base = RevisionOf(body, "baseRevision");
   if (!base) return Fail(res, 400, "the body needs baseRevision, the version the change was made on");
   const PushParse p = CheckedConfig(app, body);
@@ -436,9 +461,10 @@ void ConsoleApi::Save(const AppKey& app, const Json& body, const Signed& who, co
     const PutResult r = publisher_.Publish(p, {who.session.name, "console", req.remote_addr, ""}, *base);
     Reply(res, 200, {{"status", r.changed ? "stored" : "unchanged"}, {"revision", r.revision}});
   } catch (const RevisionConflict& c) {
-    Reply(res, 409, {{"error", "version " + std::to_string(c.latest) + " was stored since version " + std::to_string(*base) +
-                                   " was opened: reload to see it, then make the change again"},
-                     {"latest", c.latest}});
+    Reply(res, 409,
+          {{"error", "version " + std::to_string(c.latest) + " was stored since version " + std::to_string(*base) +
+                         " was opened: reload to see it, then make the change again"},
+           {"latest", c.latest}});
   } catch (const std::exception&) {
     Fail(res, 500, "the configuration could not be stored");
   }
@@ -455,11 +481,13 @@ void ConsoleApi::Restore(const AppKey& app, const Json& body, const Signed& who,
     // An old version meets today's check like any other change.
     const PushParse p = ParsePushDocument(v->pushDocument);
     if (p.status != 200) return Reply(res, 422, {{"error", p.error}, {"faults", FaultsJson(p.faults)}});
-    const PutResult r =
-        publisher_.Publish(p, {who.session.name, "restore", req.remote_addr, "restored version " + std::to_string(*revision)}, *base);
+    const PutResult r = publisher_.Publish(
+        p, {who.session.name, "restore", req.remote_addr, "restored version " + std::to_string(*revision)}, *base);
     Reply(res, 200, {{"status", r.changed ? "stored" : "unchanged"}, {"revision", r.revision}});
   } catch (const RevisionConflict& c) {
-    Reply(res, 409, {{"error", "version " + std::to_string(c.latest) + " was stored meanwhile: reload first"}, {"latest", c.latest}});
+    Reply(res, 409,
+          {{"error", "version " + std::to_string(c.latest) + " was stored meanwhile: reload first"},
+           {"latest", c.latest}});
   } catch (const std::exception&) {
     Fail(res, 500, "the configuration could not be stored");
   }

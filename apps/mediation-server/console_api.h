@@ -71,8 +71,10 @@ class ConsoleApi {
   void History(const AppKey& app, httplib::Response& res);
   void ReadVersion(const AppKey& app, int64_t revision, httplib::Response& res);
   void Preview(const AppKey& app, const Json& body, httplib::Response& res);
-  void Save(const AppKey& app, const Json& body, const Signed& who, const httplib::Request& req, httplib::Response& res);
-  void Restore(const AppKey& app, const Json& body, const Signed& who, const httplib::Request& req, httplib::Response& res);
+  void Save(const AppKey& app, const Json& body, const Signed& who, const httplib::Request& req,
+            httplib::Response& res);
+  void Restore(const AppKey& app, const Json& body, const Signed& who, const httplib::Request& req,
+               httplib::Response& res);
   void ServeFile(const std::string& name, const httplib::Request& req, httplib::Response& res);
 
   std::string SessionCookie(const httplib::Request& req, const std::string& token, long long maxAgeSeconds) const;

@@ -44,7 +44,8 @@ void Compare(const std::string& field, const std::string& placement, const Json*
       const Json* x = i < a->size() ? &(*a)[i] : nullptr;
       const Json* y = i < b->size() ? &(*b)[i] : nullptr;
       const Json& named = y ? *y : *x;
-      const std::string name = named.contains("name") && named["name"].is_string() ? named["name"].get<std::string>() : "";
+      const std::string name =
+          named.contains("name") && named["name"].is_string() ? named["name"].get<std::string>() : "";
       Compare(field + "[" + std::to_string(i) + "]", name, x, y, out);
     }
     return;

@@ -43,8 +43,8 @@ bool Unhex(std::string_view hex, std::vector<unsigned char>& out) {
 
 std::vector<unsigned char> Pbkdf2(std::string_view password, const std::vector<unsigned char>& salt, int iterations) {
   std::vector<unsigned char> out(kHashBytes);
-  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()), iterations,
-                    EVP_sha256(), static_cast<int>(out.size()), out.data());
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
+                    iterations, EVP_sha256(), static_cast<int>(out.size()), out.data());
   return out;
 }
 
@@ -56,13 +56,15 @@ struct ParsedHash {
 bool Parse(std::string_view text, ParsedHash& out) {
   std::vector<std::string_view> parts;
   size_t start = 0;
-  for (size_t at; (at = text.find('$', start)) != std::string_view::npos; start = at + 1) parts.push_back(text.substr(start, at - start));
+  for (size_t at; (at = text.find('$', start)) != std::string_view::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
   parts.push_back(text.substr(start));
   if (parts.size() != 4 || parts[0] != kScheme || parts[1].empty() || parts[1].size() > 7) return false;
   for (char c : parts[1])
     if (c < '0' || c > '9') return false;
   out.iterations = std::atoi(std::string(parts[1]).c_str());
-  return out.iterations >= 1000 && Unhex(parts[2], out.salt) && Unhex(parts[3], out.hash) && out.hash.size() == kHashBytes;
+  return out.iterations >= 1000 && Unhex(parts[2], out.salt) && Unhex(parts[3], out.hash) &&
+         out.hash.size() == kHashBytes;
 }
 }  // namespace
 
@@ -86,7 +88,8 @@ bool SecretsEqual(std::string_view a, std::string_view b) {
 
 std::string HashPassword(std::string_view password, int iterations) {
   std::vector<unsigned char> salt(16);
-  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) throw std::runtime_error("no random bytes to be had");
+  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+    throw std::runtime_error("no random bytes to be had");
   const auto hash = Pbkdf2(password, salt, iterations);
   return std::string(kScheme) + "$" + std::to_string(iterations) + "$" + Hex(salt.data(), salt.size()) + "$" +
          Hex(hash.data(), hash.size());

@@ -60,9 +60,12 @@ std::string CorsPolicy::Preflight(const httplib::Request& req, httplib::Response
 
 bool CorsPolicy::IsOrigin(std::string_view text) {
   std::string_view rest;
-  if (text.substr(0, 7) == "http://") rest = text.substr(7);
-  else if (text.substr(0, 8) == "https://") rest = text.substr(8);
-  else return false;
+  if (text.substr(0, 7) == "http://")
+    rest = text.substr(7);
+  else if (text.substr(0, 8) == "https://")
+    rest = text.substr(8);
+  else
+    return false;
   size_t hostEnd;
   if (!rest.empty() && rest.front() == '[') {  // an IPv6 address
     hostEnd = rest.find(']');

@@ -6,13 +6,15 @@
 
 namespace mediation {
 
-std::shared_ptr<const CachedDocument> DocumentCache::Find(const std::string& bundleId, const std::string& platform) const {
+std::shared_ptr<const CachedDocument> DocumentCache::Find(const std::string& bundleId,
+                                                          const std::string& platform) const {
   std::shared_lock lock(mutex_);
   const auto it = entries_.find(KeyView(bundleId, platform));
   return it == entries_.end() ? nullptr : it->second;
 }
 
-void DocumentCache::Install(const std::string& bundleId, const std::string& platform, std::string body, std::string version) {
+void DocumentCache::Install(const std::string& bundleId, const std::string& platform, std::string body,
+                            std::string version) {
   auto entry = std::make_shared<CachedDocument>();
   entry->etag = ETagOf(body);
   entry->body = std::move(body);

@@ -41,7 +41,9 @@ class DocumentCache {
     static KeyView View(const Key& k) { return {k.first, k.second}; }
     static KeyView View(const KeyView& k) { return k; }
     template <class A, class B>
-    bool operator()(const A& a, const B& b) const { return View(a) < View(b); }
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
   };
   mutable std::shared_mutex mutex_;
   std::map<Key, std::shared_ptr<const CachedDocument>, Less> entries_;

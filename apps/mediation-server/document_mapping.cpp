@@ -64,7 +64,8 @@ class Checker {
       Fault(at + key, "must be a list of " + MemberList<E>());
       return out;
     }
-    for (size_t i = 0; i < v->size(); ++i) out.push_back(EnumValue<E>((*v)[i], at + key + "[" + std::to_string(i) + "]", "None"));
+    for (size_t i = 0; i < v->size(); ++i)
+      out.push_back(EnumValue<E>((*v)[i], at + key + "[" + std::to_string(i) + "]", "None"));
     return out;
   }
 
@@ -90,7 +91,8 @@ class Checker {
 
   void Count(const Json& o, const char* key, const std::string& at) {
     const Json* v = Member(o, key);
-    if (v && (!v->is_number_integer() || v->get<long long>() < 0 || v->get<long long>() > std::numeric_limits<int>::max()))
+    if (v &&
+        (!v->is_number_integer() || v->get<long long>() < 0 || v->get<long long>() > std::numeric_limits<int>::max()))
       Fault(at + key, "must be a whole number, 0 or more");
   }
 
@@ -157,11 +159,15 @@ std::string HideVersion(const Json& push, Checker& check) {
 AppKey KeyOf(const Json& push, Checker& check) {
   AppKey key;
   const Json* b = Member(push, "bundleIdentifier");
-  if (b && b->is_string() && !b->get<std::string>().empty()) key.bundleId = b->get<std::string>();
-  else check.Fault("bundleIdentifier", "must be a non-empty text");
+  if (b && b->is_string() && !b->get<std::string>().empty())
+    key.bundleId = b->get<std::string>();
+  else
+    check.Fault("bundleIdentifier", "must be a non-empty text");
   const Json* p = Member(push, "platform");
-  if (p && p->is_string()) key.platform = CanonicalPlatform(p->get<std::string>());
-  else if (p && p->is_number_integer()) key.platform = CanonicalPlatform(std::to_string(p->get<long long>()));
+  if (p && p->is_string())
+    key.platform = CanonicalPlatform(p->get<std::string>());
+  else if (p && p->is_number_integer())
+    key.platform = CanonicalPlatform(std::to_string(p->get<long long>()));
   if (key.platform.empty()) check.Fault("platform", "must be Google or Apple");
   return key;
 }
@@ -251,8 +257,10 @@ PushMapping MapPush(const Json& push) {
     if (!ps->is_array()) check.Fault("placements", "must be a list");
     for (size_t k = 0; ps->is_array() && k < ps->size(); ++k) {
       const std::string at = "placements[" + std::to_string(k) + "]";
-      if ((*ps)[k].is_object()) scenes.push_back(Scene((*ps)[k], at + ".", check));
-      else check.Fault(at, "must be an object");
+      if ((*ps)[k].is_object())
+        scenes.push_back(Scene((*ps)[k], at + ".", check));
+      else
+        check.Fault(at, "must be an object");
     }
   }
   f["scenes"] = std::move(scenes);

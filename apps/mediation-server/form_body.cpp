@@ -8,11 +8,22 @@ namespace {
 bool IsTchar(unsigned char c) {
   if (std::isalnum(c)) return true;
   switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
-      return true;
-    default:
-      return false;
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~': return true;
+    default: return false;
   }
 }
 
@@ -135,14 +146,9 @@ PushParse ParsePushForm(std::string_view body) {
   PushParse out;
   std::string data;
   switch (FormField(body, "data", data)) {
-    case FormFieldResult::Malformed:
-      out.error = "the form body is malformed";
-      return out;
-    case FormFieldResult::Absent:
-      out.error = "the form needs the field data";
-      return out;
-    case FormFieldResult::Found:
-      break;
+    case FormFieldResult::Malformed: out.error = "the form body is malformed"; return out;
+    case FormFieldResult::Absent: out.error = "the form needs the field data"; return out;
+    case FormFieldResult::Found: break;
   }
   return ParsePushDocument(data);
 }

@@ -34,9 +34,9 @@ using Io = Connection::Io;
 using Phase = Connection::Phase;
 
 constexpr uint64_t kListenId = 1, kWakeId = 2, kStopId = 3, kFirstConnectionId = 16;
-constexpr size_t kBatchedOutput = 64 * 1024;  // output sent before more is written
-constexpr size_t kDrainBytes = 1 << 20;       // dropped at most after a refusal...
-constexpr auto kDrainTime = std::chrono::seconds(1);  // ...for at most this long
+constexpr size_t kBatchedOutput = 64 * 1024;                   // output sent before more is written
+constexpr size_t kDrainBytes = 1 << 20;                        // dropped at most after a refusal...
+constexpr auto kDrainTime = std::chrono::seconds(1);           // ...for at most this long
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);  // out of file descriptors: accept again after
 
 // Rounded up, so that a wait never ends just before its deadline.
@@ -101,7 +101,8 @@ class MediationHttpServer::RequestStream final : public httplib::Stream {
   }
 
   bool is_readable() const override {
-    return !c_.Unread().empty() || c_.TlsPending() || const_cast<RequestStream*>(this)->Wait(POLLIN, c_.requestDeadline);
+    return !c_.Unread().empty() || c_.TlsPending() ||
+           const_cast<RequestStream*>(this)->Wait(POLLIN, c_.requestDeadline);
   }
   bool is_writable() const override { return !failed_; }
 
@@ -443,11 +444,14 @@ class MediationHttpServer::Loop {
         const HeadScan head = ScanHead(input, limits_.requestLineBytes, limits_.headerBytes, c.scanned);
         if (head.state == HeadScan::State::Partial) break;
         if (head.state == HeadScan::State::LineTooLong) {
-          server_.Refuse(c, 414, "the request line is longer than " + std::to_string(limits_.requestLineBytes) + " bytes", true);
+          server_.Refuse(
+              c, 414, "the request line is longer than " + std::to_string(limits_.requestLineBytes) + " bytes", true);
           break;
         }
         if (head.state == HeadScan::State::TooLarge) {
-          server_.Refuse(c, 400, "the request line and headers are longer than " + std::to_string(limits_.headerBytes) + " bytes", true);
+          server_.Refuse(
+              c, 400, "the request line and headers are longer than " + std::to_string(limits_.headerBytes) + " bytes",
+              true);
           break;
         }
         if (!server_.ServeFast(c, input.substr(0, head.length))) return ToWorker(c);
@@ -583,10 +587,12 @@ thread_local httplib::Stream* tl_request = nullptr;  // the request a worker ser
 
 MediationHttpServer::MediationHttpServer(ConnectionLimits limits, SSL_CTX* tls) : limits_(limits), tls_(tls) {
   if (::pipe2(stop_, O_CLOEXEC | O_NONBLOCK) != 0) stop_[0] = stop_[1] = -1;
-  const time_t keepAliveSeconds = std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.keepAliveTimeout).count());
+  const time_t keepAliveSeconds =
+      std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.keepAliveTimeout).count());
   set_keep_alive_max_count(limits_.keepAliveMaxRequests);
   set_keep_alive_timeout(keepAliveSeconds);
-  keepAliveHeader_ = "Keep-Alive: timeout=" + std::to_string(keepAliveSeconds) + ", max=" + std::to_string(limits_.keepAliveMaxRequests) + "\r\n";
+  keepAliveHeader_ = "Keep-Alive: timeout=" + std::to_string(keepAliveSeconds) +
+                     ", max=" + std::to_string(limits_.keepAliveMaxRequests) + "\r\n";
   set_tcp_nodelay(true);
 }
 
@@ -688,7 +694,8 @@ bool MediationHttpServer::ServeFast(Connection& c, std::string_view head) {
   if (close) header("Connection", "close");
   char digits[24];
   const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, reply.body.size()).ptr;
-  header("Content-Length", std::string_view(digits, static_cast<size_t>(digitsEnd - digits)));  // a 304: the 200's length
+  header("Content-Length",
+         std::string_view(digits, static_cast<size_t>(digitsEnd - digits)));  // a 304: the 200's length
   if (reply.status != 304) header("Content-Type", reply.contentType);
   header("ETag", reply.etag);
   if (!close) c.Append(keepAliveHeader_);

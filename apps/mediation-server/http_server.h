@@ -37,14 +37,14 @@ namespace mediation {
 class Connection;
 
 struct ConnectionLimits {
-  std::chrono::milliseconds requestTimeout{10000};    // from the first byte (or the accept) to the whole body
-  std::chrono::milliseconds keepAliveTimeout{5000};   // idle time allowed between two requests
-  std::chrono::milliseconds writeTimeout{10000};      // to send one reply
-  size_t keepAliveMaxRequests = 10000;                // requests on one connection
-  size_t requestLineBytes = 8192;                     // longer: 414 (cpp-httplib's own limit)
-  size_t headerBytes = 64 * 1024;                     // request line and headers
-  size_t maxThreads = 1024;                           // requests routed at once (the workers)
-  size_t idleThreads = 8;                             // workers kept when idle
+  std::chrono::milliseconds requestTimeout{10000};   // from the first byte (or the accept) to the whole body
+  std::chrono::milliseconds keepAliveTimeout{5000};  // idle time allowed between two requests
+  std::chrono::milliseconds writeTimeout{10000};     // to send one reply
+  size_t keepAliveMaxRequests = 10000;               // requests on one connection
+  size_t requestLineBytes = 8192;                    // longer: 414 (cpp-httplib's own limit)
+  size_t headerBytes = 64 * 1024;                    // request line and headers
+  size_t maxThreads = 1024;                          // requests routed at once (the workers)
+  size_t idleThreads = 8;                            // workers kept when idle
 };
 
 // The hot path. A complete head that ParseFastGet takes goes to the fast handler before
@@ -54,8 +54,8 @@ struct ConnectionLimits {
 struct FastReply {
   int status = 200;  // 200 or 304
   std::string_view cacheControl, contentType, etag, body;
-  std::string_view allowOrigin;  // Access-Control-Allow-Origin, when not empty
-  bool varyOrigin = false;       // Vary: Origin
+  std::string_view allowOrigin;      // Access-Control-Allow-Origin, when not empty
+  bool varyOrigin = false;           // Vary: Origin
   std::shared_ptr<const void> hold;  // keeps the views alive while the reply is written
 };
 using FastGetHandler = std::function<bool(const FastRequest&, FastReply&)>;

@@ -78,7 +78,8 @@ std::string_view BearerToken(std::string_view value) {
 }
 
 bool TokenMatches(std::string_view given, const std::string& expected) {
-  return !given.empty() && given.size() == expected.size() && CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+  return !given.empty() && given.size() == expected.size() &&
+         CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
 }
 
 // A body's framing that two parsers could read differently (the way requests are smuggled past a
@@ -89,14 +90,16 @@ std::string FramingFault(const httplib::Request& req) {
   const size_t codings = req.get_header_value_count("Transfer-Encoding");
   if (lengths && codings) return "a request may not have both Content-Length and Transfer-Encoding";
   for (size_t i = 1; i < lengths; ++i)
-    if (req.get_header_value("Content-Length", i) != req.get_header_value("Content-Length", 0)) return "the Content-Lengths disagree";
+    if (req.get_header_value("Content-Length", i) != req.get_header_value("Content-Length", 0))
+      return "the Content-Lengths disagree";
   if (codings > 1 || (codings && !EqualsNoCase(req.get_header_value("Transfer-Encoding"), "chunked")))
     return "the only transfer coding taken is chunked";
   return "";
 }
 
 bool HasBody(const httplib::Request& req) {
-  return req.has_header("Transfer-Encoding") || (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+  return req.has_header("Transfer-Encoding") ||
+         (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
 }
 
 // One line per request, written with one call: method, path and status only (query and body may
@@ -190,7 +193,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 65535));
   app.add_option("--database", database, "SQLite database file (default mediation.db)");
   app.add_option("--database-url", databaseUrl, "PostgreSQL connection string (instead of the SQLite file)");
-  app.add_option("--push-file", pushFile, "a push document (the form of data/ad_config.json) to store at start, as a push of it")
+  app.add_option("--push-file", pushFile,
+                 "a push document (the form of data/ad_config.json) to store at start, as a push of it")
       ->check(CLI::ExistingFile);
   bool hashPassword = false;
   app.add_flag("--hash-console-password", hashPassword,
@@ -213,11 +217,13 @@ int main(int argc, char** argv) {
   }
   if (!databaseUrl.empty()) s.databaseUrl = databaseUrl;
   if (const char* t = std::getenv("MEDIATION_SERVER_PUSH_TOKEN"); t && *t) s.pushToken = t;
-  if (const char* c = std::getenv("MEDIATION_SERVER_CONSOLE_PASSWORD"); c && *c) s.consolePasswordHash = mediation::HashPassword(c);
+  if (const char* c = std::getenv("MEDIATION_SERVER_CONSOLE_PASSWORD"); c && *c)
+    s.consolePasswordHash = mediation::HashPassword(c);
   if (const char* u = std::getenv("MEDIATION_SERVER_DATABASE_URL"); u && *u && databaseUrl.empty() && database.empty())
     s.databaseUrl = u;
   if (!s.tls() && !mediation::ServerSettings::IsLoopback(s.host)) {
-    std::cerr << "mediation-server: plain HTTP is only served on a loopback address; give cert_file and key_file to listen on "
+    std::cerr << "mediation-server: plain HTTP is only served on a loopback address; give cert_file and key_file to "
+                 "listen on "
               << s.host << "\n";
     return 2;
   }
@@ -229,7 +235,8 @@ int main(int argc, char** argv) {
   try {
     store = mediation::OpenAppStore(s);
     publisher = std::make_unique<mediation::ConfigPublisher>(*store, cache);
-    for (auto& r : store->LoadAll()) cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version));
+    for (auto& r : store->LoadAll())
+      cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version));
     if (!pushFile.empty()) {
       std::ifstream in(pushFile, std::ios::binary);
       std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -263,7 +270,8 @@ int main(int argc, char** argv) {
   RaiseOpenFileLimit();
   MediationHttpServer server(limits, tls);
   server.set_payload_max_length(s.maxBodyBytes);  // cpp-httplib's own cap, behind the checks below
-  server.set_logger([](const httplib::Request& req, const httplib::Response& res) { LogLine(req.method, req.path, res.status); });
+  server.set_logger(
+      [](const httplib::Request& req, const httplib::Response& res) { LogLine(req.method, req.path, res.status); });
   server.SetAccessLog(LogLine);
   const std::string cacheControl = "public, max-age=" + std::to_string(s.cacheMaxAgeSeconds);
   const mediation::CorsPolicy cors(s.corsOrigins);
@@ -279,7 +287,8 @@ int main(int argc, char** argv) {
     if (!doc) return Fail(res, 404, "no configuration was pushed for b_id " + bundleId + " on " + platform, "no-cache");
     res.set_header("ETag", doc->etag);
     res.set_header("Cache-Control", cacheControl);
-    if (req.has_header("If-None-Match") && mediation::DocumentCache::NoneMatchHits(req.get_header_value("If-None-Match"), doc->etag)) {
+    if (req.has_header("If-None-Match") &&
+        mediation::DocumentCache::NoneMatchHits(req.get_header_value("If-None-Match"), doc->etag)) {
       res.status = 304;
       res.set_header("Content-Length", std::to_string(doc->body.size()));  // the length of the 200 it stands for
       return;
@@ -292,45 +301,46 @@ int main(int argc, char** argv) {
   // pairs with simple escapes naming b_id and a known platform of a pushed app. Everything else
   // (a 400 or 404 among it) is declined and served by the handler above.
   constexpr std::string_view kFetchPrefix = "/api/fetch-app-data.php?";
-  server.SetFastGet(
-      [&](const mediation::FastRequest& req, mediation::FastReply& reply) {
-        if (req.target.substr(0, kFetchPrefix.size()) != kFetchPrefix) return false;
-        std::string_view query = req.target.substr(kFetchPrefix.size());
-        std::string key, value, bundleId, platformText;
-        bool haveBundle = false, havePlatform = false;
-        while (true) {
-          const size_t amp = query.find('&');
-          const std::string_view pair = query.substr(0, amp);
-          const size_t eq = pair.find('=');
-          if (eq == 0 || eq == std::string_view::npos || pair.find('=', eq + 1) != std::string_view::npos) return false;
-          if (!SimpleDecode(pair.substr(0, eq), key) || !SimpleDecode(pair.substr(eq + 1), value)) return false;
-          if (key == "b_id") {
-            if (haveBundle) return false;
-            haveBundle = true;
-            bundleId = value;
-          } else if (key == "platform") {
-            if (havePlatform) return false;
-            havePlatform = true;
-            platformText = value;
-          }
-          if (amp == std::string_view::npos) break;
-          query.remove_prefix(amp + 1);
-        }
-        if (!haveBundle || bundleId.empty() || !havePlatform) return false;
-        const std::string platform = mediation::CanonicalPlatform(platformText);
-        if (platform.empty()) return false;
-        auto doc = cache.Find(bundleId, platform);
-        if (!doc) return false;
-        reply.status = req.hasIfNoneMatch && mediation::DocumentCache::NoneMatchHits(std::string(req.ifNoneMatch), doc->etag) ? 304 : 200;
-        reply.cacheControl = cacheControl;
-        reply.contentType = "application/json";
-        reply.etag = doc->etag;
-        reply.body = doc->body;
-        reply.hold = std::move(doc);
-        if (req.hasOrigin && cors.Allows(req.origin)) reply.allowOrigin = req.origin;
-        reply.varyOrigin = cors.enabled();
-        return true;
-      });
+  server.SetFastGet([&](const mediation::FastRequest& req, mediation::FastReply& reply) {
+    if (req.target.substr(0, kFetchPrefix.size()) != kFetchPrefix) return false;
+    std::string_view query = req.target.substr(kFetchPrefix.size());
+    std::string key, value, bundleId, platformText;
+    bool haveBundle = false, havePlatform = false;
+    while (true) {
+      const size_t amp = query.find('&');
+      const std::string_view pair = query.substr(0, amp);
+      const size_t eq = pair.find('=');
+      if (eq == 0 || eq == std::string_view::npos || pair.find('=', eq + 1) != std::string_view::npos) return false;
+      if (!SimpleDecode(pair.substr(0, eq), key) || !SimpleDecode(pair.substr(eq + 1), value)) return false;
+      if (key == "b_id") {
+        if (haveBundle) return false;
+        haveBundle = true;
+        bundleId = value;
+      } else if (key == "platform") {
+        if (havePlatform) return false;
+        havePlatform = true;
+        platformText = value;
+      }
+      if (amp == std::string_view::npos) break;
+      query.remove_prefix(amp + 1);
+    }
+    if (!haveBundle || bundleId.empty() || !havePlatform) return false;
+    const std::string platform = mediation::CanonicalPlatform(platformText);
+    if (platform.empty()) return false;
+    auto doc = cache.Find(bundleId, platform);
+    if (!doc) return false;
+    reply.status =
+        req.hasIfNoneMatch && mediation::DocumentCache::NoneMatchHits(std::string(req.ifNoneMatch), doc->etag) ? 304
+                                                                                                               : 200;
+    reply.cacheControl = cacheControl;
+    reply.contentType = "application/json";
+    reply.etag = doc->etag;
+    reply.body = doc->body;
+    reply.hold = std::move(doc);
+    if (req.hasOrigin && cors.Allows(req.origin)) reply.allowOrigin = req.origin;
+    reply.varyOrigin = cors.enabled();
+    return true;
+  });
 
   // What a push is refused for before its body is read: no token, the wrong token, another media
   // type, a compressed body, a declared length over the limit. A refusal closes the connection
@@ -360,7 +370,8 @@ int main(int argc, char** argv) {
       errno = 0;
       const unsigned long long n = std::strtoull(length.c_str(), &end, 10);
       if (length.empty() || *end || errno || length[0] == '-') return refuse(400, "Content-Length is malformed");
-      if (n > s.maxBodyBytes) return refuse(413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes");
+      if (n > s.maxBodyBytes)
+        return refuse(413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes");
     }
     return false;
   };
@@ -424,7 +435,8 @@ int main(int argc, char** argv) {
 
   auto storePush = [&](const httplib::Request& req, const std::string& body, httplib::Response& res) {
     const mediation::PushParse push = mediation::ParsePushForm(body);
-    if (push.status != 200) return Reply(res, push.status, Json{{"error", push.error}, {"faults", mediation::FaultsJson(push.faults)}});
+    if (push.status != 200)
+      return Reply(res, push.status, Json{{"error", push.error}, {"faults", mediation::FaultsJson(push.faults)}});
     try {
       publisher->Publish(push, {"", "push", req.remote_addr, ""});
       Reply(res, 200, Json{{"status", "stored"}, {"b_id", push.key.bundleId}, {"platform", push.key.platform}});
@@ -435,14 +447,15 @@ int main(int argc, char** argv) {
 
   // A push with a body: the checks above, then the body read as it arrives (chunked or not) and
   // cut off past max_body_bytes.
-  server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-    if (refusePush(req, res)) return;
-    std::string body;
-    if (const int status = mediation::ReadCappedBody(reader, s.maxBodyBytes, body, res))
-      return status == 413 ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
-                           : Fail(res, 400, "the body did not arrive whole");
-    storePush(req, body, res);
-  });
+  server.Post(
+      kPushPath, [&](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        if (refusePush(req, res)) return;
+        std::string body;
+        if (const int status = mediation::ReadCappedBody(reader, s.maxBodyBytes, body, res))
+          return status == 413 ? Fail(res, 413, "the body is larger than " + std::to_string(s.maxBodyBytes) + " bytes")
+                               : Fail(res, 400, "the body did not arrive whole");
+        storePush(req, body, res);
+      });
   // A push without a body.
   server.Post(kPushPath, [&](const httplib::Request& req, httplib::Response& res) {
     if (refusePush(req, res)) return;
@@ -476,7 +489,9 @@ int main(int argc, char** argv) {
   server.WidenBacklog();
   if (store->Shared()) {
     store->Watch([&](const std::string& b, const std::string& p) { return cache.VersionOf(b, p); },
-                 [&](mediation::AppRecord r) { cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version)); },
+                 [&](mediation::AppRecord r) {
+                   cache.Install(r.bundleId, r.platform, std::move(r.fetchDocument), std::move(r.version));
+                 },
                  ms(s.changePollSeconds));
   }
   g_server = &server;
@@ -485,8 +500,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const std::string shownHost = s.host.find(':') != std::string::npos ? "[" + s.host + "]" : s.host;
   server.Serve([&] {
-    std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound << "/"
-              << std::endl;
+    std::cout << "mediation-server: listening on " << (s.tls() ? "https" : "http") << "://" << shownHost << ":" << bound
+              << "/" << std::endl;
   });
   g_server = nullptr;
   store->StopWatching();

@@ -25,7 +25,6 @@
 namespace mediation {
 namespace {
 
-
 struct Result {
   PGresult* r;
   explicit Result(PGresult* res) : r(res) {}
@@ -96,14 +95,17 @@ class PostgresAppStore final : public AppStore {
            "creating the table");
       Exec(write_, kSharedSchema, "creating the tables of versions and sessions");
       // A database from before the history: each app's row becomes its version 1.
-      Exec(write_,
-           "INSERT INTO mediation_app_versions (bundle_id, platform, revision, push_document, fetch_document, author, via, client,"
-           " note, created_at_ms)"
-           " SELECT a.bundle_id, a.platform, 1, a.push_document, a.fetch_document, '', 'upgrade', '',"
-           " 'stored before versions were kept', (extract(epoch FROM a.updated_at) * 1000)::bigint FROM mediation_apps a"
-           " WHERE NOT EXISTS (SELECT 1 FROM mediation_app_versions v WHERE v.bundle_id = a.bundle_id AND v.platform = a.platform);"
-           "COMMIT;",
-           "upgrading the database");
+      Exec(
+          write_,
+          "INSERT INTO mediation_app_versions (bundle_id, platform, revision, push_document, fetch_document, author, "
+          "via, client,"
+          " note, created_at_ms)"
+          " SELECT a.bundle_id, a.platform, 1, a.push_document, a.fetch_document, '', 'upgrade', '',"
+          " 'stored before versions were kept', (extract(epoch FROM a.updated_at) * 1000)::bigint FROM mediation_apps a"
+          " WHERE NOT EXISTS (SELECT 1 FROM mediation_app_versions v WHERE v.bundle_id = a.bundle_id AND v.platform = "
+          "a.platform);"
+          "COMMIT;",
+          "upgrading the database");
     } catch (...) {
       PQfinish(write_);
       throw;
@@ -137,9 +139,10 @@ class PostgresAppStore final : public AppStore {
         Query("SELECT pg_advisory_xact_lock(837701, hashtext($1::text || '/' || $2::text))", {bundleId, platform});
         const Appended a = AppendVersion(bundleId, platform, pushDocument, fetchDocument, by, basedOn);
         PutResult result{"", a.revision, a.changed};
-        const auto rows = a.changed ? Query(kPut, {bundleId, platform, pushDocument, fetchDocument})
-                                    : Query("SELECT version::text FROM mediation_apps WHERE bundle_id = $1 AND platform = $2",
-                                            {bundleId, platform});
+        const auto rows = a.changed
+                              ? Query(kPut, {bundleId, platform, pushDocument, fetchDocument})
+                              : Query("SELECT version::text FROM mediation_apps WHERE bundle_id = $1 AND platform = $2",
+                                      {bundleId, platform});
         if (!rows.empty()) result.version = rows[0][0];
         Exec(write_, "COMMIT", "storing the configuration");
         inTransaction_ = false;
@@ -183,8 +186,8 @@ class PostgresAppStore final : public AppStore {
   std::vector<AppRecord> LoadAll() override {
     std::lock_guard<std::recursive_mutex> lock(writeMutex_);
     if (PQstatus(write_) != CONNECTION_OK) PQreset(write_);
-    Result r(PQexecParams(write_, "SELECT bundle_id, platform, fetch_document, version::text FROM mediation_apps", 0, nullptr,
-                          nullptr, nullptr, nullptr, 0));
+    Result r(PQexecParams(write_, "SELECT bundle_id, platform, fetch_document, version::text FROM mediation_apps", 0,
+                          nullptr, nullptr, nullptr, nullptr, 0));
     if (!r.ok()) throw std::runtime_error("reading the configurations: " + Trimmed(PQerrorMessage(write_)));
     std::vector<AppRecord> out;
     for (int i = 0; i < PQntuples(r.r); ++i) out.push_back({r.text(i, 0), r.text(i, 1), r.text(i, 2), r.text(i, 3)});
@@ -222,14 +225,15 @@ class PostgresAppStore final : public AppStore {
 
   // Reloads the rows whose version differs from the served one; false when the connection failed.
   static bool Refresh(PGconn* c, const KnownVersion& known, const ChangeSink& sink) {
-    Result all(PQexecParams(c, "SELECT bundle_id, platform, version::text FROM mediation_apps", 0, nullptr, nullptr, nullptr,
-                            nullptr, 0));
+    Result all(PQexecParams(c, "SELECT bundle_id, platform, version::text FROM mediation_apps", 0, nullptr, nullptr,
+                            nullptr, nullptr, 0));
     if (!all.ok()) return false;
     for (int i = 0; i < PQntuples(all.r); ++i) {
       const std::string b = all.text(i, 0), p = all.text(i, 1);
       if (known(b, p) == all.text(i, 2)) continue;
-      Result one(Params(c, "SELECT fetch_document, version::text FROM mediation_apps WHERE bundle_id = $1 AND platform = $2",
-                        {&b, &p}));
+      Result one(
+          Params(c, "SELECT fetch_document, version::text FROM mediation_apps WHERE bundle_id = $1 AND platform = $2",
+                 {&b, &p}));
       if (!one.ok()) return false;
       if (PQntuples(one.r) == 1) sink({b, p, one.text(0, 0), one.text(0, 1)});
     }

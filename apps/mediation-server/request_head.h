@@ -31,7 +31,7 @@ struct FastRequest {
   std::string_view target;       // path and query, as sent
   std::string_view ifNoneMatch;  // the first If-None-Match header's value
   bool hasIfNoneMatch = false;
-  std::string_view origin;       // the Origin header's value
+  std::string_view origin;  // the Origin header's value
   bool hasOrigin = false;
 };
 

@@ -36,7 +36,8 @@ void ServerSettings::LoadFile(const std::string& path) {
   str("push_token", pushToken);
   str("console_password", consolePasswordHash);
   if (!consolePasswordHash.empty() && !IsPasswordHash(consolePasswordHash))
-    throw std::runtime_error("'console_password' must be a hash made by mediation-server --hash-console-password, not the password");
+    throw std::runtime_error(
+        "'console_password' must be a hash made by mediation-server --hash-console-password, not the password");
   if (j.contains("port")) {
     if (!j["port"].is_number_integer() || j["port"].get<long long>() < 0 || j["port"].get<long long>() > 65535)
       throw std::runtime_error("'port' must be an integer from 0 to 65535");
@@ -50,14 +51,15 @@ void ServerSettings::LoadFile(const std::string& path) {
   auto integer = [&](const char* key, int& field, long long lo, long long hi) {
     if (!j.contains(key)) return;
     if (!j[key].is_number_integer() || j[key].get<long long>() < lo || j[key].get<long long>() > hi)
-      throw std::runtime_error(std::string("'") + key + "' must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+      throw std::runtime_error(std::string("'") + key + "' must be an integer from " + std::to_string(lo) + " to " +
+                               std::to_string(hi));
     field = j[key].get<int>();
   };
   auto seconds = [&](const char* key, double& field, double lo, double hi) {
     if (!j.contains(key)) return;
     if (!j[key].is_number() || j[key].get<double>() < lo || j[key].get<double>() > hi)
-      throw std::runtime_error(std::string("'") + key + "' must be a number of seconds from " + std::to_string(lo) + " to " +
-                               std::to_string(hi));
+      throw std::runtime_error(std::string("'") + key + "' must be a number of seconds from " + std::to_string(lo) +
+                               " to " + std::to_string(hi));
     field = j[key].get<double>();
   };
   integer("keep_alive_requests", keepAliveRequests, 1, 1000000);
@@ -69,13 +71,15 @@ void ServerSettings::LoadFile(const std::string& path) {
   seconds("console_session_lifetime", consoleSessionLifetimeSeconds, 1, 86400 * 365);
   if (j.contains("cors_origins")) {
     const auto& list = j["cors_origins"];
-    if (!list.is_array()) throw std::runtime_error("'cors_origins' must be a list of origins such as \"https://play.example.com\"");
+    if (!list.is_array())
+      throw std::runtime_error("'cors_origins' must be a list of origins such as \"https://play.example.com\"");
     corsOrigins.clear();
     for (const auto& origin : list) {
       if (!origin.is_string() || !CorsPolicy::IsOrigin(origin.get<std::string>()))
-        throw std::runtime_error("'cors_origins' holds " + origin.dump() +
-                                 ": each entry is an exact origin, scheme and lower-case host with an optional port and "
-                                 "nothing after (\"https://play.example.com\", \"http://127.0.0.1:8080\")");
+        throw std::runtime_error(
+            "'cors_origins' holds " + origin.dump() +
+            ": each entry is an exact origin, scheme and lower-case host with an optional port and "
+            "nothing after (\"https://play.example.com\", \"http://127.0.0.1:8080\")");
       corsOrigins.push_back(origin.get<std::string>());
     }
   }
@@ -91,8 +95,10 @@ bool ServerSettings::IsLoopback(const std::string& h) {
   if (h.rfind("127.", 0) != 0) return false;
   int dots = 0;
   for (char c : h) {
-    if (c == '.') ++dots;
-    else if (c < '0' || c > '9') return false;
+    if (c == '.')
+      ++dots;
+    else if (c < '0' || c > '9')
+      return false;
   }
   return dots == 3;
 }

@@ -16,17 +16,17 @@ struct ServerSettings {
   std::string host = "127.0.0.1";
   int port = 8377;
   std::string database = "mediation.db";  // SQLite file, used when databaseUrl is empty
-  std::string databaseUrl;                 // libpq connection string: "postgresql://..." or "host=... dbname=..."
+  std::string databaseUrl;                // libpq connection string: "postgresql://..." or "host=... dbname=..."
   std::string certFile;
   std::string keyFile;
   std::string pushToken;
   size_t maxBodyBytes = 256 * 1024;
-  int threads = 1024;                 // requests routed at once (the worker pool grows to this)
-  double requestTimeoutSeconds = 10;  // a whole request, headers and body
-  double keepAliveSeconds = 5;        // idle time between two requests of one connection
-  int keepAliveRequests = 10000;      // requests on one connection
-  int cacheMaxAgeSeconds = 60;        // Cache-Control max-age of a fetch reply
-  double changePollSeconds = 1;       // PostgreSQL: the longest a push on another process goes unseen
+  int threads = 1024;                    // requests routed at once (the worker pool grows to this)
+  double requestTimeoutSeconds = 10;     // a whole request, headers and body
+  double keepAliveSeconds = 5;           // idle time between two requests of one connection
+  int keepAliveRequests = 10000;         // requests on one connection
+  int cacheMaxAgeSeconds = 60;           // Cache-Control max-age of a fetch reply
+  double changePollSeconds = 1;          // PostgreSQL: the longest a push on another process goes unseen
   std::vector<std::string> corsOrigins;  // web pages (exact origins) that may call the API from another origin
   // The console's sign-in: the hash of its password (mediation-server --hash-console-password);
   // without one the push token signs in.

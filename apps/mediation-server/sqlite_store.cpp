@@ -50,25 +50,32 @@ class SqliteAppStore final : public AppStore {
  public:
   explicit SqliteAppStore(const std::string& path) {
     try {
-      Check(db_, sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr),
+      Check(db_,
+            sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                            nullptr),
             "opening the database");
       sqlite3_busy_timeout(db_, 5000);
       Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", "setting up the database");
       InTransaction([&] {
-        Exec("CREATE TABLE IF NOT EXISTS apps ("
-             " bundle_id TEXT NOT NULL, platform TEXT NOT NULL,"
-             " push_document TEXT NOT NULL, fetch_document TEXT NOT NULL,"
-             " updated_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,"
-             " PRIMARY KEY (bundle_id, platform))",
-             "creating the table");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS apps ("
+            " bundle_id TEXT NOT NULL, platform TEXT NOT NULL,"
+            " push_document TEXT NOT NULL, fetch_document TEXT NOT NULL,"
+            " updated_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,"
+            " PRIMARY KEY (bundle_id, platform))",
+            "creating the table");
         Exec(kSharedSchema, "creating the tables of versions and sessions");
         // A database from before the history: each app's row becomes its version 1.
-        Exec("INSERT INTO mediation_app_versions (bundle_id, platform, revision, push_document, fetch_document, author, via, client,"
-             " note, created_at_ms)"
-             " SELECT a.bundle_id, a.platform, 1, a.push_document, a.fetch_document, '', 'upgrade', '',"
-             " 'stored before versions were kept', COALESCE(CAST(strftime('%s', a.updated_at) AS INTEGER) * 1000, 0) FROM apps a"
-             " WHERE NOT EXISTS (SELECT 1 FROM mediation_app_versions v WHERE v.bundle_id = a.bundle_id AND v.platform = a.platform)",
-             "upgrading the database");
+        Exec(
+            "INSERT INTO mediation_app_versions (bundle_id, platform, revision, push_document, fetch_document, author, "
+            "via, client,"
+            " note, created_at_ms)"
+            " SELECT a.bundle_id, a.platform, 1, a.push_document, a.fetch_document, '', 'upgrade', '',"
+            " 'stored before versions were kept', COALESCE(CAST(strftime('%s', a.updated_at) AS INTEGER) * 1000, 0) "
+            "FROM apps a"
+            " WHERE NOT EXISTS (SELECT 1 FROM mediation_app_versions v WHERE v.bundle_id = a.bundle_id AND v.platform "
+            "= a.platform)",
+            "upgrading the database");
         return 0;
       });
     } catch (...) {
@@ -83,10 +90,11 @@ class SqliteAppStore final : public AppStore {
     return InTransaction([&] {
       const Appended a = AppendVersion(bundleId, platform, pushDocument, fetchDocument, by, basedOn);
       if (a.changed)
-        Query("INSERT INTO apps (bundle_id, platform, push_document, fetch_document) VALUES ($1, $2, $3, $4) "
-              "ON CONFLICT (bundle_id, platform) DO UPDATE SET push_document = excluded.push_document,"
-              " fetch_document = excluded.fetch_document, updated_at = CURRENT_TIMESTAMP",
-              {bundleId, platform, pushDocument, fetchDocument});
+        Query(
+            "INSERT INTO apps (bundle_id, platform, push_document, fetch_document) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (bundle_id, platform) DO UPDATE SET push_document = excluded.push_document,"
+            " fetch_document = excluded.fetch_document, updated_at = CURRENT_TIMESTAMP",
+            {bundleId, platform, pushDocument, fetchDocument});
       return PutResult{"", a.revision, a.changed};
     });
   }

@@ -31,7 +31,8 @@ std::string HelpFooter() {
   SceneRegistry scenes;
   content::RegisterScenes(scenes);
   std::string s = "Scenes (build number, name):";
-  for (int i = 0; i < scenes.Count(); ++i) s += " " + std::to_string(i) + " " + *scenes.NameOf(i) + (i + 1 < scenes.Count() ? "," : "");
+  for (int i = 0; i < scenes.Count(); ++i)
+    s += " " + std::to_string(i) + " " + *scenes.NameOf(i) + (i + 1 < scenes.Count() ? "," : "");
   s += "; the game starts at " + std::string(content::FIRST_SCENE) + ".\n";
   s += "The data folder defaults to $XDG_DATA_HOME/merge-game (an absolute XDG_DATA_HOME), else\n"
        "$HOME/.local/share/merge-game, else merge-game in the temporary folder; here: " +

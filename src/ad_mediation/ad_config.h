@@ -18,8 +18,15 @@ inline constexpr const char* CURRENT_VERSION = "1.4.2";
 enum class Platform { Google = 0, Apple = 1 };
 enum class AdShowMechanism { Priority = 0, RoundRobin = 1 };
 enum class PlacementName {
-  Splash = 0, MainMenu = 1, LevelSelection = 2, PlayerSelection = 3, Gameplay = 4, Loading = 5,
-  ExtraScene1 = 6, ExtraScene2 = 7, ExtraScene3 = 8
+  Splash = 0,
+  MainMenu = 1,
+  LevelSelection = 2,
+  PlayerSelection = 3,
+  Gameplay = 4,
+  Loading = 5,
+  ExtraScene1 = 6,
+  ExtraScene2 = 7,
+  ExtraScene3 = 8
 };
 enum class BannerAdNetwork { None = 0, Admob = 1, Applovin = 2, Facebook = 3 };
 enum class BannerAdSize { StandardBanner = 0, AdaptiveBanner = 1, LargeBanner = 2 };
@@ -32,10 +39,10 @@ enum class MRECAdNetwork { None = 0, Admob = 1 };
 // The member names of an enumeration, indexed by value (values run 0..n-1 in every enumeration here).
 template <class E>
 struct EnumNames;
-#define FENNOCK_ENUM_NAMES(E, ...)                                   \
-  template <>                                                        \
-  struct EnumNames<E> {                                              \
-    static constexpr std::string_view names[] = {__VA_ARGS__};       \
+#define FENNOCK_ENUM_NAMES(E, ...)                             \
+  template <>                                                  \
+  struct EnumNames<E> {                                        \
+    static constexpr std::string_view names[] = {__VA_ARGS__}; \
   };
 FENNOCK_ENUM_NAMES(Platform, "Google", "Apple")
 FENNOCK_ENUM_NAMES(AdShowMechanism, "Priority", "RoundRobin")

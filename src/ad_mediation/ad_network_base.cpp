@@ -31,15 +31,16 @@ Routine AfterRealtime(float seconds, std::function<void()> fn) {
 
 void AdNetworkBase::RetryLoadLater(LoadRetry& retry, std::function<void()> reload) {
   if (!recheckAfterLoadFailed || retry.pending || retry.retries >= maxRecheckCount || !Engine::Exists()) return;
-  const float wait = std::min(std::ldexp(std::max(recheckInterval, 0.0f), std::min(retry.retries, 16)), MAX_RETRY_INTERVAL);
+  const float wait =
+      std::min(std::ldexp(std::max(recheckInterval, 0.0f), std::min(retry.retries, 16)), MAX_RETRY_INTERVAL);
   ++retry.retries;
   retry.pending = true;
   // The routine belongs to this adapter and stops with it, so the reference stays good.
   Engine::Get().routines().Start(this, AfterRealtime(wait, [&retry, run = retry.run, reload = std::move(reload)] {
-    if (retry.run != run) return;
-    retry.pending = false;
-    reload();
-  }));
+                                   if (retry.run != run) return;
+                                   retry.pending = false;
+                                   reload();
+                                 }));
 }
 
 void AdNetworkBase::LoadSucceeded(LoadRetry& retry) {

@@ -63,33 +63,43 @@ void Demo::Call(const char* what, ByIndex byIndex, ByName byName) {
 }
 
 void Demo::ShowBanner() {
-  Call("ShowBanner", [](FennockAds& a, int i) { a.ShowBanner(i); }, [](FennockAds& a, PlacementName n) { a.ShowBanner(n); });
+  Call(
+      "ShowBanner", [](FennockAds& a, int i) { a.ShowBanner(i); },
+      [](FennockAds& a, PlacementName n) { a.ShowBanner(n); });
 }
 void Demo::HideBanner() {
-  Call("HideBanner", [](FennockAds& a, int i) { a.HideBanner(i); }, [](FennockAds& a, PlacementName n) { a.HideBanner(n); });
+  Call(
+      "HideBanner", [](FennockAds& a, int i) { a.HideBanner(i); },
+      [](FennockAds& a, PlacementName n) { a.HideBanner(n); });
 }
 void Demo::DestroyBanner() {
-  Call("DestroyBanner", [](FennockAds& a, int i) { a.DestroyBanner(i); },
-       [](FennockAds& a, PlacementName n) { a.DestroyBanner(n); });
+  Call(
+      "DestroyBanner", [](FennockAds& a, int i) { a.DestroyBanner(i); },
+      [](FennockAds& a, PlacementName n) { a.DestroyBanner(n); });
 }
 void Demo::ShowInterstitial() {
-  Call("ShowInterstitial", [](FennockAds& a, int i) { a.ShowInterstitial(i); },
-       [](FennockAds& a, PlacementName n) { a.ShowInterstitial(n); });
+  Call(
+      "ShowInterstitial", [](FennockAds& a, int i) { a.ShowInterstitial(i); },
+      [](FennockAds& a, PlacementName n) { a.ShowInterstitial(n); });
 }
 void Demo::ShowRewarded() {
   auto paid = [] { Debug::Log("Rewarded Video Completed! Here is the Reward!"); };
-  Call("ShowRewarded", [paid](FennockAds& a, int i) { a.ShowRewardedVideo(i, paid); },
-       [paid](FennockAds& a, PlacementName n) { a.ShowRewardedVideo(n, paid); });
+  Call(
+      "ShowRewarded", [paid](FennockAds& a, int i) { a.ShowRewardedVideo(i, paid); },
+      [paid](FennockAds& a, PlacementName n) { a.ShowRewardedVideo(n, paid); });
 }
 void Demo::ShowMREC() {
-  Call("ShowMREC", [](FennockAds& a, int i) { a.ShowMREC(i); }, [](FennockAds& a, PlacementName n) { a.ShowMREC(n); });
+  Call(
+      "ShowMREC", [](FennockAds& a, int i) { a.ShowMREC(i); }, [](FennockAds& a, PlacementName n) { a.ShowMREC(n); });
 }
 void Demo::HideMREC() {
-  Call("HideMREC", [](FennockAds& a, int i) { a.HideMREC(i); }, [](FennockAds& a, PlacementName n) { a.HideMREC(n); });
+  Call(
+      "HideMREC", [](FennockAds& a, int i) { a.HideMREC(i); }, [](FennockAds& a, PlacementName n) { a.HideMREC(n); });
 }
 void Demo::DestroyMREC() {
-  Call("DestroyMREC", [](FennockAds& a, int i) { a.DestroyMREC(i); },
-       [](FennockAds& a, PlacementName n) { a.DestroyMREC(n); });
+  Call(
+      "DestroyMREC", [](FennockAds& a, int i) { a.DestroyMREC(i); },
+      [](FennockAds& a, PlacementName n) { a.DestroyMREC(n); });
 }
 
 void Demo::LoadRewarded() {

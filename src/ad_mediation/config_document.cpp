@@ -26,9 +26,12 @@ std::optional<double> ParseDecimal(std::string_view t) {
   const bool negative = enum_detail::TrimAndTakeSign(t);
   int digits = 0, dots = 0;
   for (char c : t) {
-    if (c >= '0' && c <= '9') ++digits;
-    else if (c == '.') ++dots;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      ++digits;
+    else if (c == '.')
+      ++dots;
+    else
+      return std::nullopt;
   }
   if (digits == 0 || dots > 1) return std::nullopt;
   double v = 0;
@@ -172,7 +175,8 @@ void SequenceMember(const Json& obj, const char* key, std::vector<E>& field, con
   if (!v || v->is_null()) return;
   if (!v->is_array()) Bad(at + key, "an array of member names");
   field.clear();
-  for (size_t i = 0; i < v->size(); ++i) field.push_back(ReadEnum<E>((*v)[i], at + key + "[" + std::to_string(i) + "]"));
+  for (size_t i = 0; i < v->size(); ++i)
+    field.push_back(ReadEnum<E>((*v)[i], at + key + "[" + std::to_string(i) + "]"));
 }
 
 // The strict readers of the engine, with the member's path in the message.

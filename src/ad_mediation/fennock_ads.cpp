@@ -189,7 +189,9 @@ AdNetworkBase* FennockAds::Find(AdapterClass c) const {
 }
 
 AdNetworkBase* FennockAds::AdapterFor(BannerAdNetwork v) const {
-  return v == BannerAdNetwork::Admob ? Find(AdapterClass::Admob) : v == BannerAdNetwork::Applovin ? Find(AdapterClass::Applovin) : nullptr;
+  return v == BannerAdNetwork::Admob      ? Find(AdapterClass::Admob)
+         : v == BannerAdNetwork::Applovin ? Find(AdapterClass::Applovin)
+                                          : nullptr;
 }
 AdNetworkBase* FennockAds::AdapterFor(InterstitialAdNetwork v) const {
   switch (v) {
@@ -207,8 +209,12 @@ AdNetworkBase* FennockAds::AdapterFor(RewardedVideoAdNetwork v) const {
     default: return nullptr;
   }
 }
-AdNetworkBase* FennockAds::AdapterFor(AppOpenAdNetwork v) const { return v == AppOpenAdNetwork::Admob ? Find(AdapterClass::Admob) : nullptr; }
-AdNetworkBase* FennockAds::AdapterFor(MRECAdNetwork v) const { return v == MRECAdNetwork::Admob ? Find(AdapterClass::Admob) : nullptr; }
+AdNetworkBase* FennockAds::AdapterFor(AppOpenAdNetwork v) const {
+  return v == AppOpenAdNetwork::Admob ? Find(AdapterClass::Admob) : nullptr;
+}
+AdNetworkBase* FennockAds::AdapterFor(MRECAdNetwork v) const {
+  return v == MRECAdNetwork::Admob ? Find(AdapterClass::Admob) : nullptr;
+}
 
 bool FennockAds::InRange(int i) const { return i >= 0 && static_cast<size_t>(i) < placements.size(); }
 
@@ -232,7 +238,8 @@ void FennockAds::ShowBanner(int i) {
   try {
     a->ShowBanner(i, p.bannerAdSize, p.bannerAdPosition, p.allowBannerCollabsible);
   } catch (const std::exception& e) {
-    Error("Exception Occured during showing banner ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+    Error("Exception Occured during showing banner ad network " + kBlue + a->TypeName() + kEnd +
+          ". Exeption: " + Full(e));
   }
 }
 
@@ -341,12 +348,15 @@ bool AnyReady(const std::vector<Network>& seq, Network failover, Ready&& ready) 
 
 // One show through adapter a. An adapter's error ends the step without the event.
 template <class Network>
-void ShowStep(const FullScreenFormat<Network>& f, AdNetworkBase& a, int i, bool failover, FennockAds::RewardCallback onReward) {
-  Success("Showing " + std::string(failover ? "failover " : "") + f.name + " ad " + kBlue + a.TypeName() + kEnd + At(i));
+void ShowStep(const FullScreenFormat<Network>& f, AdNetworkBase& a, int i, bool failover,
+              FennockAds::RewardCallback onReward) {
+  Success("Showing " + std::string(failover ? "failover " : "") + f.name + " ad " + kBlue + a.TypeName() + kEnd +
+          At(i));
   try {
     f.show(a, std::move(onReward), failover);
   } catch (const std::exception& e) {
-    Error("Exception Occured during showing " + f.errorName + " ad network " + kBlue + a.TypeName() + kEnd + ". Exeption: " + Full(e));
+    Error("Exception Occured during showing " + f.errorName + " ad network " + kBlue + a.TypeName() + kEnd +
+          ". Exeption: " + Full(e));
     return;
   }
   f.shown->Raise();
@@ -368,7 +378,8 @@ void FennockAds::ShowFullScreen(const Format& f, int i, const RewardCallback& on
       ShowStep(f, *a, i, false, onReward);
       return true;
     }
-    Warning("Couldn't load " + f.name + " ad network " + kBlue + a->TypeName() + kEnd + At(i) + ". Trying for another network");
+    Warning("Couldn't load " + f.name + " ad network " + kBlue + a->TypeName() + kEnd + At(i) +
+            ". Trying for another network");
     return false;
   };
   if (WalkSequence(adShowMechanism, p.*f.sequence, this->*f.counter, tryOne)) return;
@@ -399,7 +410,8 @@ void FennockAds::LoadFullScreen(const Format& f) {
       Debug::Log("Loading " + f.loadingName + " Network: " + a->TypeName());
       (a.get()->*f.load)();
     } catch (const std::exception& e) {
-      Error("Exception Occured during loading " + f.errorName + " ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+      Error("Exception Occured during loading " + f.errorName + " ad network " + kBlue + a->TypeName() + kEnd +
+            ". Exeption: " + Full(e));
     }
   }
 }
@@ -433,7 +445,8 @@ void FennockAds::ShowAppOpenAd() {
     Success("Showing app-open ad " + kBlue + a->TypeName() + kEnd);
     a->ShowAppOpenAd();
   } catch (const std::exception& e) {
-    Error("Exception Occured during showing app-open ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+    Error("Exception Occured during showing app-open ad network " + kBlue + a->TypeName() + kEnd +
+          ". Exeption: " + Full(e));
   }
 }
 
@@ -451,7 +464,8 @@ void FennockAds::ShowMREC(int i) {
   try {
     a->ShowMREC(p.mrecAdPosition);
   } catch (const std::exception& e) {
-    Error("Exception Occured during showing MREC ad network " + kBlue + a->TypeName() + kEnd + ". Exeption: " + Full(e));
+    Error("Exception Occured during showing MREC ad network " + kBlue + a->TypeName() + kEnd +
+          ". Exeption: " + Full(e));
   }
 }
 
@@ -481,18 +495,32 @@ void FennockAds::DestroyMREC(int i) {
 
 // ----- by name -----
 
-void FennockAds::ShowBanner(PlacementName n) { if (int i = IndexOf(n); i >= 0) ShowBanner(i); }
-void FennockAds::HideBanner(PlacementName n) { if (int i = IndexOf(n); i >= 0) HideBanner(i); }
-void FennockAds::DestroyBanner(PlacementName n) { if (int i = IndexOf(n); i >= 0) DestroyBanner(i); }
-void FennockAds::ShowInterstitial(PlacementName n) { if (int i = IndexOf(n); i >= 0) ShowInterstitial(i); }
+void FennockAds::ShowBanner(PlacementName n) {
+  if (int i = IndexOf(n); i >= 0) ShowBanner(i);
+}
+void FennockAds::HideBanner(PlacementName n) {
+  if (int i = IndexOf(n); i >= 0) HideBanner(i);
+}
+void FennockAds::DestroyBanner(PlacementName n) {
+  if (int i = IndexOf(n); i >= 0) DestroyBanner(i);
+}
+void FennockAds::ShowInterstitial(PlacementName n) {
+  if (int i = IndexOf(n); i >= 0) ShowInterstitial(i);
+}
 bool FennockAds::IsInterstitialLoaded(PlacementName n) { return IsInterstitialLoaded(IndexOf(n)); }
 void FennockAds::ShowRewardedVideo(PlacementName n, RewardCallback cb) {
   if (int i = IndexOf(n); i >= 0) ShowRewardedVideo(i, std::move(cb));
 }
 bool FennockAds::IsRewardedVideoLoaded(PlacementName n) { return IsRewardedVideoLoaded(IndexOf(n)); }
-void FennockAds::ShowMREC(PlacementName n) { if (int i = IndexOf(n); i >= 0) ShowMREC(i); }
-void FennockAds::HideMREC(PlacementName n) { if (int i = IndexOf(n); i >= 0) HideMREC(i); }
-void FennockAds::DestroyMREC(PlacementName n) { if (int i = IndexOf(n); i >= 0) DestroyMREC(i); }
+void FennockAds::ShowMREC(PlacementName n) {
+  if (int i = IndexOf(n); i >= 0) ShowMREC(i);
+}
+void FennockAds::HideMREC(PlacementName n) {
+  if (int i = IndexOf(n); i >= 0) HideMREC(i);
+}
+void FennockAds::DestroyMREC(PlacementName n) {
+  if (int i = IndexOf(n); i >= 0) DestroyMREC(i);
+}
 
 // ----- switches -----
 

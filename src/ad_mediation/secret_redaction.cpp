@@ -10,9 +10,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 size_t StringEnd(std::string_view t, size_t at) {
   size_t i = at + 1;
   while (i < t.size()) {
-    if (t[i] == '\\') i += 2;
-    else if (t[i] == '"') return i + 1;
-    else ++i;
+    if (t[i] == '\\')
+      i += 2;
+    else if (t[i] == '"')
+      return i + 1;
+    else
+      ++i;
   }
   return t.size();
 }

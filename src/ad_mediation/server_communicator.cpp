@@ -40,15 +40,16 @@ std::string ServerCommunicator::GetNetworkIdsJson(const std::string& bundleId, c
 NetworkIdsFetch::NetworkIdsFetch(const std::string& bundleId, const std::string& platform) {
   const std::string base = ServerCommunicator::LINK_BASE();
   if (!SafeBase(base)) {
-    Debug::Log(std::string(kDownloadFailed) + "The back-end address must start with https:// (plain http only to this machine)");
+    Debug::Log(std::string(kDownloadFailed) +
+               "The back-end address must start with https:// (plain http only to this machine)");
     done_ = true;
     return;
   }
   const std::string url = base + "api/fetch-app-data.php?b_id=" + HttpClient::UrlEncode(bundleId) +
                           "&platform=" + HttpClient::UrlEncode(platform);
   const double timeout = ServerCommunicator::SERVER_REQUEST_TIME_OUT;
-  deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                     std::chrono::duration<double>(timeout));
+  deadline_ = std::chrono::steady_clock::now() +
+              std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeout));
   request_ = HttpRequest::Get(url, Options(timeout));
 }
 
@@ -71,7 +72,8 @@ void NetworkIdsFetch::Finish() {
     Debug::Log("========== TIME OUT FETCHING JSON ==========");
     // Whatever part of the body has arrived is not the document: a cut-off reply counts as none.
     request_.reset();
-    Debug::Log(std::string(kDownloadFailed) + "No complete reply within " + std::to_string(static_cast<int>(timeout)) + " s");
+    Debug::Log(std::string(kDownloadFailed) + "No complete reply within " + std::to_string(static_cast<int>(timeout)) +
+               " s");
     return;
   }
   const HttpResponse r = request_->response();
@@ -86,7 +88,8 @@ void NetworkIdsFetch::Finish() {
 
 std::string ServerCommunicator::SyncAppWithServer(const std::string& appDataJson) {
   const std::string base = LINK_BASE();
-  if (!SafeBase(base)) throw ServerError("The back-end address must start with https:// (plain http only to this machine)");
+  if (!SafeBase(base))
+    throw ServerError("The back-end address must start with https:// (plain http only to this machine)");
   HttpOptions o = Options(30.0);
   o.bearerToken = AppSettings::Get("MEDIATION_PUSH_TOKEN");
   HttpClient client(o);

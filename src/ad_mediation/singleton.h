@@ -14,8 +14,7 @@ class Singleton : public Behaviour {
  public:
   static T* Instance() {
     if (!instance) instance.Claim(Objects::FindObjectOfType<T>());
-    if (!instance)
-      Debug::Log("An instance of " + QualifiedName<T>() + " is needed in the scene, but there is none.");
+    if (!instance) Debug::Log("An instance of " + QualifiedName<T>() + " is needed in the scene, but there is none.");
     return instance.get();
   }
 

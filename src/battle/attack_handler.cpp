@@ -58,9 +58,9 @@ void AttackHandler::InitializeWeapon() {
 }
 
 Weapon* AttackHandler::ActiveWeapon() const {
-  Weapon* const slots[] = {bowHandler.get(),        giantHandler.get(),         magicHandler.get(),
-                           swordHandler.get(),      clubberHandler.get(),       swordShieldHandler.get(),
-                           breskerHandler.get(),    bombmanHandler.get(),       spearManHandler.get(),
+  Weapon* const slots[] = {bowHandler.get(),           giantHandler.get(),        magicHandler.get(),
+                           swordHandler.get(),         clubberHandler.get(),      swordShieldHandler.get(),
+                           breskerHandler.get(),       bombmanHandler.get(),      spearManHandler.get(),
                            balloonArcharHandler.get(), stoneThrowerHandler.get(), poisonThrowerHandler.get()};
   for (Weapon* w : slots)
     if (w) return w;
@@ -121,12 +121,14 @@ void AttackHandler::Move(CommonView& self, CommonView& target) {
     self.SetFlag(CommonView::jumpHash, true);
     const Vector3 from = transform().position();
     const Vector3 to = from + (target.transform().position() - from) * JUMP_REACH;
-    Tweens::DOJump(transform(), to, JUMP_HEIGHT, 1, JUMP_TIME).SetEase(Ease::Linear).OnComplete([unit = Ref<CommonView>(&self)] {
-      if (CommonView* u = unit.get()) {
-        u->SetFlag(CommonView::jumpHash, false);
-        u->SetFlag(CommonView::fireHash, true);
-      }
-    });
+    Tweens::DOJump(transform(), to, JUMP_HEIGHT, 1, JUMP_TIME)
+        .SetEase(Ease::Linear)
+        .OnComplete([unit = Ref<CommonView>(&self)] {
+          if (CommonView* u = unit.get()) {
+            u->SetFlag(CommonView::jumpHash, false);
+            u->SetFlag(CommonView::fireHash, true);
+          }
+        });
     Debug::Log(self.Describe() + " leaps at " + target.Describe());
     return;
   }

@@ -45,8 +45,8 @@ class AttackHandler : public Behaviour {
   Ref<StoneThrowerHandler> stoneThrowerHandler;
   Ref<PoisonThrowerHandler> poisonThrowerHandler;
   float minAttackDelta = 0.1f, maxAttackDelta = 0.25f;  // seconds of pause before each attack
-  float nextAttackDelat = 0;                              // the pause drawn for the next attack
-  float animationDeltaTime = 1;                           // the attack's duration, handed to the weapon
+  float nextAttackDelat = 0;                            // the pause drawn for the next attack
+  float animationDeltaTime = 1;                         // the attack's duration, handed to the weapon
   float runSpeed = 5;  // walking speed factor; the first frame draws it within 100 of this value
   bool isShooting = false;
   float minDistance = 0, maxDistance = 0;  // bounds of the attack distance

@@ -51,9 +51,10 @@ void CameraController::TakeUnits() {
         }
       }
       if (const ScoreHandler* sh = u->scoreHandler.get())
-        if (const GameObject* bar = sh->playerCanvas.get()) f.top = std::max(f.top, bar->transform().localPosition().y + 0.25f);
+        if (const GameObject* bar = sh->playerCanvas.get())
+          f.top = std::max(f.top, bar->transform().localPosition().y + 0.25f);
       if (f.bottom > f.top) continue;  // nothing to show
-      f.radius += 0.4f;  // room for the body's lean and bob
+      f.radius += 0.4f;                // room for the body's lean and bob
       framed_.push_back(f);
     }
 }
@@ -65,7 +66,9 @@ void CameraController::LateUpdate() {
   if (framed_.empty()) TakeUnits();
   const Quaternion q = target->transform().rotation();
   right_ = q * Vec3::right, up_ = q * Vec3::up, forward_ = q * Vec3::forward;
-  const auto axes = [&](const Vector3& w) { return Vector3(Vec3::Dot(w, right_), Vec3::Dot(w, up_), Vec3::Dot(w, forward_)); };
+  const auto axes = [&](const Vector3& w) {
+    return Vector3(Vec3::Dot(w, right_), Vec3::Dot(w, up_), Vec3::Dot(w, forward_));
+  };
 
   points_.clear();
   for (Framed& f : framed_) {
@@ -91,7 +94,8 @@ void CameraController::LateUpdate() {
   // The places that show every point make a convex set: from one of them the camera eases towards
   // the fit; from outside it (a unit got out) it goes to the fit at once.
   const Vector3 next = ShowsEveryUnit() ? now + (fit - now) * std::min(1.0f, returnRate * Time::deltaTime()) : fit;
-  if (Vec3::Magnitude(next - now) > 1e-5f) cam->transform().SetPosition(right_ * next.x + up_ * next.y + forward_ * next.z);
+  if (Vec3::Magnitude(next - now) > 1e-5f)
+    cam->transform().SetPosition(right_ * next.x + up_ * next.y + forward_ * next.z);
 }
 
 CameraController::Edges CameraController::EdgesOf(const Camera& cam) const {
@@ -111,7 +115,8 @@ bool CameraController::ShowsEveryUnit() const {
   const Vector3 now(Vec3::Dot(c, right_), Vec3::Dot(c, up_), Vec3::Dot(c, forward_));
   for (const Kept& k : points_) {
     const Vector3 p = k.at - now;
-    if (std::fabs(p.x) + k.radius * e.sx > p.z * e.kx || p.y + k.radius * e.st > p.z * e.kt || -p.y + k.radius * e.sb > p.z * e.kb)
+    if (std::fabs(p.x) + k.radius * e.sx > p.z * e.kx || p.y + k.radius * e.st > p.z * e.kt ||
+        -p.y + k.radius * e.sb > p.z * e.kb)
       return false;
   }
   return true;

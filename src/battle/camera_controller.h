@@ -63,6 +63,6 @@ class CameraController : public Behaviour {
 
   float framingFrom_ = -1;  // game time when framing starts; negative: not in a fight
   std::vector<Framed> framed_;
-  std::vector<Kept> points_;  // this frame's, two a unit
+  std::vector<Kept> points_;                                 // this frame's, two a unit
   Vector3 right_{1, 0, 0}, up_{0, 1, 0}, forward_{0, 0, 1};  // the fight camera's axes
 };

@@ -96,7 +96,8 @@ void CommonView::EnterFallingState() {
 }
 
 int CountLive(const UnitList& list) {
-  return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Ref<CommonView>& r) { return r && !r->IsDestroying(); }));
+  return static_cast<int>(
+      std::count_if(list.begin(), list.end(), [](const Ref<CommonView>& r) { return r && !r->IsDestroying(); }));
 }
 
 bool RemoveFirst(UnitList& list, const CommonView* unit) {

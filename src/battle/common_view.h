@@ -40,7 +40,7 @@ class CommonView : public Behaviour {
   Ref<ScoreHandler> scoreHandler;
   Ref<InputHandler> inputHandler;
   Ref<PlayerView> playerView;
-  float totalHealth = 100;  // current health; the template's value is the full health
+  float totalHealth = 100;      // current health; the template's value is the full health
   Ref<GameObject> attackPoint;  // where hits, hit effects and pop-ups land, and projectiles aim
   bool isReadyToShoot = false;
   bool isDead = false;

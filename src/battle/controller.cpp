@@ -1,8 +1,6 @@
 #include "battle/controller.h"
 
-void Controller::Awake() {
-  self.Register(this);
-}
+void Controller::Awake() { self.Register(this); }
 
 GameController* Controller::Game() { return self ? self->gameController.get() : nullptr; }
 CameraController* Controller::CameraRig() { return self ? self->cameraController.get() : nullptr; }

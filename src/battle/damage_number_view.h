@@ -21,7 +21,7 @@ class DamageNumberView : public Behaviour {
   static constexpr float QUIET_AFTER = 2.0f;
 
   Ref<CommonView> unit;
-  Ref<GameObject> canvas;        // faces the camera
+  Ref<GameObject> canvas;         // faces the camera
   std::vector<Ref<Text>> labels;  // the numbers' pool, inactive while free
   Color color = Color::White();
 
@@ -42,5 +42,5 @@ class DamageNumberView : public Behaviour {
   std::vector<Flying> flying_;
   float lastHealth_ = -1;
   float lastDropAt_ = -1e9f;  // game time
-  int shown_ = 0;  // spreads the numbers of quick hits apart
+  int shown_ = 0;             // spreads the numbers of quick hits apart
 };

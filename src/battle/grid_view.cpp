@@ -62,7 +62,8 @@ void GridView::SetGuided(bool on) {
     Transform& t = g->transform();
     Tweens::DOKill(t);
     t.SetLocalScale(Vector3(1.0f));
-    if (on) Tweens::DOScale(t, Vector3(1.12f, 1.0f, 1.12f), 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    if (on)
+      Tweens::DOScale(t, Vector3(1.12f, 1.0f, 1.12f), 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
   }
 }
 

@@ -19,10 +19,10 @@ class CommonView;
 
 class GridView : public Behaviour {
  public:
-  Material nonSelectedMat;     // idle
-  Material selectedMat;        // a possible drop target
-  Material margeSelectedMat;   // a possible merge target
-  Ref<Renderer> gridMesh;      // found at creation
+  Material nonSelectedMat;    // idle
+  Material selectedMat;       // a possible drop target
+  Material margeSelectedMat;  // a possible merge target
+  Ref<Renderer> gridMesh;     // found at creation
   Ref<CommonView> currentStandingPlayer;
   bool isCanBeMarged = false;  // the merge target of the unit being dragged
   Ref<ParticleSystem> newSpawnParticle;

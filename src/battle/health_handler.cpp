@@ -79,8 +79,9 @@ void HealthHandler::ReduceHealth(float reduceBy, CommonView* attackBy) {
   victim->totalHealth = std::clamp(victim->totalHealth - amount, 0.0f, tmpHealth);
   ShowHealth();
   if (wasDead) return;
-  std::string line = victim->Describe() + " takes " + Amount(amount) + " from " + (attackBy ? attackBy->Describe() : "?") +
-                     ", " + Amount(victim->totalHealth) + " of " + Amount(tmpHealth) + " left";
+  std::string line = victim->Describe() + " takes " + Amount(amount) + " from " +
+                     (attackBy ? attackBy->Describe() : "?") + ", " + Amount(victim->totalHealth) + " of " +
+                     Amount(tmpHealth) + " left";
   if (victim->totalHealth <= 0) {
     Debug::Log(line);
     victim->OnDead();
@@ -93,7 +94,8 @@ void HealthHandler::ReduceHealth(float reduceBy, CommonView* attackBy) {
   }
   coinCal = CoinsOfHit(lc->GetCurrentLevelNo(), lc->baseDamageChart, *attackBy);
   lc->currentLevelCoinCounter += coinCal;
-  Debug::Log(line + ", +" + std::to_string(coinCal) + " coins (" + std::to_string(lc->currentLevelCoinCounter) + " in this fight)");
+  Debug::Log(line + ", +" + std::to_string(coinCal) + " coins (" + std::to_string(lc->currentLevelCoinCounter) +
+             " in this fight)");
   if (byPlayer)
     if (ScoreHandler* sh = victim->scoreHandler.get()) sh->ShowScore(coinCal);
 }

@@ -40,7 +40,7 @@ class HealthHandler : public Behaviour {
   void KnockBack(CommonView& victim, const CommonView& attacker);
   void ShowHealth();
 
-  float tmpHealth = 0;  // the full health
+  float tmpHealth = 0;       // the full health
   TransformStamp insideAt_;  // when the unit was last seen inside the arena
   int32_t coinCal = 0;
   bool isBackMoveDone = true;

@@ -126,7 +126,7 @@ std::optional<DragRefusal> InputHandler::Refusal() const {
     const auto& a = under->currentStandingPlayer->GetThisUnitData();
     const auto& b = unit->GetThisUnitData();
     return a.unitID == b.unitID && a.unitCurrentGeneration == b.unitCurrentGeneration ? DragRefusal::Strongest
-                                                                                       : DragRefusal::NotEqual;
+                                                                                      : DragRefusal::NotEqual;
   }
   return std::nullopt;  // a cell the probe has not reached yet, one frame behind: the unit lands on its target
 }
@@ -164,7 +164,8 @@ Vector2 InputHandler::HoldPointAbove(const Camera& cam, const Vector3& ground) {
   const float bz = ground.z - c.z - depth * f.z;
   const float det = r.x * u.z - u.x * r.z;
   Vector3 finger = ground;  // a camera looking along the ground plane: no better answer than the point
-  if (std::fabs(det) > 1e-6f) finger = c + r * ((bx * u.z - u.x * bz) / det) + u * ((r.x * bz - bx * r.z) / det) + f * depth;
+  if (std::fabs(det) > 1e-6f)
+    finger = c + r * ((bx * u.z - u.x * bz) / det) + u * ((r.x * bz - bx * r.z) / det) + f * depth;
   const Vector3 s = cam.WorldToScreenPoint(finger);
   return {s.x, s.y};
 }

@@ -36,15 +36,15 @@ class InputHandler : public Behaviour {
   static constexpr float PROBE_LENGTH = 10.0f;
 
   Ref<CommonView> playerCommonView;
-  Vector3 positionInGrid{0.0f};  // where a release takes the unit: its target cell at height 0
-  bool isInGenUpdateMode = true;  // dragging allowed
+  Vector3 positionInGrid{0.0f};     // where a release takes the unit: its target cell at height 0
+  bool isInGenUpdateMode = true;    // dragging allowed
   Ref<GameObject> raycastPosition;  // origin of the downward probe for the cell under the unit
-  int layerMask = 0;               // what the probe sees; must see the cells
-  bool isUp = false;               // lifted
-  Vector3 posCalculate{0.0f};      // the last drag position
-  Ref<GridView> currentGridView;   // target cell
-  Ref<GridView> lastGridView;      // previous target, released when the target changes
-  Ref<BoxCollider> inputCollider;  // the touch collider
+  int layerMask = 0;                // what the probe sees; must see the cells
+  bool isUp = false;                // lifted
+  Vector3 posCalculate{0.0f};       // the last drag position
+  Ref<GridView> currentGridView;    // target cell
+  Ref<GridView> lastGridView;       // previous target, released when the target changes
+  Ref<BoxCollider> inputCollider;   // the touch collider
 
   // Settles the unit on the cell under it.
   void Start() override;

@@ -28,8 +28,20 @@ std::vector<int32_t> LevelController::UnitPriceDeltaChart() {
 }
 
 std::vector<int32_t> LevelController::UnitBasePriceChart() {
-  return Runs({{5, 160}, {2, 810}, {3, 2560}, {3, 6250}, {1, 40000}, {1, 65000}, {1, 85000}, {1, 100000},
-               {1, 117000}, {1, 147000}, {1, 177000}, {1, 207000}, {1, 247000}, {1, 287000}});
+  return Runs({{5, 160},
+               {2, 810},
+               {3, 2560},
+               {3, 6250},
+               {1, 40000},
+               {1, 65000},
+               {1, 85000},
+               {1, 100000},
+               {1, 117000},
+               {1, 147000},
+               {1, 177000},
+               {1, 207000},
+               {1, 247000},
+               {1, 287000}});
 }
 
 std::vector<int32_t> LevelController::BaseDamageChart() {

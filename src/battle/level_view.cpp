@@ -9,7 +9,9 @@ GridView* LevelView::GetAnEmptyGrid() const {
   return nullptr;
 }
 
-GridView* LevelView::GridAt(size_t position) const { return position < gridList.size() ? gridList[position].get() : nullptr; }
+GridView* LevelView::GridAt(size_t position) const {
+  return position < gridList.size() ? gridList[position].get() : nullptr;
+}
 
 GridView* LevelView::CellUnder(const Vector3& point) const {
   for (const Ref<GridView>& r : gridList) {

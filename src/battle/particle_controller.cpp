@@ -2,7 +2,8 @@
 
 #include "platform/render/particle_system.h"
 
-ParticleSystem* ParticleController::CopyOf(HitEffectSlot slot, bool isPlayerSide, Transform* parent, float scale) const {
+ParticleSystem* ParticleController::CopyOf(HitEffectSlot slot, bool isPlayerSide, Transform* parent,
+                                           float scale) const {
   if (!slot) return nullptr;
   const PlayerAndOpponentParticle& pair = this->*slot;
   const Template& t = isPlayerSide ? pair.playerParticle : pair.opponentParticle;

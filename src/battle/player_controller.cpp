@@ -36,7 +36,7 @@ void PlayerController::InitializeLevelPlayer() {
 }
 
 CommonView* PlayerController::SpawnUnitInPlayerGrid(GridView* grid, const std::string& unitId, int genNum,
-                                                     bool isPlayParticle) {
+                                                    bool isPlayParticle) {
   if (!grid) return nullptr;
   const MargeController* mc = Controller::Marge();
   const margeGen* kind = mc ? mc->GetThisUnit(unitId) : nullptr;

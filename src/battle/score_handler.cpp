@@ -93,7 +93,8 @@ void ScoreHandler::ShowScore(int scoreN) {
   const CommonView* unit = playerCommonView.get();
   const GameObject* at = unit ? unit->attackPoint.get() : nullptr;
   const Vector3 home = at ? at->transform().position() : transform().position();
-  const GameObject* to = scorePosList[static_cast<size_t>(Random::Range(0, static_cast<int>(scorePosList.size())))].get();
+  const GameObject* to =
+      scorePosList[static_cast<size_t>(Random::Range(0, static_cast<int>(scorePosList.size())))].get();
   const Vector3 away = to ? to->transform().position() : home;
   label->text = ScoreText(scoreN);
   Transform& lt = label->transform();

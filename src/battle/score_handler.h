@@ -27,7 +27,7 @@ class ScoreHandler : public Behaviour {
   Color opponentPlayerHealthbarColor = Color::Red();
   // The fill's colour at full, half and no health (it blends between them).
   Color fullHealthColor = Color::Green(), halfHealthColor{1.0f, 0.85f, 0.2f, 1.0f}, emptyHealthColor = Color::Red();
-  std::vector<Ref<Text>> scoreTextList;        // the pop-up labels, inactive while free
+  std::vector<Ref<Text>> scoreTextList;       // the pop-up labels, inactive while free
   std::vector<Ref<GameObject>> scorePosList;  // where pop-ups fly to
 
   // Colours the bar's frame for the side and hides the canvas.
@@ -48,10 +48,10 @@ class ScoreHandler : public Behaviour {
 
  private:
   Tween fill_;
-  float paintedFill_ = -1;  // the fill amount the bar's colour was last set for
-  bool fillMoves_ = true;   // until the first paint, and while the fill's tween runs
+  float paintedFill_ = -1;            // the fill amount the bar's colour was last set for
+  bool fillMoves_ = true;             // until the first paint, and while the fill's tween runs
   Quaternion turnedFor_{0, 0, 0, 0};  // the canvas's rotation when its yaw was last put right
-  TransformStamp turnedAt_;            // and when
+  TransformStamp turnedAt_;           // and when
   // The canvas's rotation without its yaw (its tilt to the camera): under a unit that turns about
   // the vertical only, it stays the same whichever way the unit faces.
   Quaternion tilted_{1, 0, 0, 0};

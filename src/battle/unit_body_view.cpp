@@ -68,7 +68,7 @@ UnitBodyView::Look UnitBodyView::LookOf(const Animator& a) {
   lookedAt_ = &a;
   lookedState_ = a.currentState();
   const std::string_view state = a.currentParameter();
-  look_ = state == CommonView::runHash     ? Look::Run
+  look_ = state == CommonView::runHash ? Look::Run
           : state == CommonView::fireHash || state == CommonView::fireHash2 || state == CommonView::fireHash3
               ? Look::Attack
           : state == CommonView::blockHash    ? Look::Block
@@ -102,7 +102,9 @@ UnitBodyView::Pose UnitBodyView::PoseNow(const CommonView& u, float now) {
     // Draws back, then throws itself into the blow near the attack's end, and comes back up.
     const AttackHandler* ah = u.attackHandler.get();
     const float p = Clamp01(t / std::max(ah ? ah->animationDeltaTime : 1.0f, 0.05f));
-    const float lean = p < 0.6f ? -9.0f * p / 0.6f : p < 0.85f ? -9.0f + 31.0f * (p - 0.6f) / 0.25f : 22.0f * (1 - p) / 0.15f;
+    const float lean = p < 0.6f    ? -9.0f * p / 0.6f
+                       : p < 0.85f ? -9.0f + 31.0f * (p - 0.6f) / 0.25f
+                                   : 22.0f * (1 - p) / 0.15f;
     pose.euler.x = lean;
     pose.offset.z = 0.012f * lean;
   } else if (look == Look::Block) {

@@ -18,8 +18,8 @@ class UnitBodyView : public Behaviour {
  public:
   static constexpr float FLASH_TIME = 0.15f;  // a hit's flash, fading out
   static constexpr float FLASH_STRENGTH = 0.75f;
-  static constexpr float FALL_TIME = 0.45f;   // from standing to lying
-  static constexpr float FADE_AFTER = 0.9f;   // seconds after death before the body fades
+  static constexpr float FALL_TIME = 0.45f;  // from standing to lying
+  static constexpr float FADE_AFTER = 0.9f;  // seconds after death before the body fades
   static constexpr float FADE_TIME = 0.7f;
 
   Ref<CommonView> unit;

@@ -78,10 +78,12 @@ void UnitInfo::CheckForTutorial() {
 void UnitInfo::GetUnitFree(GridView* gridV) {
   FennockStudio::FennockAds* ads = FennockStudio::FennockAds::Instance();
   if (ads && ads->IsRewardedVideoLoaded(REWARDED_PLACEMENT_INDEX)) {
-    ads->ShowRewardedVideo(REWARDED_PLACEMENT_INDEX, [id = unitID, cell = Ref<GridView>(gridV)] { GrantRewardedUnit(id, cell); });
+    ads->ShowRewardedVideo(REWARDED_PLACEMENT_INDEX,
+                           [id = unitID, cell = Ref<GridView>(gridV)] { GrantRewardedUnit(id, cell); });
     return;
   }
-  if (PopUp* popUp = PopUp::Instance.get()) popUp->OpenNotice(Messages::ad_not_available, Messages::ad_not_available_button);
+  if (PopUp* popUp = PopUp::Instance.get())
+    popUp->OpenNotice(Messages::ad_not_available, Messages::ad_not_available_button);
 }
 
 // The reward comes after the video, when the scene may have changed under it: the chosen cell may be

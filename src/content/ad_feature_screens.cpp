@@ -18,9 +18,12 @@ void AddCrossPromotionTile(Transform* screen) {
   face->color = {1, 1, 1, 0.85f};
   auto* promo = tile->AddComponent<CrossPrromotionAdHandler>();
   promo->ads = {
-      {"Stack Tower", Sprite{"promo_stack", {140, 140}, Palette::WARM}, "https://play.google.com/store/apps/details?id=com.fennockstudio.stacktower"},
-      {"Knife Rush", Sprite{"promo_knife", {140, 140}, Palette::ALERT}, "https://play.google.com/store/apps/details?id=com.fennockstudio.kniferush"},
-      {"Color Sort", Sprite{"promo_sort", {140, 140}, Palette::VIDEO}, "https://play.google.com/store/apps/details?id=com.fennockstudio.colorsort"},
+      {"Stack Tower", Sprite{"promo_stack", {140, 140}, Palette::WARM},
+       "https://play.google.com/store/apps/details?id=com.fennockstudio.stacktower"},
+      {"Knife Rush", Sprite{"promo_knife", {140, 140}, Palette::ALERT},
+       "https://play.google.com/store/apps/details?id=com.fennockstudio.kniferush"},
+      {"Color Sort", Sprite{"promo_sort", {140, 140}, Palette::VIDEO},
+       "https://play.google.com/store/apps/details?id=com.fennockstudio.colorsort"},
   };
   promo->shuffleIntervalInSec = 3;
   promo->iconHolder = MakeImage("Icon", &tile->transform(), {170, 210, 140, 140}, "");
@@ -60,11 +63,11 @@ void AddAdConsole(Transform* canvas, Transform* screen) {
   struct Op {
     const char* name;
     void (Demo::*call)();
-  } ops[] = {{"ShowBanner", &Demo::ShowBanner},   {"HideBanner", &Demo::HideBanner},
+  } ops[] = {{"ShowBanner", &Demo::ShowBanner},       {"HideBanner", &Demo::HideBanner},
              {"DestroyBanner", &Demo::DestroyBanner}, {"ShowInterstitial", &Demo::ShowInterstitial},
-             {"LoadRewarded", &Demo::LoadRewarded}, {"ShowRewarded", &Demo::ShowRewarded},
-             {"ShowAppOpen", &Demo::ShowAppOpen},   {"ShowMREC", &Demo::ShowMREC},
-             {"HideMREC", &Demo::HideMREC},         {"DestroyMREC", &Demo::DestroyMREC},
+             {"LoadRewarded", &Demo::LoadRewarded},   {"ShowRewarded", &Demo::ShowRewarded},
+             {"ShowAppOpen", &Demo::ShowAppOpen},     {"ShowMREC", &Demo::ShowMREC},
+             {"HideMREC", &Demo::HideMREC},           {"DestroyMREC", &Demo::DestroyMREC},
              {"LoadScene", &Demo::LoadScene}};
   for (size_t i = 0; i < std::size(ops); ++i) {
     const float x = i % 2 == 0 ? 60.0f : 560.0f;
@@ -85,9 +88,11 @@ void AddNoNetworkPanel() {
   MakeImage("Box", &panel->transform(), {140, 760, 800, 520}, "panel")->color = {0.12f, 0.13f, 0.18f, 0.96f};
   MakeLabel("Title", &panel->transform(), {160, 1120, 760, 120}, "No internet connection")->fontSize = 56;
   MakeLabel("Text", &panel->transform(), {160, 1020, 760, 90}, "Connect, then try again")->fontSize = 40;
-  Face(MakeButton("Retry", &panel->transform(), {180, 800, 340, 140}, "Retry", Call(check, &CheckInternetConnection::Retry)),
+  Face(MakeButton("Retry", &panel->transform(), {180, 800, 340, 140}, "Retry",
+                  Call(check, &CheckInternetConnection::Retry)),
        Palette::GO);
-  Face(MakeButton("Quit", &panel->transform(), {560, 800, 340, 140}, "Quit", Call(check, &CheckInternetConnection::QuitGame)),
+  Face(MakeButton("Quit", &panel->transform(), {560, 800, 340, 140}, "Quit",
+                  Call(check, &CheckInternetConnection::QuitGame)),
        Palette::ALERT);
   panel->SetActive(false);
   check->networkNotAvailablePanel = panel;

@@ -7,7 +7,7 @@
 
 namespace content::battle {
 namespace {
-constexpr int MIN_CELLS = 14;   // the tutorial addresses cell positions 1 and 13
+constexpr int MIN_CELLS = 14;     // the tutorial addresses cell positions 1 and 13
 constexpr size_t MIN_LEVELS = 6;  // the level index wraps to 5
 // Beyond these a number breaks the scene (a cell count that overflows, shapes Bullet cannot hold)
 // and no real level comes near them; docs/battle.md lists every range.
@@ -17,8 +17,8 @@ constexpr size_t MAX_LEVELS = 1000;
 constexpr size_t MAX_LOOK_PARTS = 16, MAX_PALETTE = 32, MAX_ARENAS = 100;
 
 const std::pair<const char*, AttackType> kWeapons[] = {
-    {"clubber", AttackType::clubber}, {"sword", AttackType::sword},     {"swordShield", AttackType::swordShield},
-    {"bow", AttackType::bow},         {"bomber", AttackType::bomber},   {"bresker", AttackType::bresker},
+    {"clubber", AttackType::clubber},   {"sword", AttackType::sword},     {"swordShield", AttackType::swordShield},
+    {"bow", AttackType::bow},           {"bomber", AttackType::bomber},   {"bresker", AttackType::bresker},
     {"spearman", AttackType::spearman}, {"balloon", AttackType::balloon}, {"stone", AttackType::stone},
     {"poison", AttackType::poison},
 };
@@ -63,8 +63,10 @@ void OptionalColor(const Json& obj, const char* key, Color& field, const std::st
 }
 
 MeshShape Shape(const std::string& name, const std::string& where) {
-  const std::pair<const char*, MeshShape> shapes[] = {{"box", MeshShape::Box},           {"sphere", MeshShape::Sphere},
-                                                      {"capsule", MeshShape::Capsule},   {"cylinder", MeshShape::Cylinder},
+  const std::pair<const char*, MeshShape> shapes[] = {{"box", MeshShape::Box},
+                                                      {"sphere", MeshShape::Sphere},
+                                                      {"capsule", MeshShape::Capsule},
+                                                      {"cylinder", MeshShape::Cylinder},
                                                       {"cone", MeshShape::Cone}};
   for (auto& [n, shape] : shapes)
     if (name == n) return shape;
@@ -87,9 +89,12 @@ std::vector<LookPart> ReadLook(const Json& u, const std::string& where) {
     if (p.contains("euler")) part.euler = Vec(p, "euler", at, -360, 360);
     std::string paint = "accent";
     JsonRead::String(p, "color", paint);
-    if (paint == "accent") part.paint = LookPart::Paint::Accent;
-    else if (paint == "side") part.paint = LookPart::Paint::Side;
-    else if (paint == "sideDark") part.paint = LookPart::Paint::SideDark;
+    if (paint == "accent")
+      part.paint = LookPart::Paint::Accent;
+    else if (paint == "side")
+      part.paint = LookPart::Paint::Side;
+    else if (paint == "sideDark")
+      part.paint = LookPart::Paint::SideDark;
     else {
       part.paint = LookPart::Paint::Palette;
       part.paletteColor = paint;
@@ -101,9 +106,15 @@ std::vector<LookPart> ReadLook(const Json& u, const std::string& where) {
 
 ArenaLook ReadArena(const Json& a, const std::string& where) {
   ArenaLook look;
-  for (auto [key, field] : {std::pair{"skyTop", &look.skyTop}, {"skyBottom", &look.skyBottom}, {"field", &look.field},
-                            {"stripe", &look.stripe}, {"edge", &look.edge}, {"soil", &look.soil},
-                            {"outside", &look.outside}, {"foliage", &look.foliage}, {"trunk", &look.trunk},
+  for (auto [key, field] : {std::pair{"skyTop", &look.skyTop},
+                            {"skyBottom", &look.skyBottom},
+                            {"field", &look.field},
+                            {"stripe", &look.stripe},
+                            {"edge", &look.edge},
+                            {"soil", &look.soil},
+                            {"outside", &look.outside},
+                            {"foliage", &look.foliage},
+                            {"trunk", &look.trunk},
                             {"rock", &look.rock}})
     OptionalColor(a, key, *field, where);
   std::string props = "trees";
@@ -149,11 +160,13 @@ void ReadUnits(const Json& doc, BattleData& d) {
     JsonRead::Float(u, "runSpeed", k.runSpeed, 0, 10000);
     if (u.contains("attackDelta")) {
       const Json& a = Array(u, "attackDelta", at, 2);
-      if (a.size() != 2 || !a[0].is_number() || !a[1].is_number()) throw JsonError(at + ": \"attackDelta\" is not two numbers");
+      if (a.size() != 2 || !a[0].is_number() || !a[1].is_number())
+        throw JsonError(at + ": \"attackDelta\" is not two numbers");
       k.minAttackDelta = a[0].get<float>();
       k.maxAttackDelta = a[1].get<float>();
       if (!(k.minAttackDelta >= 0 && k.minAttackDelta <= k.maxAttackDelta && k.maxAttackDelta <= MAX_SECONDS))
-        throw JsonError(at + ": \"attackDelta\" must be two times from 0 to " + std::to_string(static_cast<int>(MAX_SECONDS)) + " s, the first not above the second");
+        throw JsonError(at + ": \"attackDelta\" must be two times from 0 to " +
+                        std::to_string(static_cast<int>(MAX_SECONDS)) + " s, the first not above the second");
     }
     JsonRead::Float(u, "attackTime", k.attackTime, 0, MAX_SECONDS);
     JsonRead::Float(u, "attackPoint", k.attackPointHeight, -MAX_COORD, MAX_COORD);
@@ -201,7 +214,8 @@ void ReadLevels(const Json& doc, BattleData& d) {
     JsonRead::Int32(s, "gen", u.gen);
     JsonRead::String(s, "cell", u.cell);
     CheckUnit(d, u.id, u.gen, where + " starting army");
-    if (d.grid.IndexOf(u.cell) < 0) throw JsonError(where + ": the starting army uses the unknown cell \"" + u.cell + "\"");
+    if (d.grid.IndexOf(u.cell) < 0)
+      throw JsonError(where + ": the starting army uses the unknown cell \"" + u.cell + "\"");
     d.startingArmy.push_back(u);
   }
   for (const Json& l : Array(doc, "levels", where, MAX_LEVELS)) {
@@ -225,7 +239,8 @@ void ReadLevels(const Json& doc, BattleData& d) {
     const Json& arenas = Member(doc, "arenas", where);
     if (!arenas.is_object() || arenas.size() > MAX_ARENAS)
       throw JsonError(where + ": \"arenas\" is not an object of at most " + std::to_string(MAX_ARENAS) + " looks");
-    for (auto it = arenas.begin(); it != arenas.end(); ++it) d.arenas[it.key()] = ReadArena(it.value(), where + " arena " + it.key());
+    for (auto it = arenas.begin(); it != arenas.end(); ++it)
+      d.arenas[it.key()] = ReadArena(it.value(), where + " arena " + it.key());
   }
 }
 
@@ -280,15 +295,17 @@ void ReadScene(const Json& doc, BattleData& d) {
     if (look.contains("palette")) {
       const Json& palette = Member(look, "palette", where + " unitLook");
       if (!palette.is_object() || palette.size() > MAX_PALETTE)
-        throw JsonError(where + ": the palette is not an object of at most " + std::to_string(MAX_PALETTE) + " colours");
-      for (auto it = palette.begin(); it != palette.end(); ++it) d.scene.palette[it.key()] = ColorOf(palette, it.key().c_str(), where + " palette");
+        throw JsonError(where + ": the palette is not an object of at most " + std::to_string(MAX_PALETTE) +
+                        " colours");
+      for (auto it = palette.begin(); it != palette.end(); ++it)
+        d.scene.palette[it.key()] = ColorOf(palette, it.key().c_str(), where + " palette");
     }
   }
   for (const UnitKindData& k : d.units)
     for (const LookPart& part : k.look)
       if (part.paint == LookPart::Paint::Palette && !d.scene.palette.count(part.paletteColor))
-        throw JsonError("battle/units.json unit " + k.id + " look part " + part.name + ": the colour \"" + part.paletteColor +
-                        "\" is not accent, side, sideDark or in the palette of battle/scene.json");
+        throw JsonError("battle/units.json unit " + k.id + " look part " + part.name + ": the colour \"" +
+                        part.paletteColor + "\" is not accent, side, sideDark or in the palette of battle/scene.json");
   const Json& sounds = Member(doc, "sounds", where);
   if (!sounds.is_object()) throw JsonError(where + ": \"sounds\" is not an object");
   for (auto it = sounds.begin(); it != sounds.end(); ++it) {

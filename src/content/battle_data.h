@@ -47,11 +47,11 @@ struct UnitKindData {
   Color color;
   float minDistance = 2, maxDistance = 3, runSpeed = 250;
   float minAttackDelta = 0.1f, maxAttackDelta = 0.25f;  // the pause before each attack
-  float attackTime = 1;          // the attack's duration
-  float attackPointHeight = 1.2f;  // where hits land, above the unit's feet
-  float throwTime = -1;          // stone and poison throwers: when the throw leaves (-1: at attackTime)
-  ProjectileData projectile;     // thrown weapons only
-  std::vector<LookPart> look;    // what tells the kind apart besides its weapon
+  float attackTime = 1;                                 // the attack's duration
+  float attackPointHeight = 1.2f;                       // where hits land, above the unit's feet
+  float throwTime = -1;        // stone and poison throwers: when the throw leaves (-1: at attackTime)
+  ProjectileData projectile;   // thrown weapons only
+  std::vector<LookPart> look;  // what tells the kind apart besides its weapon
   std::vector<GenerationData> generations;
   bool Throws() const;
 };
@@ -92,8 +92,8 @@ struct ArenaLook {
   enum class Props { Trees, Cacti, Pines, Lanterns };
   Color skyTop{0.45f, 0.7f, 0.98f}, skyBottom{0.8f, 0.92f, 1.0f};
   Color field{0.42f, 0.72f, 0.32f}, stripe{0.5f, 0.8f, 0.38f};
-  Color edge{0.85f, 0.82f, 0.72f};  // the kerb around the field
-  Color soil{0.55f, 0.4f, 0.28f};   // the platform's sides under the field
+  Color edge{0.85f, 0.82f, 0.72f};     // the kerb around the field
+  Color soil{0.55f, 0.4f, 0.28f};      // the platform's sides under the field
   Color outside{0.36f, 0.62f, 0.28f};  // the ground between the kerb and the platform's rim
   Color foliage{0.25f, 0.6f, 0.25f}, trunk{0.45f, 0.3f, 0.18f}, rock{0.6f, 0.6f, 0.62f};
   Props props = Props::Trees;

@@ -73,7 +73,8 @@ void Prop(GameObject& parent, const ArenaLook& look, const Vector3& at, float si
   GameObject* prop = Point("Prop", parent, at);
   prop->transform().SetLocalScale(Vector3(size));
   prop->transform().SetLocalEulerAngles({0, Scatter(i, 7) * 360, 0});
-  const Material foliage = Flat("foliage", look.foliage), trunk = Flat("trunk", look.trunk), rock = Flat("rock", look.rock);
+  const Material foliage = Flat("foliage", look.foliage), trunk = Flat("trunk", look.trunk),
+                 rock = Flat("rock", look.rock);
   if (i % 4 == 3) {  // a boulder among the plants
     Part("Rock", *prop, {0, 0.35f, 0}, {1.6f, 0.9f, 1.3f}, rock, MeshShape::Sphere);
     return;
@@ -88,7 +89,8 @@ void Prop(GameObject& parent, const ArenaLook& look, const Vector3& at, float si
       Part("Trunk", *prop, {0, 0.5f, 0}, {0.4f, 1.0f, 0.4f}, trunk, MeshShape::Cylinder);
       Part("Low", *prop, {0, 1.7f, 0}, {2.2f, 1.8f, 2.2f}, foliage, MeshShape::Cone);
       Part("High", *prop, {0, 2.9f, 0}, {1.6f, 1.6f, 1.6f}, foliage, MeshShape::Cone);
-      Part("Snow", *prop, {0, 3.55f, 0}, {0.55f, 0.45f, 0.55f}, Flat("snow", Color(0.97f, 0.98f, 1.0f)), MeshShape::Cone);
+      Part("Snow", *prop, {0, 3.55f, 0}, {0.55f, 0.45f, 0.55f}, Flat("snow", Color(0.97f, 0.98f, 1.0f)),
+           MeshShape::Cone);
       break;
     case ArenaLook::Props::Cacti:
       Part("Stem", *prop, {0, 1.3f, 0}, {0.6f, 2.6f, 0.6f}, foliage, MeshShape::Capsule);
@@ -97,7 +99,8 @@ void Prop(GameObject& parent, const ArenaLook& look, const Vector3& at, float si
       break;
     case ArenaLook::Props::Lanterns:
       Part("Post", *prop, {0, 1.2f, 0}, {0.18f, 2.4f, 0.18f}, trunk, MeshShape::Cylinder);
-      Part("Light", *prop, {0, 2.55f, 0}, {0.55f, 0.6f, 0.55f}, Flat("lantern", Color(1.0f, 0.82f, 0.4f)), MeshShape::Sphere);
+      Part("Light", *prop, {0, 2.55f, 0}, {0.55f, 0.6f, 0.55f}, Flat("lantern", Color(1.0f, 0.82f, 0.4f)),
+           MeshShape::Sphere);
       Part("Bush", *prop, {0.5f, 0.35f, 0.3f}, {1.2f, 0.8f, 1.1f}, foliage, MeshShape::Sphere);
       break;
   }
@@ -125,13 +128,15 @@ void BuildArena(GameObject& root, const BattleData& d, const ArenaLook& look) {
   const int bands = static_cast<int>(std::ceil(l / band));
   for (int i = 0; i < bands; ++i) {
     const float z0 = minZ + band * static_cast<float>(i), z1 = std::min(maxZ, z0 + band);
-    Part("Band", *arena, {midX, -0.05f, (z0 + z1) * 0.5f}, {w, 0.1f, z1 - z0}, Flat("field", i % 2 ? look.stripe : look.field));
+    Part("Band", *arena, {midX, -0.05f, (z0 + z1) * 0.5f}, {w, 0.1f, z1 - z0},
+         Flat("field", i % 2 ? look.stripe : look.field));
   }
   // Tufts and pebbles that break up the bands.
   const Color tuft = Color::Lerp(look.field, look.outside, 0.6f);
   for (uint32_t i = 0; i < 48; ++i) {
     const Vector3 at(minX + 0.5f + Scatter(i, 1) * (w - 1), 0.0f, minZ + 0.5f + Scatter(i, 2) * (l - 1));
-    Part("Tuft", *arena, at, {0.35f + 0.3f * Scatter(i, 3), 0.08f, 0.3f + 0.3f * Scatter(i, 4)}, Flat("tuft", tuft), MeshShape::Cylinder);
+    Part("Tuft", *arena, at, {0.35f + 0.3f * Scatter(i, 3), 0.08f, 0.3f + 0.3f * Scatter(i, 4)}, Flat("tuft", tuft),
+         MeshShape::Cylinder);
   }
   // The kerb round the field.
   const float kerb = 0.6f;

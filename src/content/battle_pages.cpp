@@ -134,7 +134,8 @@ void BuildMenu(GameObject& root, const BattleData& d) {
   GameObject* indicators = MakeWidget("LevelIndicators", page, {45, 1680, 990, 70});
   for (int k = 0; k <= UIMenu::LEVELS_PER_BLOCK; ++k)
     menu->levelIndicatorList.emplace_back(MakeImage("Indicator (" + std::to_string(k) + ")", &indicators->transform(),
-                                                    {45.0f + 90.0f * static_cast<float>(k), 1680, 70, 70}, "level_dot"));
+                                                    {45.0f + 90.0f * static_cast<float>(k), 1680, 70, 70},
+                                                    "level_dot"));
   menu->currentArenaImage = MakeImage("CurrentArena", page, {20, 1530, 140, 140}, "arena");
   menu->nextArenaImage = MakeImage("NextArena", page, {920, 1530, 140, 140}, "arena");
 
@@ -153,13 +154,15 @@ void BuildMenu(GameObject& root, const BattleData& d) {
     menu->allUnityInfoList.emplace_back(BuildCard(d.units[i], static_cast<int>(i), &row->transform(), buttons));
 
   // Beside the cards, not in their panel: the tutorial hides the panel while play stays.
-  menu->playButton = Face(MakeButton("Play", page, kPlay, "Play", Call(buttons, &UIButton::Play)), Palette::GO)->gameObject();
+  menu->playButton =
+      Face(MakeButton("Play", page, kPlay, "Play", Call(buttons, &UIButton::Play)), Palette::GO)->gameObject();
   menu->bubblePopObj = MakeImage("BubblePop", page, {440, 1000, 200, 200}, "bubble_pop")->gameObject();
   BuildGuide(*menu, page);
 
   // The settings drop-down opens under its button, over everything else of the page.
   GameObject* more = MakePanel("SettingsMore", page, {190, 1450, 340, 320}, "settings_panel", kBoxBlue)->gameObject();
-  Button* sound = MakeButton("Sound", &more->transform(), {210, 1620, 300, 130}, "", Call(buttons, &UIButton::ToggleSound));
+  Button* sound =
+      MakeButton("Sound", &more->transform(), {210, 1620, 300, 130}, "", Call(buttons, &UIButton::ToggleSound));
   auto* switchView = more->AddComponent<UISound>();
   switchView->soundOnSprite = Sprite{"icon_sound_on", {64, 64}};
   switchView->soundOffSprite = Sprite{"icon_sound_off", {64, 64}};
@@ -169,7 +172,8 @@ void BuildMenu(GameObject& root, const BattleData& d) {
   caption->SetSizeDelta({220, 130});
   caption->SetAnchoredPosition(caption->anchoredPosition() + Vector2(40, 0));
   switchView->soundText->fontSize = 38;
-  MakeButton("Close", &more->transform(), {210, 1470, 300, 130}, "Close", Call(buttons, &UIButton::CloseSettingsButton));
+  MakeButton("Close", &more->transform(), {210, 1470, 300, 130}, "Close",
+             Call(buttons, &UIButton::CloseSettingsButton));
   more->SetActive(false);
   menu->settingsMoreButton = more;
 }
@@ -198,7 +202,9 @@ void BuildSpinner(Transform* page, UIGameOver& over, const SpinnerData& data) {
   MakeImage("Dial", &box->transform(), {340, 960, 400, 200},
             "dial_" + std::to_string(sectors) + "_" + std::to_string(static_cast<int>(std::lround(data.sweepDegrees))));
   for (int i = 0; i < sectors; ++i) {
-    const float a = (-data.sweepDegrees + (static_cast<float>(i) + 0.5f) * 2.0f * data.sweepDegrees / static_cast<float>(sectors)) * Mathf::Deg2Rad;
+    const float a =
+        (-data.sweepDegrees + (static_cast<float>(i) + 0.5f) * 2.0f * data.sweepDegrees / static_cast<float>(sectors)) *
+        Mathf::Deg2Rad;
     const Vector2 at = Vector2(540, 960) + 150.0f * Vector2(std::sin(a), std::cos(a));
     Text* x = MakeLabel("Sector (" + std::to_string(i) + ")", &box->transform(), {at.x - 40, at.y - 22, 80, 44},
                         "x" + std::to_string(data.multipliers[static_cast<size_t>(i)]));
@@ -227,7 +233,8 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
   GameObject* gift = MakePanel("FreeGift", page, {40, 560, 320, 200}, "offer_free_gift", kGold)->gameObject();
   gift->AddComponent<UIFreeGift>();
   MakeLabel("Text", &gift->transform(), {60, 680, 280, 60}, "FREE GIFT");
-  Face(MakeButton("Claim", &gift->transform(), {70, 580, 260, 90}, "Claim", Call(buttons, &UIButton::FreeGift)), Palette::WARM);
+  Face(MakeButton("Claim", &gift->transform(), {70, 580, 260, 90}, "Claim", Call(buttons, &UIButton::FreeGift)),
+       Palette::WARM);
   over.freeGift = gift;
 
   GameObject* video = MakePanel("WatchAd", page, {380, 560, 320, 200}, "offer_video", kBoxBlue)->gameObject();
@@ -237,9 +244,11 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
   offer->fillImage->color = kGold;
   offer->fillImage->type = ImageType::Filled;
   offer->skipButton =
-      Face(MakeButton("Skip", &video->transform(), {630, 690, 60, 60}, "X", Call(offer, &UIVideoOffer::Close)), Palette::QUIET)
+      Face(MakeButton("Skip", &video->transform(), {630, 690, 60, 60}, "X", Call(offer, &UIVideoOffer::Close)),
+           Palette::QUIET)
           ->gameObject();
-  Face(MakeButton("Watch", &video->transform(), {410, 580, 260, 90}, "+50", Call(buttons, &UIButton::WatchAd)), Palette::VIDEO);
+  Face(MakeButton("Watch", &video->transform(), {410, 580, 260, 90}, "+50", Call(buttons, &UIButton::WatchAd)),
+       Palette::VIDEO);
   offer->onClosed.AddListener(SetShown(video, false));
   over.watchAd = video;
 
@@ -248,7 +257,8 @@ void BuildOffers(Transform* page, UIGameOver& over, UIButton* buttons) {
   like->SetActive(false);
   over.fbLike = like;
   GameObject* unlock = MakePanel("UnlockItem", page, {380, 400, 320, 120}, "offer_unlock", kBoxBlue)->gameObject();
-  MakeButton("Unlock", &unlock->transform(), {410, 410, 260, 100}, "Unlock", Call(buttons, &UIButton::UnlockItem, false));
+  MakeButton("Unlock", &unlock->transform(), {410, 410, 260, 100}, "Unlock",
+             Call(buttons, &UIButton::UnlockItem, false));
   unlock->SetActive(false);
   over.unlockItem = unlock;
 }
@@ -270,8 +280,10 @@ GameObject* BuildGiftPanel(Transform* page, UIButton* buttons) {
   gift->particle = GameObject::Create("Particle", &panel->transform())->AddComponent<ParticleSystem>();
   MakeButton("Open", &car->transform(), {390, 700, 300, 120}, "Open", Call(gift, &UICharacterGift::OpenGiftBox));
   gift->UIUseCoinButton =
-      MakeButton("UseCoin", &panel->transform(), {640, 300, 300, 120}, "Coins", Call(buttons, &UIButton::PurchasePopUp))->gameObject();
-  Button* back = MakeButton("Back", &panel->transform(), {140, 300, 300, 120}, "Back", Call(gift, &UICharacterGift::Back));
+      MakeButton("UseCoin", &panel->transform(), {640, 300, 300, 120}, "Coins", Call(buttons, &UIButton::PurchasePopUp))
+          ->gameObject();
+  Button* back =
+      MakeButton("Back", &panel->transform(), {140, 300, 300, 120}, "Back", Call(gift, &UICharacterGift::Back));
   back->onClick.AddListener(SetShown(panel, false));
   gift->UIBackButton = back->gameObject();
   panel->SetActive(false);
@@ -288,7 +300,8 @@ void BuildGameOver(GameObject& root, const BattleData& d) {
   over->level = MakeLabel("Level", page, {340, 1650, 400, 100}, "");
   over->levelComplete = MakePanel("LevelComplete", page, {190, 1480, 700, 140}, "banner_complete", kGold)->gameObject();
   MakeLabel("Text", &over->levelComplete->transform(), {210, 1490, 660, 120}, "LEVEL COMPLETE!");
-  over->levelFailed = MakePanel("LevelFailed", page, {190, 1480, 700, 140}, "banner_failed", Color(0.6f, 0.2f, 0.2f, 1))->gameObject();
+  over->levelFailed =
+      MakePanel("LevelFailed", page, {190, 1480, 700, 140}, "banner_failed", Color(0.6f, 0.2f, 0.2f, 1))->gameObject();
   MakeLabel("Text", &over->levelFailed->transform(), {210, 1490, 660, 120}, "LEVEL FAILED");
   over->failedTip = MakeLabel("Tip", &over->levelFailed->transform(), {90, 1195, 900, 90}, "");
   over->failedTip->fontSize = 42;
@@ -300,26 +313,30 @@ void BuildGameOver(GameObject& root, const BattleData& d) {
   MakeImage("CoinIcon", &over->coinPanel->transform(), {310, 1330, 80, 80}, "icon_coin");
   over->score = MakeLabel("Score", &over->coinPanel->transform(), {400, 1310, 370, 120}, "");
   balance->source = over->coinPanel->GetComponent<RectTransform>();  // the level's coins fly up from it
-  over->levelCompleteBonus = MakePanel("LevelCompleteBonus", page, {290, 1200, 500, 90}, "bonus_banner", kGold)->gameObject();
+  over->levelCompleteBonus =
+      MakePanel("LevelCompleteBonus", page, {290, 1200, 500, 90}, "bonus_banner", kGold)->gameObject();
   MakeLabel("Text", &over->levelCompleteBonus->transform(), {300, 1205, 480, 80}, "LEVEL BONUS x10");
 
   BuildSpinner(page, *over, d.scene.spinner);
   BuildOffers(page, *over, buttons);
   GameObject* giftPanel = BuildGiftPanel(page, buttons);
-  Button* gift = MakeButton("Gift", page, {720, 560, 320, 200}, "Gift Box", Call(buttons, &UIButton::OpenCharacterGiftPanel));
+  Button* gift =
+      MakeButton("Gift", page, {720, 560, 320, 200}, "Gift Box", Call(buttons, &UIButton::OpenCharacterGiftPanel));
   gift->onClick.AddListener([panel = Ref<GameObject>(giftPanel)] {
     if (panel) panel->SetActive(true);
   });
   giftPanel->transform().SetAsLastSibling();  // drawn and hit over the rest of the page
   Face(MakeButton("Get500", page, {720, 400, 320, 120}, "+500", Call(over, &UIGameOver::GiveCoin)), Palette::VIDEO);
 
-  over->retryButton = MakeButton("Retry", page, {40, 240, 300, 130}, "Retry", Call(buttons, &UIButton::Replay))->gameObject();
+  over->retryButton =
+      MakeButton("Retry", page, {40, 240, 300, 130}, "Retry", Call(buttons, &UIButton::Replay))->gameObject();
   over->nextButton =
-      Face(MakeButton("Next", page, {390, 240, 300, 130}, "Next", Call(buttons, &UIButton::NextLevel)), Palette::GO)->gameObject();
+      Face(MakeButton("Next", page, {390, 240, 300, 130}, "Next", Call(buttons, &UIButton::NextLevel)), Palette::GO)
+          ->gameObject();
   Face(MakeButton("Home", page, {740, 240, 300, 130}, "Home", Call(buttons, &UIButton::Home)), Palette::ALERT);
   // What the page shows in its own time starts hidden, so that nothing flashes up for a frame.
-  for (const Ref<GameObject>& g : {over->spinner, over->levelCompleteBonus, over->coinPanel, over->glowImage, over->nextButton,
-                                   over->levelComplete, over->levelFailed})
+  for (const Ref<GameObject>& g : {over->spinner, over->levelCompleteBonus, over->coinPanel, over->glowImage,
+                                   over->nextButton, over->levelComplete, over->levelFailed})
     g->SetActive(false);
 }
 
@@ -333,8 +350,10 @@ void BuildItem(Transform* content, const std::string& id, const std::string& key
   static const Color kItemColours[] = {Color(0.25f, 0.55f, 0.95f), Color(0.9f, 0.35f, 0.3f), Color(0.35f, 0.75f, 0.35f),
                                        Color(0.85f, 0.6f, 0.2f), Color(0.6f, 0.4f, 0.85f)};
   const bool stick = id.rfind("stick", 0) == 0;
-  const size_t index = static_cast<size_t>(std::max(0, std::atoi(id.c_str() + (stick ? 5 : 4)))) % std::size(kItemColours);
-  MakeImage("Picture", &item->transform(), {x + 30, y + 30, 140, 140}, (stick ? "stick_" : "portrait_") + id)->color = kItemColours[index];
+  const size_t index =
+      static_cast<size_t>(std::max(0, std::atoi(id.c_str() + (stick ? 5 : 4)))) % std::size(kItemColours);
+  MakeImage("Picture", &item->transform(), {x + 30, y + 30, 140, 140}, (stick ? "stick_" : "portrait_") + id)->color =
+      kItemColours[index];
   info->locker = MakeImage("Lock", &item->transform(), {x + 60, y + 60, 80, 80}, "icon_lock")->gameObject();
   MakeLabel("Price", &item->transform(), {x, y - 50, 200, 40}, price > 0 ? std::to_string(price) : "FREE");
   item->AddComponent<Button>()->onClick.AddListener(Call(info, &ItemInfo::Select));
@@ -377,9 +396,11 @@ void BuildPurchase(GameObject& root) {
   MakeLabel("Title", page, {240, 1650, 600, 100}, "STORE");
   purchase->playerGroup = BuildCarousel(page, "Characters", {40, 1100, 1000, 480}, "selected_character",
                                         {{"char0", 0}, {"char1", 500}, {"char2", 1000}});
-  purchase->stickGroup = BuildCarousel(page, "Sticks", {40, 520, 1000, 480}, "selected_stick", {{"stick0", 0}, {"stick1", 500}});
+  purchase->stickGroup =
+      BuildCarousel(page, "Sticks", {40, 520, 1000, 480}, "selected_stick", {{"stick0", 0}, {"stick1", 500}});
   Face(MakeButton("Back", page, {40, 240, 300, 130}, "Back", Call(buttons, &UIButton::Back)), Palette::QUIET);
-  Face(MakeButton("GetCoins", page, {740, 240, 300, 130}, "Coins", Call(buttons, &UIButton::PurchasePopUp)), Palette::WARM);
+  Face(MakeButton("GetCoins", page, {740, 240, 300, 130}, "Coins", Call(buttons, &UIButton::PurchasePopUp)),
+       Palette::WARM);
 }
 }  // namespace
 

@@ -11,7 +11,8 @@ namespace content::battle {
 
 // The colour a unit's part is painted: the kind's accent, its side's body colour or a darker shade
 // of it, or a colour of the scene's palette by name (white when there is none of that name).
-Color Paint(const SceneData& scene, const Color& accent, bool isPlayer, LookPart::Paint paint, const std::string& named);
+Color Paint(const SceneData& scene, const Color& accent, bool isPlayer, LookPart::Paint paint,
+            const std::string& named);
 // An empty child of root at a local position.
 GameObject* Point(const char* name, GameObject& root, const Vector3& local);
 // A visible part: a child of the given shape (a box unless said), size and material.

@@ -44,14 +44,16 @@ UnitCard MakeUnitCard(const std::string& name, Transform* parent, const Rect& r,
   face->color = Color::Lerp(Color::White(), kind.color, 0.18f);
   GameObject* card = face->gameObject();
   const float side = std::min(r.w - 60.0f, 150.0f + 15.0f * static_cast<float>(g));
-  MakeImage("Portrait", &card->transform(), {r.x + (r.w - side) * 0.5f, r.y + 80, side, side}, "portrait_" + kind.id)->color = kind.color;
+  MakeImage("Portrait", &card->transform(), {r.x + (r.w - side) * 0.5f, r.y + 80, side, side}, "portrait_" + kind.id)
+      ->color = kind.color;
   Text* label = MakeLabel("Name", &card->transform(), {r.x + 10, r.y + 8, r.w - 20, 60}, CardName(kind, g));
   label->color = Palette::INK;
   return {card, label};
 }
 
 void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const BattleData& d) {
-  GameObject* panel = MakePanel("CardCollection", canvas, kFull, "cards_backdrop", Color(0.1f, 0.1f, 0.18f, 0.95f))->gameObject();
+  GameObject* panel =
+      MakePanel("CardCollection", canvas, kFull, "cards_backdrop", Color(0.1f, 0.1f, 0.18f, 0.95f))->gameObject();
   ui.cardCollectionPannel = panel;
   Button* archerTab = MakeButton("ArcherTab", &panel->transform(), {140, 1650, 380, 120}, "ARCHERS",
                                  Call(buttons, &UIButton::OpenCardBox, true));
@@ -73,7 +75,8 @@ void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const Bat
       GameObject* slot = MakeWidget("Slot (" + std::to_string(g) + ")", &page->transform(), r);
       Image* lockedCard = MakeImage("Locked", &slot->transform(), r, "card_locked");
       lockedCard->color = Color(0.55f, 0.57f, 0.65f, 1);
-      MakeImage("Lock", &lockedCard->transform(), {r.x + r.w * 0.5f - 50, r.y + r.h * 0.5f - 50, 100, 100}, "icon_lock");
+      MakeImage("Lock", &lockedCard->transform(), {r.x + r.w * 0.5f - 50, r.y + r.h * 0.5f - 50, 100, 100},
+                "icon_lock");
       GameObject* locked = lockedCard->gameObject();
       GameObject* open = MakeUnitCard("Unlocked", &slot->transform(), r, *k, g).card;
       list->push_back({locked, open});
@@ -85,7 +88,8 @@ void BuildCardCollection(Transform* canvas, UI& ui, UIButton* buttons, const Bat
 
 void BuildMergePanel(Transform* canvas, UI& ui, UIButton* buttons, const BattleData& d) {
   // A blue veil over the grid rather than a dark one: the reveal never blacks the screen out.
-  GameObject* panel = MakePanel("MergePanel", canvas, kFull, "merge_backdrop", Color(0.1f, 0.13f, 0.32f, 0.62f))->gameObject();
+  GameObject* panel =
+      MakePanel("MergePanel", canvas, kFull, "merge_backdrop", Color(0.1f, 0.13f, 0.32f, 0.62f))->gameObject();
   ui.mergePannel = panel;
   GameObject* effects = MakeWidget("Effects", &panel->transform(), kFull);
   ui.mergeEffectGroup = effects->AddComponent<CanvasGroup>();
@@ -118,7 +122,8 @@ void BuildMergePanel(Transform* canvas, UI& ui, UIButton* buttons, const BattleD
   ui.newCardUnlockImage = banner->gameObject();
   ui.newCardUnlockImage->SetActive(false);
   ui.GotItButton = MakeButton("GotIt", &panel->transform(), {390, 400, 300, 130}, "Got it",
-                              Call(buttons, &UIButton::MergePannelGetItButton))->gameObject();
+                              Call(buttons, &UIButton::MergePannelGetItButton))
+                       ->gameObject();
   ui.GotItButton->SetActive(false);
   panel->SetActive(false);
 }
@@ -131,13 +136,16 @@ void BuildPopUp() {
   GameObject* box = MakePanel("Box", &canvas->transform(), {140, 760, 800, 400}, "popup_box", kBox)->gameObject();
   popUp->popUpBox = box;
   popUp->details = MakeLabel("Details", &box->transform(), {160, 960, 760, 180}, "");
-  Button* submit = Face(MakeButton("Submit", &box->transform(), {580, 790, 300, 120}, "", Call(popUp, &PopUp::Submit)), Palette::GO);
-  Button* cancel = Face(MakeButton("Cancel", &box->transform(), {200, 790, 300, 120}, "", Call(popUp, &PopUp::Cancel)), Palette::QUIET);
+  Button* submit =
+      Face(MakeButton("Submit", &box->transform(), {580, 790, 300, 120}, "", Call(popUp, &PopUp::Submit)), Palette::GO);
+  Button* cancel = Face(MakeButton("Cancel", &box->transform(), {200, 790, 300, 120}, "", Call(popUp, &PopUp::Cancel)),
+                        Palette::QUIET);
   popUp->submit = submit->gameObject();
   popUp->cancel = cancel->gameObject();
   popUp->submitTextValue = LabelOf(submit);
   popUp->cancelTextValue = LabelOf(cancel);
-  GameObject* revive = MakePanel("ReviveBox", &canvas->transform(), {140, 760, 800, 400}, "revive_box", kBox)->gameObject();
+  GameObject* revive =
+      MakePanel("ReviveBox", &canvas->transform(), {140, 760, 800, 400}, "revive_box", kBox)->gameObject();
   popUp->reviveSliceImage = MakeImage("Slice", &revive->transform(), {440, 1000, 200, 120}, "revive_slice");
   MakeButton("Revive", &revive->transform(), {580, 790, 300, 120}, "Revive", Call(popUp, &PopUp::Submit));
   MakeButton("NoThanks", &revive->transform(), {200, 790, 300, 120}, "No", Call(popUp, &PopUp::Cancel));
@@ -152,14 +160,16 @@ void BuildIncentivePopUp() {
   auto* buttons = holder->AddComponent<UIButton>();
   notice->canvas = canvas;
   notice->panel = MakePanel("Panel", &canvas->transform(), kFull, "popup_dim", Color(0, 0, 0, 0));
-  GameObject* box = MakePanel("RewardBox", &canvas->transform(), {190, 760, 700, 400}, "reward_box", Palette::WARM)->gameObject();
+  GameObject* box =
+      MakePanel("RewardBox", &canvas->transform(), {190, 760, 700, 400}, "reward_box", Palette::WARM)->gameObject();
   notice->popUpBox = box;
   notice->details = MakeLabel("Details", &box->transform(), {210, 960, 660, 160}, "");
   notice->characterHolder = MakeWidget("CharacterHolder", &box->transform(), {390, 940, 300, 200});
   notice->characterHolder->SetActive(false);
   notice->characterImage = MakeImage("CharacterImage", &box->transform(), {440, 960, 200, 160}, "character");
-  Button* ok = Face(MakeButton("Button", &box->transform(), {390, 790, 300, 120}, "OK", Call(notice, &IncentivePopUp::ButtonAction)),
-                    Palette::GO);
+  Button* ok = Face(
+      MakeButton("Button", &box->transform(), {390, 790, 300, 120}, "OK", Call(notice, &IncentivePopUp::ButtonAction)),
+      Palette::GO);
   notice->buttonTextValue = LabelOf(ok);
   MakeButton("Close", &box->transform(), {800, 1070, 80, 80}, "X", Call(notice, &IncentivePopUp::Cancel, false));
 
@@ -211,7 +221,8 @@ GameObject* BuildBattleScreens(std::shared_ptr<const BattleData> data) {
 
   BuildCardCollection(&canvas->transform(), *ui, buttons, *data);
   BuildMergePanel(&canvas->transform(), *ui, buttons, *data);
-  Image* loading = MakePanel("LoadingPanel", &canvas->transform(), kFull, "page_loading_panel", Color(0.1f, 0.15f, 0.3f, 1));
+  Image* loading =
+      MakePanel("LoadingPanel", &canvas->transform(), kFull, "page_loading_panel", Color(0.1f, 0.15f, 0.3f, 1));
   loading->gameObject()->SetActive(false);
   ui->iLoadingPanel = loading;
 

@@ -29,7 +29,8 @@ namespace {
 Color SideBody(const SceneData& scene, bool isPlayer) { return isPlayer ? scene.playerBody : scene.opponentBody; }
 }  // namespace
 
-Color Paint(const SceneData& scene, const Color& accent, bool isPlayer, LookPart::Paint paint, const std::string& named) {
+Color Paint(const SceneData& scene, const Color& accent, bool isPlayer, LookPart::Paint paint,
+            const std::string& named) {
   switch (paint) {
     case LookPart::Paint::Accent: return accent;
     case LookPart::Paint::Side: return SideBody(scene, isPlayer);
@@ -59,10 +60,10 @@ Renderer* Part(const char* name, GameObject& parent, const Vector3& local, const
 }
 
 namespace {
-constexpr float FIGURE_SCALE = 1.1f;       // the figure's parts are laid out for a height of about 2.7
+constexpr float FIGURE_SCALE = 1.1f;        // the figure's parts are laid out for a height of about 2.7
 constexpr float HEALTH_BAR_HEIGHT = 3.35f;  // over the tallest hat
-constexpr float CANVAS_SCALE = 0.01f;      // world units per canvas pixel
-constexpr float BAR_W = 190, BAR_H = 34;   // the health bar's frame, in canvas pixels
+constexpr float CANVAS_SCALE = 0.01f;       // world units per canvas pixel
+constexpr float BAR_W = 190, BAR_H = 34;    // the health bar's frame, in canvas pixels
 constexpr Color BAR_BACK{0.08f, 0.08f, 0.1f, 0.9f};
 constexpr Color SCORE_COLOR{1.0f, 0.85f, 0.2f};
 // The damage numbers: light on the opponents, reddish on the player's own units.

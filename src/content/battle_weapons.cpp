@@ -75,7 +75,7 @@ Template BlastTemplate() {
 // What a thrown weapon launches: a trigger that takes part only in flight, on a kinematic body.
 template <class P>
 Template ProjectileTemplate(const char* name, const Vector3& size, const ProjectileData& flight, bool trail,
-                           MeshShape shape, const Material& look) {
+                            MeshShape shape, const Material& look) {
   return Template(name, [size, flight, trail, shape, look](GameObject& root) {
     root.SetLayer(LAYERS::PROJECTILE_LAYER);
     auto* rb = root.AddComponent<Rigidbody>();
@@ -148,7 +148,8 @@ void FillHitEffects(ParticleController& table, const SceneData& scene) {
       {"ClubHit", &ParticleController::clubberParticle, Color(1.0f, 0.8f, 0.45f), 18, 0.55f, 3.4f, 0.5f},
       {"SwordHit", &ParticleController::normalSwordParticle, Color(1.0f, 1.0f, 0.9f), 20, 0.46f, 4.8f, 0.45f},
       {"ShieldSwordHit", &ParticleController::swordWithShieldParticle, Color(1.0f, 1.0f, 0.9f), 20, 0.46f, 4.8f, 0.45f},
-      {"ShieldBlock", &ParticleController::swordWithShieldDefenceParticle, Color(0.7f, 0.9f, 1.0f), 18, 0.52f, 3.0f, 0.5f},
+      {"ShieldBlock", &ParticleController::swordWithShieldDefenceParticle, Color(0.7f, 0.9f, 1.0f), 18, 0.52f, 3.0f,
+       0.5f},
       {"AxeHit", &ParticleController::berskerParticle, Color(1.0f, 0.6f, 0.25f), 22, 0.55f, 4.6f, 0.5f},
       {"BombHit", &ParticleController::bombManParticle, Color(1.0f, 0.6f, 0.15f), 24, 0.72f, 5.8f, 0.7f},
   };
@@ -164,7 +165,8 @@ void FillHitEffects(ParticleController& table, const SceneData& scene) {
     });
   };
   for (const Look& look : looks)
-    table.*look.slot = {effect(look, "_player", scene.playerBarColor), effect(look, "_opponent", scene.opponentBarColor)};
+    table.*
+        look.slot = {effect(look, "_player", scene.playerBarColor), effect(look, "_opponent", scene.opponentBarColor)};
 }
 
 float AddWeapon(GameObject& root, const UnitKindData& kind, const GenerationData& gen) {
@@ -207,16 +209,16 @@ float AddWeapon(GameObject& root, const UnitKindData& kind, const GenerationData
       w->blastTemplate = BlastTemplate();
       return -1;
     }
-    case AttackType::bow:
-      Archer<BowHandler, ArrowView>(root, kind, damage, "Arrow");
-      return -1;
+    case AttackType::bow: Archer<BowHandler, ArrowView>(root, kind, damage, "Arrow"); return -1;
     case AttackType::balloon:
       Archer<BalloonArcharHandler, BalloonArrowView>(root, kind, damage, "BalloonArrow");
       return -1;
     case AttackType::spearman: {
       const Vector3 size{0.09f, 0.09f, 1.9f};
       Piece spear = MakePiece("Spear", root, {0.58f, 1.45f, 0.2f}, size);
-      Part("Tip", *spear.go, {0, 0, 1.0f}, {0.2f, 0.3f, 0.2f}, kSteel, MeshShape::Cone)->transform().SetLocalEulerAngles({90, 0, 0});
+      Part("Tip", *spear.go, {0, 0, 1.0f}, {0.2f, 0.3f, 0.2f}, kSteel, MeshShape::Cone)
+          ->transform()
+          .SetLocalEulerAngles({90, 0, 0});
       auto* w = Thrown<SpearManHandler, SpearView>(root, kind, damage, "Spear", size, spear.go, true);
       w->bowRb = spear.rb;
       w->bowCollider = spear.col;
@@ -225,13 +227,15 @@ float AddWeapon(GameObject& root, const UnitKindData& kind, const GenerationData
     }
     case AttackType::stone: {
       const Vector3 size(0.55f);
-      Renderer* held = Part("Stone", root, {0.58f, 1.65f, 0.2f}, size, Material{"stone", Color(0.55f, 0.5f, 0.46f)}, MeshShape::Sphere);
+      Renderer* held = Part("Stone", root, {0.58f, 1.65f, 0.2f}, size, Material{"stone", Color(0.55f, 0.5f, 0.46f)},
+                            MeshShape::Sphere);
       Thrown<StoneThrowerHandler, StoneView>(root, kind, damage, "Stone", size, held->gameObject(), false);
       return -1;
     }
     case AttackType::poison: {
       const Vector3 size(0.42f);
-      Renderer* held = Part("Flask", root, {0.58f, 1.55f, 0.2f}, size, Material{"poison", Color(0.45f, 0.95f, 0.3f)}, MeshShape::Sphere);
+      Renderer* held = Part("Flask", root, {0.58f, 1.55f, 0.2f}, size, Material{"poison", Color(0.45f, 0.95f, 0.3f)},
+                            MeshShape::Sphere);
       Part("Neck", *held->gameObject(), {0, 0.26f, 0}, {0.14f, 0.16f, 0.14f}, kString, MeshShape::Cylinder);
       Thrown<PoisonThrowerHandler, PoisonView>(root, kind, damage, "Poison", size, held->gameObject(), false);
       return -1;

@@ -39,7 +39,7 @@ Color ParseColor(const std::string& hex) {
 constexpr float MAX_COORD = 50, MAX_SECONDS = 600;
 constexpr float MIN_RADIUS = 0.05f, MAX_RADIUS = 10;
 constexpr int MAX_CORNERS = 64, MAX_FRUIT_KINDS = 64, MAX_SKINS = 64;
-constexpr int MAX_PRICE = 100000000;  // coins; far beyond any real price, far from the int32 limit
+constexpr int MAX_PRICE = 100000000;   // coins; far beyond any real price, far from the int32 limit
 constexpr size_t MAX_PRICE_TEXT = 12;  // what fits the price tag of a shop's button
 
 void Validate(const FruitBoardData& d) {
@@ -96,11 +96,11 @@ FruitSkinData DefaultFruitSkin() {
     float radius;
     Color color;
   } kinds[] = {
-      {"Cherry", 0.16f, {0.84f, 0.15f, 0.24f}},    {"Strawberry", 0.20f, {0.96f, 0.38f, 0.21f}},
-      {"Grape", 0.25f, {0.48f, 0.18f, 0.56f}},     {"Tangerine", 0.29f, {0.98f, 0.63f, 0.25f}},
-      {"Orange", 0.34f, {0.97f, 0.50f, 0.0f}},     {"Apple", 0.40f, {0.76f, 0.07f, 0.12f}},
-      {"Pear", 0.47f, {0.77f, 0.85f, 0.43f}},      {"Peach", 0.55f, {1.0f, 0.71f, 0.64f}},
-      {"Pineapple", 0.64f, {0.96f, 0.83f, 0.37f}}, {"Melon", 0.74f, {0.56f, 0.75f, 0.43f}},
+      {"Cherry", 0.16f, {0.84f, 0.15f, 0.24f}},     {"Strawberry", 0.20f, {0.96f, 0.38f, 0.21f}},
+      {"Grape", 0.25f, {0.48f, 0.18f, 0.56f}},      {"Tangerine", 0.29f, {0.98f, 0.63f, 0.25f}},
+      {"Orange", 0.34f, {0.97f, 0.50f, 0.0f}},      {"Apple", 0.40f, {0.76f, 0.07f, 0.12f}},
+      {"Pear", 0.47f, {0.77f, 0.85f, 0.43f}},       {"Peach", 0.55f, {1.0f, 0.71f, 0.64f}},
+      {"Pineapple", 0.64f, {0.96f, 0.83f, 0.37f}},  {"Melon", 0.74f, {0.56f, 0.75f, 0.43f}},
       {"Watermelon", 0.86f, {0.16f, 0.62f, 0.56f}},
   };
   FruitSkinData skin{"Fruits", {}};
@@ -125,7 +125,8 @@ std::vector<FruitSkinData> ParseFruitSkins(const std::string& text) {
     JsonRead::Int32(s, "skinPackId", skin.skinPackId, 0, MAX_SKINS - 1);
     JsonRead::Bool(s, "isLocked", skin.isLocked);
     JsonRead::Int32(s, "coinPrice", skin.coinPrice, 0, MAX_PRICE);
-    if (!s.contains("fruits") || !s["fruits"].is_array()) throw JsonError("skin " + skin.name + " needs a fruits array");
+    if (!s.contains("fruits") || !s["fruits"].is_array())
+      throw JsonError("skin " + skin.name + " needs a fruits array");
     for (const Json& f : s["fruits"]) {
       if (!f.is_object()) throw JsonError("each fruit must be an object");
       FruitKindData k;
@@ -167,7 +168,8 @@ FruitShopData ParseFruitShop(const std::string& text) {
   auto price = [](const Json& parent, const char* key, std::string& out) {
     JsonRead::String(parent, key, out);
     if (out.empty() || out.size() > MAX_PRICE_TEXT)
-      throw JsonError(std::string("Member '") + key + "' must be a price of 1 to " + std::to_string(MAX_PRICE_TEXT) + " characters");
+      throw JsonError(std::string("Member '") + key + "' must be a price of 1 to " + std::to_string(MAX_PRICE_TEXT) +
+                      " characters");
   };
   if (j.contains("coinBundles")) {
     if (!j["coinBundles"].is_array()) throw JsonError("coinBundles must be an array of { coins, price }");

@@ -61,8 +61,8 @@ GameObject* BuildRefillPanel(const std::string& name, Transform* canvas, const s
 
 // A button that sells for money: what it gives, its price on a tag at the right end, and the purchase
 // confirmation before anything is given.
-Button* PricedButton(const std::string& name, Transform* parent, Rect r, const std::string& gives, const std::string& product,
-                     const std::string& price, std::function<void()> buy) {
+Button* PricedButton(const std::string& name, Transform* parent, Rect r, const std::string& gives,
+                     const std::string& product, const std::string& price, std::function<void()> buy) {
   Button* b = MakeButton(name, parent, r, gives, PurchaseConfirmation::Asking(product, price, std::move(buy)));
   const float tagWidth = std::min(kTagWidth, r.w * 0.32f);
   // The label keeps the part left of the tag, on one line where the button is narrow.
@@ -109,7 +109,8 @@ void BuildTutorialPanel(Transform* canvas, UIMangerFM& ui) {
   ui.tutorialPanel = tutorial;
 }
 
-SkinsShop* BuildSkinsShop(Transform* canvas, UIMangerFM& ui, const std::vector<FruitSkinData>& skins, const FruitShopData& offers) {
+SkinsShop* BuildSkinsShop(Transform* canvas, UIMangerFM& ui, const std::vector<FruitSkinData>& skins,
+                          const FruitShopData& offers) {
   GameObject* page = MakePanel("SkinsShop", canvas, "Skins");
   auto* shop = page->AddComponent<SkinsShop>();
   shop->useFace = Palette::BUTTON;
@@ -121,8 +122,8 @@ SkinsShop* BuildSkinsShop(Transform* canvas, UIMangerFM& ui, const std::vector<F
     GameObject* btn = MakeWidget("Pack" + std::to_string(i), &page->transform(), {140, y, 800, 200});
     MakeButton("Unlocked", &btn->transform(), {560, y + 20, 360, 160}, SkinsShop::USE_TEXT,
                Call(shop, &SkinsShop::SelectSkinPack, index));
-    Button* locked = MakeButton("Locked", &btn->transform(), {560, y + 20, 360, 160}, std::to_string(skins[i].coinPrice),
-                                Call(shop, &SkinsShop::UnlockSkin, index));
+    Button* locked = MakeButton("Locked", &btn->transform(), {560, y + 20, 360, 160},
+                                std::to_string(skins[i].coinPrice), Call(shop, &SkinsShop::UnlockSkin, index));
     Face(locked, Palette::WARM);
     MakeImage("CoinIcon", &locked->transform(), {590, y + 70, 60, 60}, "icon_coin");
     MakeLabel("Name", &btn->transform(), {160, y + 110, 380, 80}, skins[i].name);
@@ -160,8 +161,8 @@ Store* BuildStore(Transform* canvas, const FruitShopData& shop) {
   const int next = static_cast<int>(shop.coinBundles.size());
   PricedButton("ValueBundle", &page->transform(), Row(next), "5 of each power-up\n+500 coins", "The value bundle",
                shop.valueBundlePrice, Call(store, &Store::BuyValueBundle));
-  PricedButton("DeluxeBundle", &page->transform(), Row(next + 1), "10 of each power-up\n+2000 coins", "The deluxe bundle",
-               shop.deluxeBundlePrice, Call(store, &Store::BuyDeluxeBundle));
+  PricedButton("DeluxeBundle", &page->transform(), Row(next + 1), "10 of each power-up\n+2000 coins",
+               "The deluxe bundle", shop.deluxeBundlePrice, Call(store, &Store::BuyDeluxeBundle));
   PricedButton("SuperBundle", &page->transform(), Row(next + 2), "10 of each power-up\n+5000 coins", "The super bundle",
                shop.superBundlePrice, Call(store, &Store::BuySuperBundle));
   // The offer records the day in the game data and switches the ads off until the splash ends it.
@@ -197,10 +198,12 @@ void BuildPlayControls(Transform* canvas, UIMangerFM& ui) {
   coins->alignment = TextAnchor::MiddleLeft;
   ui.coinsTxt.push_back(coins);
   coins->gameObject()->AddComponent<CoinCounter>();
-  ui.removeCountTxt = PowerUpButton("RemoveFruit", &panel->transform(), 30, "Bomb", Call(&ui, &UIMangerFM::RemoveFruit));
+  ui.removeCountTxt =
+      PowerUpButton("RemoveFruit", &panel->transform(), 30, "Bomb", Call(&ui, &UIMangerFM::RemoveFruit));
   ui.removeSmallItemCountTxt = PowerUpButton("RemoveSmallerFruit", &panel->transform(), 235, "Small ones",
                                              Call(&ui, &UIMangerFM::RemoveSmallerFruit));
-  ui.upgradeCountTxt = PowerUpButton("UpdateFruit", &panel->transform(), 440, "Upgrade", Call(&ui, &UIMangerFM::UpdateFruit));
+  ui.upgradeCountTxt =
+      PowerUpButton("UpdateFruit", &panel->transform(), 440, "Upgrade", Call(&ui, &UIMangerFM::UpdateFruit));
   ui.gamePlayPanel = panel;
   // Where the power-up row was: the row hides while a tap power-up waits for its fruit. Dark text on a
   // light ground of its own, whatever lies around it.
@@ -219,16 +222,18 @@ void BuildPlayControls(Transform* canvas, UIMangerFM& ui) {
 
 void BuildFruitDropPages(Transform* canvas, UIMangerFM& ui, MergeManager& board, const FruitShopData& shop,
                          const std::vector<FruitSkinData>& skins) {
-  ui.removePanel = BuildRefillPanel("RemovePanel", canvas, "Bomb a fruit", shop.destroyPrice,
-                                    Call(&board, &MergeManager::DestroySpecific, shop.destroyPrice),
-                                    Call(&ui, &UIMangerFM::RemoveFruitAdBtn), Call(&ui, &UIMangerFM::CloseRemoveFruitPanel));
-  ui.removeSmallPanel = BuildRefillPanel("RemoveSmallPanel", canvas, "Clear the small fruits", shop.destroyGroupPrice,
-                                         Call(&board, &MergeManager::DestroySmallSpecific, shop.destroyGroupPrice),
-                                         Call(&ui, &UIMangerFM::RemoveSmallerAdBtn),
-                                         Call(&ui, &UIMangerFM::CloseRemoveSmallFruitPanel));
-  ui.upgradePanel = BuildRefillPanel("UpgradePanel", canvas, "Upgrade a fruit", shop.upgradePrice,
-                                     Call(&board, &MergeManager::UpgradeSpecific, shop.upgradePrice),
-                                     Call(&ui, &UIMangerFM::UpdateFruitAdBtn), Call(&ui, &UIMangerFM::CloseUpgradeFruitPanel));
+  ui.removePanel =
+      BuildRefillPanel("RemovePanel", canvas, "Bomb a fruit", shop.destroyPrice,
+                       Call(&board, &MergeManager::DestroySpecific, shop.destroyPrice),
+                       Call(&ui, &UIMangerFM::RemoveFruitAdBtn), Call(&ui, &UIMangerFM::CloseRemoveFruitPanel));
+  ui.removeSmallPanel =
+      BuildRefillPanel("RemoveSmallPanel", canvas, "Clear the small fruits", shop.destroyGroupPrice,
+                       Call(&board, &MergeManager::DestroySmallSpecific, shop.destroyGroupPrice),
+                       Call(&ui, &UIMangerFM::RemoveSmallerAdBtn), Call(&ui, &UIMangerFM::CloseRemoveSmallFruitPanel));
+  ui.upgradePanel =
+      BuildRefillPanel("UpgradePanel", canvas, "Upgrade a fruit", shop.upgradePrice,
+                       Call(&board, &MergeManager::UpgradeSpecific, shop.upgradePrice),
+                       Call(&ui, &UIMangerFM::UpdateFruitAdBtn), Call(&ui, &UIMangerFM::CloseUpgradeFruitPanel));
   BuildTutorialPanel(canvas, ui);
 
   // Made in the order they stack: the store opens over the mini shop and the skin shop.

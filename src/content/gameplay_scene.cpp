@@ -123,7 +123,8 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   Physics::IgnoreLayerCollision(LAYERS::PLAYER_LAYER, LAYERS::GRID_LAYER);
   Physics::IgnoreLayerCollision(LAYERS::PLAYER_LAYER, LAYERS::GROUND_LAYER);
   for (int projectile : {LAYERS::PROJECTILE_LAYER, LAYERS::STUCK_LAYER})
-    for (int layer : {LAYERS::PROJECTILE_LAYER, LAYERS::STUCK_LAYER, LAYERS::GRID_LAYER, 0, LayerMask::IGNORE_RAYCAST_LAYER})
+    for (int layer :
+         {LAYERS::PROJECTILE_LAYER, LAYERS::STUCK_LAYER, LAYERS::GRID_LAYER, 0, LayerMask::IGNORE_RAYCAST_LAYER})
       Physics::IgnoreLayerCollision(projectile, layer);
   Physics::IgnoreLayerCollision(LAYERS::STUCK_LAYER, LAYERS::GROUND_LAYER);
   auto* directory = GameObject::Create("Controller")->AddComponent<Controller>();
@@ -131,7 +132,8 @@ void battle::BuildBattleScene(std::shared_ptr<const BattleData> data) {
   auto* marge = GameObject::Create("MargeController")->AddComponent<MargeController>();
   for (const UnitKindData& kind : data->units) {
     margeGen line{kind.id, {}};
-    for (int g = 0; g < static_cast<int>(kind.generations.size()); ++g) line.unityGenList.push_back(UnitTemplate(data, kind.id, g));
+    for (int g = 0; g < static_cast<int>(kind.generations.size()); ++g)
+      line.unityGenList.push_back(UnitTemplate(data, kind.id, g));
     marge->unitList.push_back(std::move(line));
   }
   auto* particles = GameObject::Create("ParticleController")->AddComponent<ParticleController>();

@@ -40,8 +40,8 @@ constexpr Color CARD{0.97f, 0.96f, 0.93f};
 constexpr Rect kScoreRow{10, 1800, 1060, 112};
 
 // A solid piece of the box; its picture covers the part of it below `shownTop`.
-GameObject* StaticBox(const std::string& name, Transform* parent, Vector2 center, Vector2 size, const std::string& sprite,
-                      float shownTop) {
+GameObject* StaticBox(const std::string& name, Transform* parent, Vector2 center, Vector2 size,
+                      const std::string& sprite, float shownTop) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform().SetPosition({center.x, center.y, 0});
   go->AddComponent<PolygonCollider2D>()->SetPath(PolygonCollider2D::Box(size.x, size.y));
@@ -109,10 +109,13 @@ void BuildFailPanel(Transform* canvas, MergeManager& board) {
   board.highScoreText.push_back(MakeLabel("Best", &panel->transform(), {540, 1180, 300, 80}, "0"));
   board.failScoreText->fontSize = board.highScoreText.back()->fontSize = 60;
   Face(MakeButton("ReviveCoins", &panel->transform(), {190, 900, 700, 160}, "Revive (100 coins)",
-                  Call(&board, &MergeManager::ReviveWithCoins)), Palette::WARM);
+                  Call(&board, &MergeManager::ReviveWithCoins)),
+       Palette::WARM);
   Face(MakeButton("ReviveVideo", &panel->transform(), {190, 700, 700, 160}, "Revive (watch a video)",
-                  Call(&board, &MergeManager::ReviveWithAds)), Palette::VIDEO);
-  Face(MakeButton("PlayAgain", &panel->transform(), {190, 500, 700, 160}, "Play Again", Call(&board, &MergeManager::PlayAgain)),
+                  Call(&board, &MergeManager::ReviveWithAds)),
+       Palette::VIDEO);
+  Face(MakeButton("PlayAgain", &panel->transform(), {190, 500, 700, 160}, "Play Again",
+                  Call(&board, &MergeManager::PlayAgain)),
        Palette::GO);
   MakeButton("Menu", &panel->transform(), {190, 300, 700, 160}, "Menu", Call(&board, &MergeManager::MainMenu));
   panel->SetActive(false);
@@ -169,8 +172,9 @@ void BuildPausePanel(Transform* canvas, PauseMenu& pause) {
   panel->SetActive(false);
   pause.pausePanel = panel;
   // The back key closes these, the one drawn on top first (a later sibling is drawn over an earlier one).
-  static const std::set<std::string> closable = {"Store",     "SkinsShop",        "MiniShop",    "TutorialPanel",
-                                                 "RemovePanel", "RemoveSmallPanel", "UpgradePanel", "SpawnInGroupPanel"};
+  static const std::set<std::string> closable = {"Store",         "SkinsShop",        "MiniShop",
+                                                 "TutorialPanel", "RemovePanel",      "RemoveSmallPanel",
+                                                 "UpgradePanel",  "SpawnInGroupPanel"};
   const std::vector<Transform*>& shown = canvas->children();
   for (auto it = shown.rbegin(); it != shown.rend(); ++it)
     if (closable.count((*it)->gameObject()->name())) pause.closablePanels.emplace_back((*it)->gameObject());
@@ -180,11 +184,14 @@ GameObject* BuildSpawnInGroupPanel(Transform* canvas, InputManager& input) {
   GameObject* panel = WithTransition(MakeWidget("SpawnInGroupPanel", canvas, kFull, true));
   MakeImage("Background", &panel->transform(), kFull, "offer_background")->color = Palette::DIM;
   MakeLabel("Offer", &panel->transform(), {140, 1200, 800, 200}, "Watch a video for 40 free fruits?")->fontSize = 64;
-  Face(MakeButton("Watch", &panel->transform(), {190, 800, 700, 160}, "Watch", Call(&input, &InputManager::SpawnInGroupOnAd)),
+  Face(MakeButton("Watch", &panel->transform(), {190, 800, 700, 160}, "Watch",
+                  Call(&input, &InputManager::SpawnInGroupOnAd)),
        Palette::VIDEO);
-  Face(MakeButton("Close", &panel->transform(), {190, 560, 700, 160}, "No, thanks", [ref = Ref<GameObject>(panel)] {
-         if (GameObject* p = ref.get()) p->SetActive(false);
-       }), Palette::QUIET);
+  Face(MakeButton("Close", &panel->transform(), {190, 560, 700, 160}, "No, thanks",
+                  [ref = Ref<GameObject>(panel)] {
+                    if (GameObject* p = ref.get()) p->SetActive(false);
+                  }),
+       Palette::QUIET);
   panel->SetActive(false);
   return panel;
 }
@@ -197,7 +204,8 @@ GameObject* BuildTimelyInterstitial(Transform* canvas) {
   GameObject* holder = MakeWidget("TimelyInterstitial", canvas, {340, 1250, 400, 170});
   auto* timely = holder->AddComponent<TimelyInterstitial>();
   GameObject* panel = MakeWidget("InterstitialPanel", &holder->transform(), {340, 1250, 400, 170});
-  MakeImage("Background", &panel->transform(), {340, 1250, 400, 170}, "panel_small")->color = Color(0.2f, 0.24f, 0.42f, 0.95f);
+  MakeImage("Background", &panel->transform(), {340, 1250, 400, 170}, "panel_small")->color =
+      Color(0.2f, 0.24f, 0.42f, 0.95f);
   Image* fill = MakeImage("Radial", &panel->transform(), {360, 1285, 100, 100}, "radial_fill", 0.0f);
   fill->color = Color(1, 0.82f, 0.25f, 1);
   fill->type = ImageType::Filled;

@@ -12,24 +12,34 @@ void RegisterScenes(SceneRegistry& r) {
 
 const std::vector<ScriptButtons>& MainScriptButtons() {
   static const std::vector<ScriptButtons> groups = {
-      {"MainMenu", "",
+      {"MainMenu",
+       "",
        {"Canvas/ModeSelection/Play2D", "Canvas/ModeSelection/Play3D", "Canvas/ModeSelection/RemoveAds",
         "Canvas/ModeSelection/MoreGames", "Canvas/ModeSelection/RateUs", "Canvas/ModeSelection/Play"}},
-      {"MergeGameplay", "",
-       {"Canvas/GamePlayPanel/RemoveFruit", "Canvas/GamePlayPanel/RemoveSmallerFruit", "Canvas/GamePlayPanel/UpdateFruit",
-        "Canvas/GamePlayPanel/Skins", "Canvas/GamePlayPanel/Store", "Canvas/Pause"}},
-      {"MergeGameplay", "paused (Canvas/Pause or the back key)",
+      {"MergeGameplay",
+       "",
+       {"Canvas/GamePlayPanel/RemoveFruit", "Canvas/GamePlayPanel/RemoveSmallerFruit",
+        "Canvas/GamePlayPanel/UpdateFruit", "Canvas/GamePlayPanel/Skins", "Canvas/GamePlayPanel/Store",
+        "Canvas/Pause"}},
+      {"MergeGameplay",
+       "paused (Canvas/Pause or the back key)",
        {"Canvas/PausePanel/Resume", "Canvas/PausePanel/Sound", "Canvas/PausePanel/Menu"}},
-      {"MainMenu or MergeGameplay", "while an offer asks to confirm its purchase",
+      {"MainMenu or MergeGameplay",
+       "while an offer asks to confirm its purchase",
        {"ToasterCanvas/Dialog/PositiveButton", "ToasterCanvas/Dialog/NegativeButton"}},
-      {"MergeGameplay", "once the box has overflowed",
-       {"Canvas/FailPanel/ReviveCoins", "Canvas/FailPanel/ReviveVideo", "Canvas/FailPanel/PlayAgain", "Canvas/FailPanel/Menu"}},
-      {"MergeGameplay", "at its start after a lost game",
+      {"MergeGameplay",
+       "once the box has overflowed",
+       {"Canvas/FailPanel/ReviveCoins", "Canvas/FailPanel/ReviveVideo", "Canvas/FailPanel/PlayAgain",
+        "Canvas/FailPanel/Menu"}},
+      {"MergeGameplay",
+       "at its start after a lost game",
        {"Canvas/SpawnInGroupPanel/Watch", "Canvas/SpawnInGroupPanel/Close"}},
-      {"GamePlay", "",
+      {"GamePlay",
+       "",
        {"Canvas/Pages/MenuPage/CardPanel/UnitCards/archar", "Canvas/Pages/MenuPage/CardPanel/UnitCards/sword",
         "Canvas/Pages/MenuPage/Play", "Canvas/Pages/MenuPage/Home"}},
-      {"GamePlay", "once the fight is over",
+      {"GamePlay",
+       "once the fight is over",
        {"Canvas/Pages/GameOverPage/Next", "Canvas/Pages/GameOverPage/Retry", "Canvas/Pages/GameOverPage/Home"}},
   };
   return groups;
@@ -42,7 +52,8 @@ std::string DescribeScriptButtons() {
     s += std::string("  ") + g.scene + (*g.shownWhen ? std::string(", ") + g.shownWhen : "") + ":\n    ";
     for (size_t i = 0; i < g.paths.size(); ++i) {
       const bool sameFolder = i > 0 && parent(g.paths[i]) == parent(g.paths[i - 1]);
-      s += i == 0 ? g.paths[i] : (sameFolder ? ", " + g.paths[i].substr(parent(g.paths[i]).size()) : ",\n    " + g.paths[i]);
+      s += i == 0 ? g.paths[i]
+                  : (sameFolder ? ", " + g.paths[i].substr(parent(g.paths[i]).size()) : ",\n    " + g.paths[i]);
     }
     s += "\n";
   }

@@ -79,14 +79,18 @@ void BuildMainMenuScene() {
   auto* menu = screen->AddComponent<MainMenu>();
   MakeLabel("Heading", &screen->transform(), {140, 1300, 800, 140}, "Choose a game")->fontSize = 80;
   Face(MakeButton("Play2D", &screen->transform(), {140, 1000, 800, 220}, "Fruit Drop",
-                  Call(modes, &ModeSelection::Play2DMergeGame)), Palette::WARM);
+                  Call(modes, &ModeSelection::Play2DMergeGame)),
+       Palette::WARM);
   Face(MakeButton("Play3D", &screen->transform(), {140, 700, 800, 220}, "Merge Battle",
-                  Call(modes, &ModeSelection::Play3DMergeGame)), Palette::ALERT);
-  menu->removeAdBtn = MakeButton("RemoveAds", &screen->transform(), {60, 1700, 300, 140}, "No Ads",
-                                 PurchaseConfirmation::Asking("Remove all ads", REMOVE_ADS_PRICE, Call(menu, &MainMenu::RemoveAd)));
+                  Call(modes, &ModeSelection::Play3DMergeGame)),
+       Palette::ALERT);
+  menu->removeAdBtn =
+      MakeButton("RemoveAds", &screen->transform(), {60, 1700, 300, 140}, "No Ads",
+                 PurchaseConfirmation::Asking("Remove all ads", REMOVE_ADS_PRICE, Call(menu, &MainMenu::RemoveAd)));
   MakeButton("MoreGames", &screen->transform(), {390, 1700, 300, 140}, "More Games", Call(menu, &MainMenu::MoreGames));
   MakeButton("RateUs", &screen->transform(), {720, 1700, 300, 140}, "Rate Us", Call(menu, &MainMenu::Rateus));
-  Face(MakeButton("Play", &screen->transform(), {340, 420, 400, 160}, "Play", Call(menu, &MainMenu::Play)), Palette::GO);
+  Face(MakeButton("Play", &screen->transform(), {340, 420, 400, 160}, "Play", Call(menu, &MainMenu::Play)),
+       Palette::GO);
   menu->nextSceneName = "MergeGameplay";
   menu->moreGamesLink = "https://play.google.com/store/apps/developer?id=Fennock+Studio";
   // A purchase dialog takes the foreground; coming back from it must not show an app-open ad.
@@ -127,8 +131,10 @@ Toaster* AddToaster() {
   t->dialogDescription = MakeLabel("Description", &dialog->transform(), {120, 880, 840, 220}, "");
   t->dialogDescription->fontSize = 40;
   t->dialogDescription->color = Palette::INK;
-  t->positiveButton = Face(MakeButton("PositiveButton", &dialog->transform(), {540, 700, 400, 140}, "OK", {}), Palette::GO);
-  t->negativeButton = Face(MakeButton("NegativeButton", &dialog->transform(), {140, 700, 400, 140}, "Cancel", {}), Palette::QUIET);
+  t->positiveButton =
+      Face(MakeButton("PositiveButton", &dialog->transform(), {540, 700, 400, 140}, "OK", {}), Palette::GO);
+  t->negativeButton =
+      Face(MakeButton("NegativeButton", &dialog->transform(), {140, 700, 400, 140}, "Cancel", {}), Palette::QUIET);
   return t;
 }
 

@@ -114,9 +114,7 @@ GameObject* MakeAnimatedPanel(const std::string& name, Transform* parent, Rect r
 }
 
 std::function<void()> SetShown(GameObject* target, bool shown) {
-  return [ref = Ref<GameObject>(target), shown] {
-    PanelTransition::SetShown(ref.get(), shown);
-  };
+  return [ref = Ref<GameObject>(target), shown] { PanelTransition::SetShown(ref.get(), shown); };
 }
 
 }  // namespace content

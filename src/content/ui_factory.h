@@ -16,14 +16,14 @@ struct Rect {
 
 // The interface's colours, so that screens built by different hands look like one game.
 namespace Palette {
-inline constexpr Color BUTTON{0.20f, 0.52f, 0.94f};   // a button's face unless it says otherwise
-inline constexpr Color GO{0.22f, 0.72f, 0.33f};       // play, continue
-inline constexpr Color WARM{0.98f, 0.60f, 0.16f};     // coins, the fruit mode
-inline constexpr Color ALERT{0.88f, 0.28f, 0.30f};    // the battle mode, leaving
-inline constexpr Color VIDEO{0.57f, 0.35f, 0.86f};    // a rewarded video
-inline constexpr Color QUIET{0.55f, 0.58f, 0.66f};    // declining an offer
+inline constexpr Color BUTTON{0.20f, 0.52f, 0.94f};      // a button's face unless it says otherwise
+inline constexpr Color GO{0.22f, 0.72f, 0.33f};          // play, continue
+inline constexpr Color WARM{0.98f, 0.60f, 0.16f};        // coins, the fruit mode
+inline constexpr Color ALERT{0.88f, 0.28f, 0.30f};       // the battle mode, leaving
+inline constexpr Color VIDEO{0.57f, 0.35f, 0.86f};       // a rewarded video
+inline constexpr Color QUIET{0.55f, 0.58f, 0.66f};       // declining an offer
 inline constexpr Color DIM{0.04f, 0.05f, 0.10f, 0.78f};  // behind a panel
-inline constexpr Color INK{0.24f, 0.16f, 0.12f};      // dark text on a light ground
+inline constexpr Color INK{0.24f, 0.16f, 0.12f};         // dark text on a light ground
 inline constexpr Color BAR_BACK{1.0f, 1.0f, 1.0f, 0.22f};
 }  // namespace Palette
 

@@ -64,8 +64,8 @@ void Fruit::MergeInto(Fruit& other) {
           board->SpawnFruit(me->id, at);
           board->Remove(me);
           board->Remove(them);
-          Debug::Log("Merge: two of " + std::to_string(me->id) + " make " + std::to_string(me->id + 1) +
-                     ", score " + std::to_string(board->score));
+          Debug::Log("Merge: two of " + std::to_string(me->id) + " make " + std::to_string(me->id + 1) + ", score " +
+                     std::to_string(board->score));
         }
         me->SpawnEffect();
         // Spent fruits go for good: hidden ones left in the scene would slow every later search.

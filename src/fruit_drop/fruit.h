@@ -21,14 +21,14 @@ class Fruit : public Behaviour {
 
   explicit Fruit(int32_t kind = 0) : id(kind) {}
 
-  Template vfx;                          // merge and removal effect
-  Color fruitColor = Color::White();     // the effect's start colour and the aiming line's colour
-  Ref<Rigidbody2D> rb;                   // taken from the own object at creation
+  Template vfx;                       // merge and removal effect
+  Color fruitColor = Color::White();  // the effect's start colour and the aiming line's colour
+  Ref<Rigidbody2D> rb;                // taken from the own object at creation
   Ref<PolygonCollider2D> coll;
   Ref<SpriteRenderer> fruitSprite;
-  bool HasCollided = false;    // merging: contacts, removals and revives leave it alone
-  bool isOnSpawnPoint = false; // the held fruit on the drop point
-  bool hasLanded = false;      // it has touched something since it was dropped or made
+  bool HasCollided = false;     // merging: contacts, removals and revives leave it alone
+  bool isOnSpawnPoint = false;  // the held fruit on the drop point
+  bool hasLanded = false;       // it has touched something since it was dropped or made
 
   int32_t Id() const { return id; }
   void Initialize(bool scales) { canScale = scales; }

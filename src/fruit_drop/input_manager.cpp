@@ -25,7 +25,8 @@ void InputManager::Start() {
   }
   SpawnFruit();
   if (GameDataManager::Instance().gameData.failCount > 0)
-    if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel) ui->spawnInGroupPanel->SetActive(true);
+    if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel)
+      ui->spawnInGroupPanel->SetActive(true);
 }
 
 Fruit* InputManager::HeldFruit() const {
@@ -42,7 +43,8 @@ void InputManager::SpawnFruit() {
     Debug::LogError("There is no fruit template " + std::to_string(nextFruitToSpawn) + " to hold");
     return;
   }
-  GameObject* go = list[static_cast<size_t>(nextFruitToSpawn)].Instantiate(point->transform().position(), Quat::identity);
+  GameObject* go =
+      list[static_cast<size_t>(nextFruitToSpawn)].Instantiate(point->transform().position(), Quat::identity);
   Fruit* fruit = go ? go->GetComponent<Fruit>() : nullptr;
   if (!fruit) return;
   go->transform().SetParent(&point->transform(), true);
@@ -93,7 +95,8 @@ void InputManager::Update() {
         x = hi;
       mousePos = {x, yPos, 0.0f};
     }
-    if (cloudT) cloudT->SetPosition(Vec3::Lerp(cloudT->position(), mousePos, Mathf::Clamp01(speed * Time::deltaTime())));
+    if (cloudT)
+      cloudT->SetPosition(Vec3::Lerp(cloudT->position(), mousePos, Mathf::Clamp01(speed * Time::deltaTime())));
   }
   // Not over an interface element: the early return above already made sure of it this frame.
   if (Input::GetMouseButtonUp(0) && canSpawn && canDrop && inputTimer >= inputDelay) {
@@ -143,7 +146,8 @@ void InputManager::SpawnInGroupOnAd() {
 }
 
 Routine InputManager::SpawnInGroup() {
-  if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel) PanelTransition::SetShown(ui->spawnInGroupPanel.get(), false);
+  if (UIMangerFM* ui = UIMangerFM::instance.get(); ui && ui->spawnInGroupPanel)
+    PanelTransition::SetShown(ui->spawnInGroupPanel.get(), false);
   for (int i = 0; i < BULK_SPAWN_COUNT; ++i) {
     SpawnRandomFruit();
     co_await WaitForSeconds(BULK_SPAWN_INTERVAL);

@@ -63,7 +63,8 @@ void MergeManager::Remove(const Fruit* fruit) {
 }
 
 bool MergeManager::Contains(const Fruit* fruit) const {
-  return fruit && std::any_of(spawnedFruits.begin(), spawnedFruits.end(), [fruit](const Ref<Fruit>& r) { return r.get() == fruit; });
+  return fruit && std::any_of(spawnedFruits.begin(), spawnedFruits.end(),
+                              [fruit](const Ref<Fruit>& r) { return r.get() == fruit; });
 }
 
 std::vector<Fruit*> MergeManager::LiveFruits() const {
@@ -117,9 +118,7 @@ void MergeManager::UpdateHightScore() {
     if (Text* t = label.get()) t->text = std::to_string(gd.highScore);
 }
 
-void MergeManager::Update() {
-  CheckBoard();
-}
+void MergeManager::Update() { CheckBoard(); }
 
 void MergeManager::CheckBoard() {
   if (hasFailed) return;

@@ -43,6 +43,4 @@ void Store::GrantBundle(const char* name, int32_t charges, int32_t coins) {
   Debug::Log(std::string("Store: ") + name + " bundle bought, " + std::to_string(gd.coins) + " coins");
 }
 
-void Store::UpdateCoinsUi() {
-  CoinCounter::Show(coinsUi.get(), Data().coins);
-}
+void Store::UpdateCoinsUi() { CoinCounter::Show(coinsUi.get(), Data().coins); }

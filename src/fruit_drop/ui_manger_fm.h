@@ -22,8 +22,8 @@ class UIMangerFM : public Behaviour {
   static constexpr const char* UPGRADE_INSTRUCTION = "Select item to Upgrade";
 
   // Scene settings.
-  Ref<GameObject> gamePlayPanel;      // power-up buttons and the other play controls
-  Ref<GameObject> spawnInGroupPanel;  // the bulk-spawn offer
+  Ref<GameObject> gamePlayPanel;                                // power-up buttons and the other play controls
+  Ref<GameObject> spawnInGroupPanel;                            // the bulk-spawn offer
   Ref<GameObject> removePanel, removeSmallPanel, upgradePanel;  // refill panels: coins, video, close
   Ref<GameObject> miniShopPanel;
   Ref<GameObject> cloudObject;

@@ -58,7 +58,8 @@ class AnalyticsService : public Behaviour {
   static void VideoAdsAvailable(const std::string& adType, const std::string& placement, const std::string& result) {}
   static void VideoAdsStarted(const std::string& adType, const std::string& placement, const std::string& result) {}
   static void VideoAdsWatched(const std::string& adType, const std::string& placement, const std::string& result) {}
-  static void PaymentSucceed(const std::string& id, const std::string& currencyType, float price, const std::string& currency) {}
+  static void PaymentSucceed(const std::string& id, const std::string& currencyType, float price,
+                             const std::string& currency) {}
   static void SkinUnlock(const std::string& skinName, const std::string& skinType) {}
   static void RateUs(const std::string& reason, int rateResult) {}
   bool WantsUpdates() const override { return false; }
@@ -74,9 +75,7 @@ class PushNotification : public Behaviour {
   std::string appId;
   bool enable = false;
   void Init() {}
-  void Awake() override {
-    Instance.Register(this);
-  }
+  void Awake() override { Instance.Register(this); }
   bool WantsUpdates() const override { return false; }
 };
 

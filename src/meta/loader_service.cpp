@@ -1,8 +1,6 @@
 #include "meta/loader_service.h"
 
-void LoaderService::Awake() {
-  Instance.Register(this);
-}
+void LoaderService::Awake() { Instance.Register(this); }
 
 void LoaderService::Show() {
   if (loader) loader->SetActive(true);

@@ -4,12 +4,30 @@
 #include "platform/core/log.h"
 
 namespace {
-constexpr const char* kNames[] = {
-    "ACCESS_COARSE_LOCATION", "ACCESS_FINE_LOCATION", "ADD_VOICEMAIL", "BODY_SENSORS", "CALL_PHONE", "CAMERA",
-    "GET_ACCOUNTS", "PROCESS_OUTGOING_CALLS", "READ_CALENDAR", "READ_CALL_LOG", "READ_CONTACTS",
-    "READ_EXTERNAL_STORAGE", "READ_PHONE_STATE", "READ_SMS", "RECEIVE_MMS", "RECEIVE_SMS", "RECEIVE_WAP_PUSH",
-    "RECORD_AUDIO", "SEND_SMS", "USE_SIP", "WRITE_CALENDAR", "WRITE_CALL_LOG", "WRITE_CONTACTS",
-    "WRITE_EXTERNAL_STORAGE"};
+constexpr const char* kNames[] = {"ACCESS_COARSE_LOCATION",
+                                  "ACCESS_FINE_LOCATION",
+                                  "ADD_VOICEMAIL",
+                                  "BODY_SENSORS",
+                                  "CALL_PHONE",
+                                  "CAMERA",
+                                  "GET_ACCOUNTS",
+                                  "PROCESS_OUTGOING_CALLS",
+                                  "READ_CALENDAR",
+                                  "READ_CALL_LOG",
+                                  "READ_CONTACTS",
+                                  "READ_EXTERNAL_STORAGE",
+                                  "READ_PHONE_STATE",
+                                  "READ_SMS",
+                                  "RECEIVE_MMS",
+                                  "RECEIVE_SMS",
+                                  "RECEIVE_WAP_PUSH",
+                                  "RECORD_AUDIO",
+                                  "SEND_SMS",
+                                  "USE_SIP",
+                                  "WRITE_CALENDAR",
+                                  "WRITE_CALL_LOG",
+                                  "WRITE_CONTACTS",
+                                  "WRITE_EXTERNAL_STORAGE"};
 
 const AndroidJavaClass& Plugin() {
   static const AndroidJavaClass plugin(PermissionPlugin::CLASS_NAME);
@@ -58,9 +76,13 @@ void NativeActivity::Awake() {
 }
 
 bool NativeActivity::OnMessage(const std::string& message, const std::string& argument) {
-  if (message == "_OnPermissionGranted") _OnPermissionGranted(argument);
-  else if (message == "_OnPermissionDeniedOnce") _OnPermissionDeniedOnce(argument);
-  else if (message == "_OnPermissionDeniedForever") _OnPermissionDeniedForever(argument);
-  else return false;
+  if (message == "_OnPermissionGranted")
+    _OnPermissionGranted(argument);
+  else if (message == "_OnPermissionDeniedOnce")
+    _OnPermissionDeniedOnce(argument);
+  else if (message == "_OnPermissionDeniedForever")
+    _OnPermissionDeniedForever(argument);
+  else
+    return false;
   return true;
 }

@@ -7,9 +7,7 @@
 #include "platform/core/player_prefs.h"
 #include "platform/core/random.h"
 
-void PurchaseManager::Awake() {
-  Instance.Register(this);
-}
+void PurchaseManager::Awake() { Instance.Register(this); }
 
 void PurchaseManager::OnEnable() {
   readyToken_ = StoreManager::OnStoreInitialized.Subscribe([this] { OnStoreInitialized(); }, Id());
@@ -156,8 +154,8 @@ Template PurchaseManager::UnlockRandomCharacter(const std::string& path, const s
     Debug::LogWarning("No item left to unlock");
     return {};
   }
-  const std::string id = notPurchasedItemList[static_cast<size_t>(
-      Random::Range(0, static_cast<int>(notPurchasedItemList.size())))];
+  const std::string id =
+      notPurchasedItemList[static_cast<size_t>(Random::Range(0, static_cast<int>(notPurchasedItemList.size())))];
   StoreManager::Buy(id);
   Debug::Log(id);
   // The coin threshold is not the price: an item the purchase did not make ours is not handed out.

@@ -30,9 +30,7 @@ class UIPurchasePageCurrency : public Behaviour {
   static inline SceneSingleton<UIPurchasePageCurrency> Instance;
   Ref<Text> currencyText;
   Ref<Animator> anim;
-  void Awake() override {
-    Instance.Register(this);
-  }
+  void Awake() override { Instance.Register(this); }
   bool WantsUpdates() const override { return false; }
   static void UpdateCurrency(int balance);
   static void NotEnoughCurrency();
@@ -43,9 +41,7 @@ class UIGamePlayScore : public Behaviour {
   static inline SceneSingleton<UIGamePlayScore> Instance;
   Ref<Text> currentScoreText;
   Ref<Text> bestScoreText;
-  void Awake() override {
-    Instance.Register(this);
-  }
+  void Awake() override { Instance.Register(this); }
   bool WantsUpdates() const override { return false; }
   // Both answer the label they wrote (nullptr without an instance).
   static Text* UpdateCurrentScore(double score);
@@ -57,9 +53,7 @@ class UIGameOverScore : public Behaviour {
   static inline SceneSingleton<UIGameOverScore> Instance;
   Ref<Text> currentScoreText, currentScoreText2;
   Ref<Text> bestScoreText, bestScoreText2;
-  void Awake() override {
-    Instance.Register(this);
-  }
+  void Awake() override { Instance.Register(this); }
   bool WantsUpdates() const override { return false; }
   // Both labels of a kind; they answer the first.
   static Text* UpdateCurrentScore(double score);
@@ -70,9 +64,7 @@ class UIRemoveAd : public Behaviour {
  public:
   static inline SceneSingleton<UIRemoveAd> instance;
   Ref<GameObject> button;
-  void Awake() override {
-    instance.Register(this);
-  }
+  void Awake() override { instance.Register(this); }
   bool WantsUpdates() const override { return false; }
   void RemoveButton();
   void ShowButton();

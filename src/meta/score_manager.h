@@ -24,9 +24,7 @@ class ScoreManager : public Behaviour {
   Ref<Text> UIGamePlayRuby;
   Ref<GameObject> circle;
 
-  void Awake() override {
-    Instance.Register(this);
-  }
+  void Awake() override { Instance.Register(this); }
   bool WantsUpdates() const override { return false; }
 
   static void ResetScore() { score = 0; }

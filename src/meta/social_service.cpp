@@ -25,7 +25,9 @@ void NoNetworkPopUp() {
 }
 }  // namespace
 
-std::string SocialService::LeaderboardId() { return AppSettings::Get("GAMES_SERVICE_LEADERBOARD_ID", "leaderboard_best_score"); }
+std::string SocialService::LeaderboardId() {
+  return AppSettings::Get("GAMES_SERVICE_LEADERBOARD_ID", "leaderboard_best_score");
+}
 
 void SocialService::Awake() {
   Instance.Register(this);

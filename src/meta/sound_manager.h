@@ -33,15 +33,14 @@ class SoundManager : public Behaviour {
   Clip button, hit, coin, goal, cheers, ooh, die, feverStart, fireLoop, explode, bonus, gotBonusCoin, throwItem,
       cashOutEnd, miss, cantGetPoint, hitDice, menuBG, gameplayBG, win, run, collide;
   Clips screamsFemale, screamsMale;
-  Clip gameOver, point, levelStart, hitAir, objectSlice, slice, warning, celebrate, notEnoughVC, popUp, unlock,
-      vehicle;
+  Clip gameOver, point, levelStart, hitAir, objectSlice, slice, warning, celebrate, notEnoughVC, popUp, unlock, vehicle;
   Clips perfects, noteSounds;
   Clip airBG, warningBG, femaleScrime1, waxRolling, levelComplete, winParticle, coinAdd, f_happyReaction,
       f_excitedReaction, f_sadReaction, f_angryReaction;
   Clips woundSplash, happyReactionSound;
   Clip waxPaperPutDone, shavingSound;
   Clips waxPaperPull;
-  int index = 0;  // position in perfects
+  int index = 0;         // position in perfects
   Ref<ObjectPool> pool;  // the one-shot sound objects
 
   void Awake() override;
@@ -99,5 +98,4 @@ class SoundManager : public Behaviour {
   ObjectPool& Pool();
 
   std::vector<std::string> played_;
-
 };

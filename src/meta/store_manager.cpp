@@ -9,9 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/player_prefs.h"
 
-void StoreManager::Awake() {
-  instance.Register(this);
-}
+void StoreManager::Awake() { instance.Register(this); }
 
 const NonConsumableProduct* StoreManager::FindVirtualProduct(const std::string& id) const {
   for (const NonConsumableProduct& p : nonConsumableProducts)
@@ -48,8 +46,8 @@ void StoreManager::Buy(const std::string& id) {
 
 void StoreManager::GiveProduct(const std::string& id, int amount) {
   const int64_t sum = static_cast<int64_t>(GetBalance(id)) + amount;
-  const int64_t clamped = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max());
+  const int64_t clamped =
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
   PlayerPrefs::SetInt(id, static_cast<int>(clamped));
   OnPurchaseComplete.Invoke(id, true);
 }

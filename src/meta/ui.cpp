@@ -25,9 +25,7 @@ void PopIn(const Ref<GameObject>& g, float size, float duration) {
 }
 }  // namespace
 
-void UI::Awake() {
-  Instance.Register(this);
-}
+void UI::Awake() { Instance.Register(this); }
 
 void UI::Start() {
   if (GameObject* page = currentActivePage.get())
@@ -190,7 +188,8 @@ Routine UI::Reveal(int g, Ref<GameObject> holder, std::vector<MergeCard> cards, 
 
 void UI::HideMergePannel() {
   if (CanvasGroup* group = mergeEffectGroup.get()) group->alpha = 0;
-  for (const auto& [cards, key] : {std::pair{&archerGenarations, ARCHER_GEN_UNLOCKED}, {&meleGenarations, MELEE_GEN_UNLOCKED}}) {
+  for (const auto& [cards, key] :
+       {std::pair{&archerGenarations, ARCHER_GEN_UNLOCKED}, {&meleGenarations, MELEE_GEN_UNLOCKED}}) {
     const int g = PlayerPrefs::GetInt(key);
     if (g >= 0 && static_cast<size_t>(g) < cards->size()) ShowObject((*cards)[static_cast<size_t>(g)].cardObj, false);
   }
@@ -205,7 +204,8 @@ void UI::ShowCardCollectionUI() {
       ShowObject(slot.unlockedCard, false);
     }
   ShowObject(cardCollectionPannel, true);
-  for (const auto& [list, key] : {std::pair{&meleeCardList, MELEE_GEN_UNLOCKED}, {&archarCardList, ARCHER_GEN_UNLOCKED}}) {
+  for (const auto& [list, key] :
+       {std::pair{&meleeCardList, MELEE_GEN_UNLOCKED}, {&archarCardList, ARCHER_GEN_UNLOCKED}}) {
     const int unlocked = PlayerPrefs::GetInt(key);
     for (int i = 0; i <= unlocked && static_cast<size_t>(i) < list->size(); ++i) {
       ShowObject((*list)[static_cast<size_t>(i)].unlockedCard, true);

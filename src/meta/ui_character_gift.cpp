@@ -18,9 +18,7 @@ void UICharacterGift::OnEnable() {
   StartCoroutine(Entrance());
 }
 
-void UICharacterGift::OnDisable() {
-  Instance.Unregister(this);
-}
+void UICharacterGift::OnDisable() { Instance.Unregister(this); }
 
 Routine UICharacterGift::Entrance() {
   ShowObject(UIGiftBox, true);

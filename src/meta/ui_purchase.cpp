@@ -9,9 +9,7 @@
 #include "meta/ui_page.h"
 #include "platform/core/player_prefs.h"
 
-void UIPurchase::Awake() {
-  Instance.Register(this);
-}
+void UIPurchase::Awake() { Instance.Register(this); }
 
 void UIPurchase::Start() {
   const int balance = StoreManager::GetBalance(StoreManager::DEFAULT_VIRTUAL_CURENCY);

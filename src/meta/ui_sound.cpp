@@ -2,9 +2,7 @@
 
 #include "meta/sound_manager.h"
 
-void UISound::Awake() {
-  Instance.Register(this);
-}
+void UISound::Awake() { Instance.Register(this); }
 
 void UISound::Start() { UpdateSoundIcon(SoundManager::isSound); }
 

@@ -107,7 +107,8 @@ GameData GameData::FromJson(const JsonDoc& j) {
     JsonRead::Float(*it, "masterVolume", d.gameSettings.masterVolume);
     JsonRead::Int32(*it, "graphicsQualityLevel", d.gameSettings.graphicsQualityLevel);
     JsonRead::String(*it, "playerName", d.gameSettings.playerName);
-    if (auto s = it->find("steeringControls"); s != it->end() && !s->is_null()) d.gameSettings.steeringControls = ReadSteering(*s);
+    if (auto s = it->find("steeringControls"); s != it->end() && !s->is_null())
+      d.gameSettings.steeringControls = ReadSteering(*s);
   }
   ReadCount(j, "failCount", d.failCount);
   ReadCount(j, "destroyFruit", d.destroyFruit);

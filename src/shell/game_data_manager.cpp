@@ -8,14 +8,14 @@
 
 namespace {
 // The error line of the game-data file: the message, a line break, and where it happened.
-void LogFailure(const std::string& message, const char* where) {
-  Debug::LogError(message + "\n  at " + where);
-}
+void LogFailure(const std::string& message, const char* where) { Debug::LogError(message + "\n  at " + where); }
 // The engine's background writer, when an engine with one runs.
 FileWriter* RunningWriter() { return Engine::Exists() ? Engine::Get().FindService<FileWriter>() : nullptr; }
 }  // namespace
 
-std::string GameDataFileHandler::FilePath() { return Files::Combine(Application::persistentDataPath(), gameDataFilename); }
+std::string GameDataFileHandler::FilePath() {
+  return Files::Combine(Application::persistentDataPath(), gameDataFilename);
+}
 
 std::optional<GameData> GameDataFileHandler::LocalReadGameData(bool* unreadable) {
   if (unreadable) *unreadable = false;

@@ -101,6 +101,7 @@ void Toaster::CloseDialog() {
 }
 
 bool Toaster::IsDialogShown() const {
-  if (const ShowHideAnimation* anim = dialogTweenAnim.get()) return anim->isShowing() && anim->gameObject()->activeSelf();
+  if (const ShowHideAnimation* anim = dialogTweenAnim.get())
+    return anim->isShowing() && anim->gameObject()->activeSelf();
   return dialog && dialog->activeSelf();
 }

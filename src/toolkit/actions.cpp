@@ -33,8 +33,9 @@ Routine Actions::MoveLocal(GameObject* gameObject, Vector3 position, float durat
   Ref<GameObject> g(gameObject);
   if (!g) co_return;
   const Vector3 start = g->transform().localPosition();
-  co_await Progress(g, duration, fixedStep,
-                    [g, start, position](float t) { g->transform().SetLocalPosition(Vec3::LerpUnclamped(start, position, t)); });
+  co_await Progress(g, duration, fixedStep, [g, start, position](float t) {
+    g->transform().SetLocalPosition(Vec3::LerpUnclamped(start, position, t));
+  });
 }
 
 Routine Actions::Move(GameObject* gameObject, Vector3 position, float duration) {
@@ -72,19 +73,21 @@ Routine Actions::FadeColour(Ref<GameObject> target, std::function<Color*()> colo
 
 Routine Actions::FadeTo(SpriteRenderer* sr, float aValue, float aTime) {
   Ref<SpriteRenderer> r(sr);
-  return FadeColour(sr ? sr->gameObject() : nullptr, [r]() -> Color* { return r ? &r->color : nullptr; }, aValue, aTime);
+  return FadeColour(
+      sr ? sr->gameObject() : nullptr, [r]() -> Color* { return r ? &r->color : nullptr; }, aValue, aTime);
 }
 
 Routine Actions::FadeTo(Renderer* mr, float aValue, float aTime) {
   Ref<Renderer> r(mr);
-  return FadeColour(mr ? mr->gameObject() : nullptr, [r]() -> Color* { return r ? &r->material.color : nullptr; },
-                    aValue, aTime);
+  return FadeColour(
+      mr ? mr->gameObject() : nullptr, [r]() -> Color* { return r ? &r->material.color : nullptr; }, aValue, aTime);
 }
 
 Routine Actions::FadeTo(ParticleSystem* particle, float aValue, float aTime) {
   Ref<ParticleSystem> p(particle);
-  return FadeColour(particle ? particle->gameObject() : nullptr,
-                    [p]() -> Color* { return p ? &p->startColor : nullptr; }, aValue, aTime);
+  return FadeColour(
+      particle ? particle->gameObject() : nullptr, [p]() -> Color* { return p ? &p->startColor : nullptr; }, aValue,
+      aTime);
 }
 
 Routine Actions::FadeTo(Text* text, float aValue, float duration) { return FadeGraphic(text, aValue, duration); }
@@ -92,15 +95,16 @@ Routine Actions::FadeTo(Image* image, float aValue, float duration) { return Fad
 
 Routine Actions::FadeGraphic(Graphic* graphic, float aValue, float duration) {
   Ref<Graphic> g(graphic);
-  return FadeColour(graphic ? graphic->gameObject() : nullptr, [g]() -> Color* { return g ? &g->color : nullptr; },
-                    aValue, duration);
+  return FadeColour(
+      graphic ? graphic->gameObject() : nullptr, [g]() -> Color* { return g ? &g->color : nullptr; }, aValue, duration);
 }
 
 Routine Actions::ChangeColor(Image* g, Color targetColor, float duration) {
   Ref<Image> i(g);
   if (!i) co_return;
-  co_await Progress(i->gameObject(), duration, false,
-                    [i, targetColor](float t) { if (i) i->color = LerpColor(i->color, targetColor, t); });
+  co_await Progress(i->gameObject(), duration, false, [i, targetColor](float t) {
+    if (i) i->color = LerpColor(i->color, targetColor, t);
+  });
 }
 
 Routine Actions::ChangeColor(GameObject* obj, Color targetColor, float aTime) {
@@ -140,7 +144,8 @@ Routine Actions::RotateBy(GameObject* obj, Vector3 target, float duration) {
   if (!g) co_return;
   const Quaternion start = g->transform().rotation();
   const Quaternion to = Quat::Euler({start.x + target.x, start.y + target.y, start.z + target.z});
-  co_await Progress(g, duration, false, [g, start, to](float t) { g->transform().SetRotation(Quat::Slerp(start, to, t)); });
+  co_await Progress(g, duration, false,
+                    [g, start, to](float t) { g->transform().SetRotation(Quat::Slerp(start, to, t)); });
 }
 
 Routine Actions::RotateAlways(GameObject* g, Vector3 rotateDirection, float speed) {
@@ -186,7 +191,8 @@ Routine Actions::Jump(Transform* t, Vector3 startPosition, Vector3 endPosition, 
   });
 }
 
-Routine Actions::JumpTo(Transform* t, Vector3 startPosition, Vector3 endPosition, float jumpDuration, float jumpHeight) {
+Routine Actions::JumpTo(Transform* t, Vector3 startPosition, Vector3 endPosition, float jumpDuration,
+                        float jumpHeight) {
   return Jump(t, startPosition, endPosition, jumpDuration, jumpHeight);
 }
 

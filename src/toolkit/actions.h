@@ -58,8 +58,7 @@ class Actions {
   static Routine DoShake(GameObject* g, float duration, float magnitude, float shakingSpeed, float noiseStart);
   // Local position from startPosition to endPosition with an arc of jumpHeight.
   static Routine Jump(Transform* t, Vector3 startPosition, Vector3 endPosition, float jumpDuration, float jumpHeight);
-  static Routine JumpTo(Transform* t, Vector3 startPosition, Vector3 endPosition, float jumpDuration,
-                        float jumpHeight);
+  static Routine JumpTo(Transform* t, Vector3 startPosition, Vector3 endPosition, float jumpDuration, float jumpHeight);
   // One step of turning toward the look rotation of the sum of both positions, up being world forward.
   static void RotateAgainstTarget(GameObject* obj, GameObject* target);
 

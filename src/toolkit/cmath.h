@@ -10,7 +10,7 @@ class CMath {
  public:
   // The angle between a and b in degrees, negative when b lies clockwise of a seen from above.
   static float GetAngle(const Vector3& a, const Vector3& b);
-  static float GetPercentage(float number);                    // 100 / number
+  static float GetPercentage(float number);                  // 100 / number
   static int GetPercentage(int value, int percentageValue);  // value x percentage / 100, toward zero
   // 9,999 / 12.3K / 250K / 1,500K: thousands grouped below 10,000, then thousands with a "K".
   static std::string FormatNumberWithK(double num);

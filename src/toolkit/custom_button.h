@@ -9,7 +9,7 @@ class CustomButton : public Behaviour, public IPointerDownHandler, public IPoint
   bool pointerDown = false;
   float pointerDownTimer = 0;  // kept for the scene; nothing reads it
   Ref<Text> text;
-  UIEvent onClickAndHold;      // kept for the scene; nothing raises it
+  UIEvent onClickAndHold;  // kept for the scene; nothing raises it
   void OnPointerDown(PointerEventData&) override;
   void OnPointerUp(PointerEventData&) override;
   bool WantsUpdates() const override { return false; }

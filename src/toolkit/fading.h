@@ -8,7 +8,7 @@ class Fading : public Behaviour {
  public:
   Ref<Image> fadeOutTexture;  // not drawn by this component
   float fadeSpeed = 0.8f;
-  int drawDepth = -1000;      // kept for the scene
+  int drawDepth = -1000;  // kept for the scene
   float alpha = 1;
   int fadeDir = -1;
   float BeginFade(int direction) {

@@ -19,7 +19,8 @@ void ParticleEffects::OnEnable() {
 }
 
 void ParticleEffects::Update() {
-  const bool allStopped = std::all_of(ps.begin(), ps.end(), [](const Ref<ParticleSystem>& p) { return !p || p->isStopped(); });
+  const bool allStopped =
+      std::all_of(ps.begin(), ps.end(), [](const Ref<ParticleSystem>& p) { return !p || p->isStopped(); });
   if (allStopped) gameObject()->SetActive(false);
 }
 
@@ -36,8 +37,8 @@ void CelebrationParticleSystem::Update() {
     for (auto& p : particleSystems) {
       if (!p || p->gameObject()->activeSelf()) continue;
       p->gameObject()->SetActive(true);
-      p->transform().SetLocalPosition({Random::Range(minRandomXRange, maxRandomXRange),
-                                       Random::Range(minRandomYRange, maxRandomYRange), 0});
+      p->transform().SetLocalPosition(
+          {Random::Range(minRandomXRange, maxRandomXRange), Random::Range(minRandomYRange, maxRandomYRange), 0});
       p->Play();
       time = 0;
       break;

@@ -21,7 +21,8 @@ void ScrollRectExtended::OnInitializePotentialDrag(PointerEventData& e) {
 
 void ScrollRectExtended::OnBeginDrag(PointerEventData& e) {
   const Vector2 d = e.position - e.pressPosition;
-  const bool across = (!horizontal && std::fabs(d.x) > std::fabs(d.y)) || (!vertical && std::fabs(d.x) < std::fabs(d.y));
+  const bool across =
+      (!horizontal && std::fabs(d.x) > std::fabs(d.y)) || (!vertical && std::fabs(d.x) < std::fabs(d.y));
   routeToParent = across;
   if (routeToParent)
     ToParents<IBeginDragHandler>(*this, e, &IBeginDragHandler::OnBeginDrag);

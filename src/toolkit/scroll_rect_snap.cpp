@@ -48,7 +48,8 @@ void ScrollRectSnap::Start() {
   distance.assign(items.size(), 0.0f);
   const RectTransform* first = items.size() >= 2 && items[0] ? items[0]->GetComponent<RectTransform>() : nullptr;
   const RectTransform* second = items.size() >= 2 && items[1] ? items[1]->GetComponent<RectTransform>() : nullptr;
-  itemDistance = first && second ? static_cast<int32_t>(std::fabs(second->anchoredPosition().x - first->anchoredPosition().x)) : 0;
+  itemDistance =
+      first && second ? static_cast<int32_t>(std::fabs(second->anchoredPosition().x - first->anchoredPosition().x)) : 0;
 }
 
 void ScrollRectSnap::CheckFocus() {

@@ -147,7 +147,8 @@ bool ScrollSnapLayoutGroup::Select() {
     t.SetLocalScale(Vec3::LerpUnclamped(t.localScale(), Vector3(target), Mathf::Clamp01(dt * 10.0f)));
   }
   if (!isDragging) {
-    const float goal = static_cast<float>(minItemNum) * static_cast<float>(itemDistance) * (spacing >= 0 ? -1.0f : 1.0f);
+    const float goal =
+        static_cast<float>(minItemNum) * static_cast<float>(itemDistance) * (spacing >= 0 ? -1.0f : 1.0f);
     Vector2 p = panel->anchoredPosition();
     p[axis] = Mathf::Lerp(p[axis], goal, dt * 40.0f);
     panel->SetAnchoredPosition(p);

@@ -14,10 +14,10 @@ class SwipeGesture : public Behaviour {
 
   Vector2 startPos{0.0f}, endPos{0.0f};
   float startTime = 0, endTime = 0;
-  float minVelocity = 500;       // pixels per second
-  float minSwipeDistance = 20;   // pixels
+  float minVelocity = 500;      // pixels per second
+  float minSwipeDistance = 20;  // pixels
   Vector2 mXAxis{1, 0}, mYAxis{0, 1};
-  float angleRange = 45;         // degrees either side of an axis
+  float angleRange = 45;  // degrees either side of an axis
 
   void Update() override;
   // The swipe from startPos to endPos over the time between them: raises OnSwipe when it counts.

@@ -142,8 +142,8 @@ TEST_F(AdFeaturesTest, TheConsoleTakesAnIndexOrAPlacementNameAndLogsAnythingElse
     const char* typed;
     const char* logged;
   } cases[] = {
-      {"0", "Showing interstitial ad"},          // the only placement, by index
-      {"Gameplay", "Showing interstitial ad"},   // and by name
+      {"0", "Showing interstitial ad"},         // the only placement, by index
+      {"Gameplay", "Showing interstitial ad"},  // and by name
       {"9", "no placement at index 9"},
       {"Splash", "no placement named Splash"},
       {"banana", "neither a placement index nor a placement name"},

@@ -34,8 +34,9 @@ inline int ClosedPort() {
 
 inline std::string LoopbackBase(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 
-inline Placement MakePlacement(PlacementName name, std::vector<InterstitialAdNetwork> inter, InterstitialAdNetwork interFailover,
-                               std::vector<RewardedVideoAdNetwork> rewarded, RewardedVideoAdNetwork rewardedFailover) {
+inline Placement MakePlacement(PlacementName name, std::vector<InterstitialAdNetwork> inter,
+                               InterstitialAdNetwork interFailover, std::vector<RewardedVideoAdNetwork> rewarded,
+                               RewardedVideoAdNetwork rewardedFailover) {
   Placement p;
   p.name = name;
   p.bannerAd = BannerAdNetwork::Admob;
@@ -55,7 +56,8 @@ inline MediationConfig AllNetworks() {
   c.appOpenAd = AppOpenAdNetwork::Admob;
   c.placements = {MakePlacement(PlacementName::Gameplay, {InterstitialAdNetwork::Unity, InterstitialAdNetwork::Admob},
                                 InterstitialAdNetwork::Applovin,
-                                {RewardedVideoAdNetwork::Unity, RewardedVideoAdNetwork::Admob}, RewardedVideoAdNetwork::Applovin)};
+                                {RewardedVideoAdNetwork::Unity, RewardedVideoAdNetwork::Admob},
+                                RewardedVideoAdNetwork::Applovin)};
   c.adIds.unityAdsGameId = "1234";
   c.adIds.unityAdsInterstitialPlacementId = "Interstitial_Android";
   c.adIds.unityAdsRewardedPlacementId = "Rewarded_Android";
@@ -92,7 +94,8 @@ class AdServiceTest : public EngineTest {
   }
   // Runs until no full-screen ad is up and nothing is pending (at most the given time).
   void Settle(double limit = 10.0) {
-    for (double t = 0; t < limit && (Sim().fullScreenShowing() || Sim().pending() > 0); t += kFrame) engine->Tick(kFrame);
+    for (double t = 0; t < limit && (Sim().fullScreenShowing() || Sim().pending() > 0); t += kFrame)
+      engine->Tick(kFrame);
     Frames(2);
   }
 };

@@ -157,7 +157,8 @@ TEST_F(AdapterTest, AdmobAppOpenAdExpiresFourHoursAfterItLoaded) {
     now = start.AddHours(c.hoursLater);
     log.Clear();
     a->ShowAppOpenAd();
-    EXPECT_EQ(log.Contains("App Open Ad is not available or expired! Attempting to load new ad."), !c.shown) << c.hoursLater;
+    EXPECT_EQ(log.Contains("App Open Ad is not available or expired! Attempting to load new ad."), !c.shown)
+        << c.hoursLater;
     Frames(2);
     EXPECT_EQ(log.Contains("Displayed app open ad"), c.shown) << c.hoursLater;
     if (c.shown) {
@@ -282,7 +283,8 @@ TEST_F(AdapterTest, RetriesStopAfterTheirCountAndWaitAtMostSixtyFourSeconds) {
     Sim().network("admob").format(SimFormat::Interstitial).fill = 0;
     std::vector<double> failedAt;
     const int sink = Debug::AddSink([&](const LogLine& l) {
-      if (l.text.find("Interstitial ad failed to load") != std::string::npos) failedAt.push_back(Time::realtimeSinceStartup());
+      if (l.text.find("Interstitial ad failed to load") != std::string::npos)
+        failedAt.push_back(Time::realtimeSinceStartup());
     });
     auto a = MakeAdapter("admob");
     a->recheckAfterLoadFailed = true;
@@ -292,7 +294,8 @@ TEST_F(AdapterTest, RetriesStopAfterTheirCountAndWaitAtMostSixtyFourSeconds) {
     RunFor(300, 0.1);
     Debug::RemoveSink(sink);
     ASSERT_EQ(failedAt.size(), 4u) << c.interval;  // the load and three retries
-    for (size_t k = 0; k < c.gaps.size(); ++k) EXPECT_NEAR(failedAt[k + 1] - failedAt[k], c.gaps[k], 0.15) << c.interval << " #" << k;
+    for (size_t k = 0; k < c.gaps.size(); ++k)
+      EXPECT_NEAR(failedAt[k + 1] - failedAt[k], c.gaps[k], 0.15) << c.interval << " #" << k;
   }
 }
 
@@ -306,7 +309,8 @@ TEST_F(AdapterTest, AFailedShowLoadsTheNextAdAlsoForTheAppOpenAd) {
   auto inter = [](AdNetworkBase& a) { return a.IsInterstitialLoaded(); };
   auto rewarded = [](AdNetworkBase& a) { return a.IsRewardedVideoLoaded(); };
   const Case cases[] = {
-      {"admob", SimFormat::AppOpen, [](AdNetworkBase& a) { a.ShowAppOpenAd(); }, [](AdNetworkBase& a) { return a.IsAppOpenAdLoaded(); }},
+      {"admob", SimFormat::AppOpen, [](AdNetworkBase& a) { a.ShowAppOpenAd(); },
+       [](AdNetworkBase& a) { return a.IsAppOpenAdLoaded(); }},
       {"admob", SimFormat::Interstitial, [](AdNetworkBase& a) { a.ShowInterstitial(); }, inter},
       {"admob", SimFormat::Rewarded, [](AdNetworkBase& a) { a.ShowRewardedVideo([] {}); }, rewarded},
       {"unity", SimFormat::Interstitial, [](AdNetworkBase& a) { a.ShowInterstitial(); }, inter},

@@ -171,7 +171,9 @@ class RawConnection {
   // Reads one reply (head and a Content-Length body) within the time.
   RawReply Read(double seconds = 5) {
     RawReply r;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    const auto until =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     while (true) {
       const size_t end = buffer_.find("\r\n\r\n");
       if (end != std::string::npos) {
@@ -192,14 +194,17 @@ class RawConnection {
   }
   // Whether the server closed the connection within the time (input before the close is dropped).
   bool ClosedWithin(double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    const auto until =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     while (Fill(until)) buffer_.clear();
     return closed_;
   }
 
  private:
   bool Fill(std::chrono::steady_clock::time_point until) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
     pollfd p{fd_, POLLIN, 0};
     if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
     char buf[16384];
@@ -257,16 +262,18 @@ class PostgresCluster {
     }
     // The socket's file is named after the port; with no TCP listener any number does.
     port_ = 20000 + static_cast<int>(::getpid() % 20000);
-    const ProcessResult init = RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "initdb") + " -D " +
-                                          ShellQuote(root_ + "/data") + " -U postgres --auth=trust -E UTF8 --no-sync");
+    const ProcessResult init =
+        RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "initdb") + " -D " +
+                   ShellQuote(root_ + "/data") + " -U postgres --auth=trust -E UTF8 --no-sync");
     if (init.status != 0) {
       error_ = "initdb failed: " + init.output;
       return;
     }
-    const std::string options = "-p " + std::to_string(port_) + " -k " + root_ + "/socket -c listen_addresses='' -c fsync=off";
-    const ProcessResult start = RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "pg_ctl") + " -D " +
-                                           ShellQuote(root_ + "/data") + " -l " + ShellQuote(root_ + "/log") + " -w -t 30 -o " +
-                                           ShellQuote(options) + " start");
+    const std::string options =
+        "-p " + std::to_string(port_) + " -k " + root_ + "/socket -c listen_addresses='' -c fsync=off";
+    const ProcessResult start = RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "pg_ctl") +
+                                           " -D " + ShellQuote(root_ + "/data") + " -l " + ShellQuote(root_ + "/log") +
+                                           " -w -t 30 -o " + ShellQuote(options) + " start");
     if (start.status != 0) {
       error_ = "pg_ctl start failed: " + start.output;
       return;
@@ -275,16 +282,20 @@ class PostgresCluster {
   }
   ~PostgresCluster() {
     if (started_)
-      RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "pg_ctl") + " -D " + ShellQuote(root_ + "/data") +
-                 " -m immediate -w stop");
+      RunCommand("cd " + ShellQuote(root_) + " && " + as_ + ShellQuote(bin_ + "pg_ctl") + " -D " +
+                 ShellQuote(root_ + "/data") + " -m immediate -w stop");
   }
   const std::string& skipReason() const { return skip_; }
   const std::string& error() const { return error_; }  // set when the server binaries exist but did not start
   bool running() const { return started_; }
   // A libpq connection string for the cluster's database "postgres".
-  std::string url() const { return "host=" + root_ + "/socket port=" + std::to_string(port_) + " user=postgres dbname=postgres"; }
+  std::string url() const {
+    return "host=" + root_ + "/socket port=" + std::to_string(port_) + " user=postgres dbname=postgres";
+  }
   // The same as a postgresql:// URI.
-  std::string uri() const { return "postgresql://postgres@/postgres?host=" + root_ + "/socket&port=" + std::to_string(port_); }
+  std::string uri() const {
+    return "postgresql://postgres@/postgres?host=" + root_ + "/socket&port=" + std::to_string(port_);
+  }
 
  private:
   std::string root_, bin_, as_, skip_, error_;
@@ -347,8 +358,9 @@ class CannedServer {
           return;
         }
       }
-      std::string head = "HTTP/1.1 " + status_ + "\r\nContent-Type: application/json\r\nContent-Length: " +
-                         std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
+      std::string head = "HTTP/1.1 " + status_ +
+                         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body_.size()) +
+                         "\r\nConnection: close\r\n\r\n";
       const std::string sent = head + body_.substr(0, bodyBytes_);
       ::send(c, sent.data(), sent.size(), MSG_NOSIGNAL);
       if (bodyBytes_ < body_.size()) {

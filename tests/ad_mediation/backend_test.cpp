@@ -26,14 +26,17 @@ MediationConfig Pushed() {
   c.bundleIdentifier = "com.example.pushed";
   c.adShowMechanism = AdShowMechanism::RoundRobin;
   c.appOpenAd = AppOpenAdNetwork::Admob;
-  Placement menu = MakePlacement(PlacementName::MainMenu, {InterstitialAdNetwork::Applovin, InterstitialAdNetwork::Unity},
-                                 InterstitialAdNetwork::Admob, {RewardedVideoAdNetwork::Unity}, RewardedVideoAdNetwork::Admob);
+  Placement menu =
+      MakePlacement(PlacementName::MainMenu, {InterstitialAdNetwork::Applovin, InterstitialAdNetwork::Unity},
+                    InterstitialAdNetwork::Admob, {RewardedVideoAdNetwork::Unity}, RewardedVideoAdNetwork::Admob);
   menu.bannerAd = BannerAdNetwork::Applovin;
   menu.bannerAdSize = BannerAdSize::LargeBanner;
   menu.bannerAdPosition = AdPosition::BottomRight;
   menu.mrecAdPosition = AdPosition::TopLeft;
-  c.placements = {menu, MakePlacement(PlacementName::Gameplay, {InterstitialAdNetwork::Admob}, InterstitialAdNetwork::None,
-                                      {RewardedVideoAdNetwork::Admob, RewardedVideoAdNetwork::Unity}, RewardedVideoAdNetwork::None)};
+  c.placements = {
+      menu,
+      MakePlacement(PlacementName::Gameplay, {InterstitialAdNetwork::Admob}, InterstitialAdNetwork::None,
+                    {RewardedVideoAdNetwork::Admob, RewardedVideoAdNetwork::Unity}, RewardedVideoAdNetwork::None)};
   c.adIds.admobAppId = "ca-app-pub-9~1";
   c.adIds.admobBannerId = "ca-app-pub-9/2";
   c.adIds.admobInterstitialId = "ca-app-pub-9/3";
@@ -100,8 +103,8 @@ TEST_F(BackendTest, APushedConfigurationIsWhatTheNextStartAppliesWithItsKeysLeft
   EXPECT_FALSE(ads->stopShowingAds);
   ASSERT_EQ(ads->adNetworks.size(), 3u);
   EXPECT_EQ(ads->adNetworks[1]->TypeName(), "FennockStudio.ApplovinAdsController");  // the pushed first banner
-  EXPECT_TRUE(log.Contains("\"ad_unit_banner\":\"ca-app-pub-9/2\""));                  // the reply is logged...
-  EXPECT_FALSE(log.Contains("APPLOVIN-SECRET-KEY"));                                   // ...without its credentials
+  EXPECT_TRUE(log.Contains("\"ad_unit_banner\":\"ca-app-pub-9/2\""));                // the reply is logged...
+  EXPECT_FALSE(log.Contains("APPLOVIN-SECRET-KEY"));                                 // ...without its credentials
   EXPECT_FALSE(log.Contains("CHARTBOOST-SECRET-SIG"));
   ads->ShowBanner(PlacementName::MainMenu);
   RunFor(1);
@@ -150,15 +153,35 @@ TEST_F(BackendTest, BadRequestsGetA4xxAndChangeNothing) {
   } cases[] = {
       {"fetch without b_id", [&] { return client.Get(fetch + "?platform=Google"); }, 400},
       {"fetch with an empty b_id", [&] { return client.Get(fetch + "?b_id=&platform=Google"); }, 400},
-      {"fetch of another platform", [&] { return client.Get(fetch + "?b_id=com.example.pushed&platform=Windows"); }, 400},
-      {"fetch of an unknown app", [&] { return client.Get(fetch + "?b_id=com.example.other&platform=Google"); }, 404},
-      {"push without the data field", [&] { return client.PostForm(push, {{"other", "{}"}}); }, 400},
-      {"push of text that is not JSON", [&] { return client.PostForm(push, {{"data", "{\"bundleIdentifier\": "}}); }, 400},
-      {"push without an app", [&] { return client.PostForm(push, {{"data", "{\"platform\":\"Google\"}"}}); }, 400},
-      {"push with placements not a list",
-       [&] { return client.PostForm(push, {{"data", R"({"bundleIdentifier":"com.example.pushed","platform":"Google","placements":7})"}}); },
+      {"fetch of another platform", [&] { return client.Get(fetch + "?b_id=com.example.pushed&platform=Windows"); },
        400},
-      {"push of an oversized body", [&] { return client.PostForm(push, {{"data", std::string(8192, ' ') + "{}"}}); }, 413},
+      {"fetch of an unknown app", [&] { return client.Get(fetch + "?b_id=com.example.other&platform=Google"); }, 404},
+      {"push without the data field",
+       [&] {
+         return client.PostForm(push, {{"other", "{}"}});
+       },
+       400},
+      {"push of text that is not JSON",
+       [&] {
+         return client.PostForm(push, {{"data", "{\"bundleIdentifier\": "}});
+       },
+       400},
+      {"push without an app",
+       [&] {
+         return client.PostForm(push, {{"data", "{\"platform\":\"Google\"}"}});
+       },
+       400},
+      {"push with placements not a list",
+       [&] {
+         return client.PostForm(
+             push, {{"data", R"({"bundleIdentifier":"com.example.pushed","platform":"Google","placements":7})"}});
+       },
+       400},
+      {"push of an oversized body",
+       [&] {
+         return client.PostForm(push, {{"data", std::string(8192, ' ') + "{}"}});
+       },
+       413},
   };
   for (const auto& c : cases) EXPECT_EQ(c.send().status, c.status) << c.what;
   const HttpResponse after = client.Get(fetch + "?b_id=com.example.pushed&platform=google");
@@ -167,15 +190,18 @@ TEST_F(BackendTest, BadRequestsGetA4xxAndChangeNothing) {
 
 TEST_F(BackendTest, HttpsWithTheServersOwnCertificateAndPlainHttpOnlyOnLoopback) {
   const std::string cert = dir.path() + "/cert.pem", key = dir.path() + "/key.pem";
-  const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                          key + " -out " + cert + " > /dev/null 2>&1";
+  const std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 "
+      "-keyout " +
+      key + " -out " + cert + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   ServerProcess server(dir, Json{{"push_token", kToken}, {"cert_file", cert}, {"key_file", key}});
   ASSERT_EQ(server.base().rfind("https://127.0.0.1:", 0), 0u) << server.base();
   UseBackEnd(server.base());
   AppSettings::SetFromCommandLine("MEDIATION_CA_FILE", cert);
   Push(Pushed());
-  EXPECT_NE(ServerCommunicator::GetNetworkIdsJson("com.example.pushed", "Google").find("Inter_Pushed"), std::string::npos);
+  EXPECT_NE(ServerCommunicator::GetNetworkIdsJson("com.example.pushed", "Google").find("Inter_Pushed"),
+            std::string::npos);
   AppSettings::SetFromCommandLine("MEDIATION_CA_FILE", "");  // an unknown certificate is not trusted
   log.Clear();
   EXPECT_EQ(ServerCommunicator::GetNetworkIdsJson("com.example.pushed", "Google"), "");
@@ -198,7 +224,8 @@ TEST_F(BackendTest, TheFetchPercentEncodesItsQuery) {
   ServerCommunicator::GetNetworkIdsJson("com.example.app", "Google");
   EXPECT_EQ(canned.lastRequestLine(), "GET /api/fetch-app-data.php?b_id=com.example.app&platform=Google HTTP/1.1");
   ServerCommunicator::GetNetworkIdsJson("a b&platform=Apple#x", "Apple");
-  EXPECT_EQ(canned.lastRequestLine(), "GET /api/fetch-app-data.php?b_id=a%20b%26platform%3DApple%23x&platform=Apple HTTP/1.1");
+  EXPECT_EQ(canned.lastRequestLine(),
+            "GET /api/fetch-app-data.php?b_id=a%20b%26platform%3DApple%23x&platform=Apple HTTP/1.1");
 }
 
 TEST_F(BackendTest, AnUnreachableBackEndFailsAtOnceAndStartUpGoesOn) {
@@ -276,14 +303,14 @@ TEST_F(BackendTest, TheHeadlessGameFetchesFromTheServerAndServesTheStartScreensF
   pushed.bundleIdentifier = "com.fennockstudio.mergegame";
   Push(pushed);
   const std::string script = dir.Write("boot.script", "wait-scene MainMenu 20\nwait 1\n");
-  const ProcessResult r = RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " + ShellQuote(dir.path() + "/game") +
-                                     " --script " + ShellQuote(script) + " --set LINK_BASE=" + server.base());
+  const ProcessResult r =
+      RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " + ShellQuote(dir.path() + "/game") +
+                 " --script " + ShellQuote(script) + " --set LINK_BASE=" + server.base());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("\"ad_unit_interstitial\":\"Inter_Pushed\""), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("APPLOVIN-SECRET-KEY"), std::string::npos);
   // The splash asks for the MainMenu banner: the pushed configuration names AppLovin at index 0.
-  EXPECT_NE(r.output.find("Showing banner ad FennockStudio.ApplovinAdsController at scene index 0"),
-            std::string::npos)
+  EXPECT_NE(r.output.find("Showing banner ad FennockStudio.ApplovinAdsController at scene index 0"), std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("Showing app-open ad FennockStudio.AdmobAdsController\n"), std::string::npos);
   EXPECT_EQ(r.output.find("Couldn't download the json"), std::string::npos);
@@ -302,15 +329,17 @@ std::string PushRequest(const std::string& body, const std::string& contentType 
 }
 
 std::string FetchRequest(const std::string& bundleId, const std::string& extraHeaders = "") {
-  return "GET /api/fetch-app-data.php?b_id=" + bundleId + "&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders +
-         "Connection: close\r\n\r\n";
+  return "GET /api/fetch-app-data.php?b_id=" + bundleId + "&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+         extraHeaders + "Connection: close\r\n\r\n";
 }
 
 // A form body "data=<push>" of exactly `bytes` bytes: the app name (stored, not served) is padded
 // with letters.
-std::string FormBodyOfSize(size_t bytes, const std::string& bundleId = "com.example.big", const std::string& mechanism = "Priority") {
+std::string FormBodyOfSize(size_t bytes, const std::string& bundleId = "com.example.big",
+                           const std::string& mechanism = "Priority") {
   auto body = [&](const std::string& name) {
-    Json push = {{"bundleIdentifier", bundleId}, {"platform", "Google"}, {"adShowMechanism", mechanism}, {"appName", name}};
+    Json push = {
+        {"bundleIdentifier", bundleId}, {"platform", "Google"}, {"adShowMechanism", mechanism}, {"appName", name}};
     return "data=" + HttpClient::UrlEncode(push.dump());
   };
   const size_t base = body("").size();
@@ -368,10 +397,12 @@ TEST_F(BackendTest, FormPushesAreTakenUpToMaxBodyBytesWhateverTheirSize) {
   EXPECT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(262145))).status, 413);
   // The same limits for a chunked body, counted as it arrives.
   auto chunked = [&](size_t bytes) {
-    return RawExchange(port, "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nAuthorization: Bearer " +
-                                 std::string(kToken) +
-                                 "\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                                 Chunked(FormBodyOfSize(bytes, "com.example.chunked"), 4000))
+    return RawExchange(port,
+                       "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nAuthorization: "
+                       "Bearer " +
+                           std::string(kToken) +
+                           "\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                           Chunked(FormBodyOfSize(bytes, "com.example.chunked"), 4000))
         .status;
   };
   EXPECT_EQ(chunked(200 * 1024), 200);
@@ -407,7 +438,8 @@ TEST_F(BackendTest, APushNamesTheVersionItsHideRuleIsFor) {
   EXPECT_EQ(served()["serving_affected_version"], "0");
 
   ASSERT_EQ(push(Json{{"stopShowingAdsVersion", "1.4"}}).status, 200);
-  const Json bad[] = {"1.4.2", "", "v1.4", "-1", "1.", ".5", "1,4", " 1.4", "1e3", 1.4, 2, true, Json::array(), Json::object()};
+  const Json bad[] = {"1.4.2", "",    "v1.4", "-1", "1.", ".5",          "1,4",
+                      " 1.4",  "1e3", 1.4,    2,    true, Json::array(), Json::object()};
   for (const Json& v : bad) {
     const RawReply r = push(Json{{"stopShowingAdsVersion", v}});
     EXPECT_EQ(r.status, 400) << v.dump();
@@ -483,7 +515,8 @@ TEST_F(BackendTest, OnlyTheFormMediaTypeIsTakenWithAnyLetterCaseAndParameters) {
       {"", 415},
   };
   const std::string body = FormBodyOfSize(200, "com.example.types");
-  for (const auto& c : cases) EXPECT_EQ(RawExchange(port, PushRequest(body, c.contentType)).status, c.status) << "'" << c.contentType << "'";
+  for (const auto& c : cases)
+    EXPECT_EQ(RawExchange(port, PushRequest(body, c.contentType)).status, c.status) << "'" << c.contentType << "'";
 }
 
 TEST_F(BackendTest, AnUnauthenticatedUploadIsRefusedBeforeItsBodyAndNoBodyIsReadPastTheLimit) {
@@ -507,8 +540,10 @@ TEST_F(BackendTest, AnUnauthenticatedUploadIsRefusedBeforeItsBodyAndNoBodyIsRead
   };
   for (const auto& c : cases) {
     RawConnection conn(port);
-    std::string head = "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
-                       c.framing + "\r\n";
+    std::string head =
+        "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+        "application/x-www-form-urlencoded\r\n" +
+        c.framing + "\r\n";
     if (!c.token.empty()) head += "Authorization: Bearer " + c.token + "\r\n";
     ASSERT_TRUE(conn.Send(head + "\r\n"));
     // Up to 256 MiB of body: the server answers and closes long before.
@@ -523,16 +558,19 @@ TEST_F(BackendTest, AnUnauthenticatedUploadIsRefusedBeforeItsBodyAndNoBodyIsRead
   // What the server held at its peak: a few MiB of buffers, not the uploads.
   EXPECT_LT(server.Status("VmHWM") - before, 16 * 1024) << "peak resident KiB grew from " << before;
   // A request other than a push takes no body at all.
-  const RawReply get = RawExchange(port, "GET /api/fetch-app-data.php?b_id=x&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                         "Transfer-Encoding: chunked\r\n\r\n" + Chunked(std::string(100000, 'a'), 50000));
+  const RawReply get = RawExchange(port,
+                                   "GET /api/fetch-app-data.php?b_id=x&platform=Google HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                   "Transfer-Encoding: chunked\r\n\r\n" +
+                                       Chunked(std::string(100000, 'a'), 50000));
   EXPECT_EQ(get.status, 413);
   // A body framed in two ways that parsers could read differently is refused, and the connection closed.
-  const std::string push = "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + std::string(kToken) +
-                           "\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+  const std::string push = "POST /api/push-app-data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                           std::string(kToken) + "\r\nContent-Type: application/x-www-form-urlencoded\r\n";
   const std::string body = FormBodyOfSize(100, "com.example.smuggled");
   for (const std::string& framing :
        {"Content-Length: " + std::to_string(body.size()) + "\r\nTransfer-Encoding: chunked\r\n",
-        "Content-Length: " + std::to_string(body.size()) + "\r\nContent-Length: 5\r\n", std::string("Transfer-Encoding: gzip, chunked\r\n"),
+        "Content-Length: " + std::to_string(body.size()) + "\r\nContent-Length: 5\r\n",
+        std::string("Transfer-Encoding: gzip, chunked\r\n"),
         std::string("Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n")}) {
     RawConnection conn(port);
     conn.Send(push + framing + "\r\n" + body);
@@ -550,8 +588,8 @@ TEST_F(BackendTest, AnUnauthenticatedUploadIsRefusedBeforeItsBodyAndNoBodyIsRead
 }
 
 TEST_F(BackendTest, SlowDripClientsDoNotStopFetchesAndAreCutOffAtTheRequestDeadline) {
-  constexpr int kDrippers = 64;        // more than the 32 workers that used to be all there was
-  constexpr double kDeadline = 3.0;    // request_timeout: the whole request, however it drips
+  constexpr int kDrippers = 64;      // more than the 32 workers that used to be all there was
+  constexpr double kDeadline = 3.0;  // request_timeout: the whole request, however it drips
   ServerProcess server(dir, Json{{"push_token", kToken}, {"request_timeout", kDeadline}});
   const int port = server.port();
   ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(500, "com.example.drip"))).status, 200);
@@ -624,13 +662,19 @@ TEST_F(BackendTest, SeveralProcessesOnOnePostgresServeAPushMadeThroughAnyOfThem)
     EXPECT_EQ(seen.body, expected) << "round " << round;
     EXPECT_LT(took, kBound) << "round " << round;
     std::printf("round %d: the other process served the push after %.1f ms\n", round, took * 1000);
-    EXPECT_EQ(seen.header("ETag"), RawExchange(to.port(), FetchRequest("com.example.pg")).header("ETag"));  // one tag everywhere
+    EXPECT_EQ(seen.header("ETag"),
+              RawExchange(to.port(), FetchRequest("com.example.pg")).header("ETag"));  // one tag everywhere
   }
   // A third process started later reads what is there; a refused push reaches nobody.
   ServerProcess c(dir, settings);
   const std::string current = RawExchange(a.port(), FetchRequest("com.example.pg")).body;
   EXPECT_EQ(RawExchange(c.port(), FetchRequest("com.example.pg")).body, current);
-  EXPECT_EQ(RawExchange(c.port(), PushRequest("data=" + HttpClient::UrlEncode(R"({"bundleIdentifier":"com.example.pg","platform":"Google","placements":7})"))).status, 400);
+  EXPECT_EQ(RawExchange(c.port(),
+                        PushRequest("data=" +
+                                    HttpClient::UrlEncode(
+                                        R"({"bundleIdentifier":"com.example.pg","platform":"Google","placements":7})")))
+                .status,
+            400);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(RawExchange(b.port(), FetchRequest("com.example.pg")).body, current);
 }
@@ -647,16 +691,21 @@ TEST_F(BackendTest, AFetchIsAnsweredAlikeWhetherItArrivesWholeOrInPieces) {
       FetchRequest("com.example.same"),
       FetchRequest("com.example.same", "If-None-Match: " + etag + "\r\n"),
       FetchRequest("com.example.same", "If-None-Match: \"x\"\r\n"),
-      "GET /api/fetch-app-data.php?platform=google&b_id=com%2Eexample%2Esame HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
-      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.1\r\nhost: x\r\nif-none-match:  W/" + etag +
-          " \r\n\r\n",
-      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=1 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?platform=google&b_id=com%2Eexample%2Esame HTTP/1.1\r\nHost: x\r\nConnection: "
+      "close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.1\r\nhost: x\r\nif-none-match:  W/" +
+          etag + " \r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=1 HTTP/1.1\r\nHost: x\r\nContent-Length: "
+      "0\r\nConnection: close\r\n\r\n",
       // declined by the hot path, served by the route: the same replies anyway
       FetchRequest("com.example.unknown"),
       "GET /api/fetch-app-data.php?b_id=&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
-      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Windows HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
-      "GET /api/fetch-app-data.php?b_id=com.example.same&b_id=other&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
-      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google&x HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Windows HTTP/1.1\r\nHost: x\r\nConnection: "
+      "close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&b_id=other&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: "
+      "close\r\n\r\n",
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google&x HTTP/1.1\r\nHost: x\r\nConnection: "
+      "close\r\n\r\n",
       "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.0\r\nHost: x\r\n\r\n",
   };
   for (const std::string& request : requests) {
@@ -670,7 +719,8 @@ TEST_F(BackendTest, AFetchIsAnsweredAlikeWhetherItArrivesWholeOrInPieces) {
   }
   // Many fetches on one kept-alive connection, whole and in pieces in turn.
   RawConnection kept(port);
-  const std::string request = "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string request =
+      "GET /api/fetch-app-data.php?b_id=com.example.same&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
   std::string first;
   for (int k = 0; k < 40; ++k) {
     if (k % 4 == 3) {
@@ -702,14 +752,16 @@ TEST_F(BackendTest, IdleKeptAliveConnectionsHoldNoWorker) {
   const int port = server.port();
   ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(500, "com.example.idle"))).status, 200);
   const long threadsBefore = server.Status("Threads");
-  const std::string routed = "GET /api/fetch-app-data.php?b_id=com.example.nobody&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string routed =
+      "GET /api/fetch-app-data.php?b_id=com.example.nobody&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
   std::vector<std::unique_ptr<RawConnection>> idle;
   for (int k = 0; k < kIdle; ++k) {
     idle.push_back(std::make_unique<RawConnection>(port));
     ASSERT_TRUE(idle.back()->Send(routed));
     ASSERT_EQ(idle.back()->Read(2).status, 404) << "idle client " << k;  // a 404 comes from the route, on a worker
   }
-  EXPECT_LE(server.Status("Threads"), threadsBefore + 2) << "threads grew with the idle connections";  // the two workers at most
+  EXPECT_LE(server.Status("Threads"), threadsBefore + 2)
+      << "threads grew with the idle connections";  // the two workers at most
 
   const auto t0 = std::chrono::steady_clock::now();
   struct Case {
@@ -727,7 +779,8 @@ TEST_F(BackendTest, IdleKeptAliveConnectionsHoldNoWorker) {
     EXPECT_LT(Seconds(s), 1.0) << c.what;
   }
   // Every idle client is still served on its connection, then left idle again.
-  const std::string fetch = "GET /api/fetch-app-data.php?b_id=com.example.idle&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string fetch =
+      "GET /api/fetch-app-data.php?b_id=com.example.idle&platform=Google HTTP/1.1\r\nHost: x\r\n\r\n";
   for (int k = 0; k < kIdle; ++k) {
     ASSERT_TRUE(idle[static_cast<size_t>(k)]->Send(fetch));
     ASSERT_EQ(idle[static_cast<size_t>(k)]->Read(2).status, 200) << "idle client " << k;
@@ -747,13 +800,15 @@ TEST_F(BackendTest, RequestEdgeCasesGetTheirOwnAnswers) {
   const std::string body = FormBodyOfSize(300, "com.example.edges");
   auto push = [&](const std::string& authorization) {
     return "POST /api/push-app-data.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + authorization +
-           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
   };
   const std::string token = kToken;
   auto get = [](size_t lineBytes) {  // a request line of exactly `lineBytes`, its CRLF included
     const std::string head = "GET /api/fetch-app-data.php?b_id=com.example.none&platform=Google&pad=";
     const std::string tail = " HTTP/1.1\r\n";
-    return head + std::string(lineBytes - head.size() - tail.size(), 'a') + tail + "Host: x\r\nConnection: close\r\n\r\n";
+    return head + std::string(lineBytes - head.size() - tail.size(), 'a') + tail +
+           "Host: x\r\nConnection: close\r\n\r\n";
   };
   struct Case {
     const char* what;
@@ -788,11 +843,14 @@ TEST_F(BackendTest, RequestEdgeCasesGetTheirOwnAnswers) {
 // preflight a push needs; any other origin gets no CORS header at all.
 TEST_F(BackendTest, OnlyTheConfiguredOriginsMayCallFromAWebPage) {
   const std::string page = "https://play.example.com";
-  ServerProcess server(dir, Json{{"push_token", kToken}, {"cors_origins", Json::array({page, "http://127.0.0.1:8080"})}});
+  ServerProcess server(dir,
+                       Json{{"push_token", kToken}, {"cors_origins", Json::array({page, "http://127.0.0.1:8080"})}});
   const int port = server.port();
   ASSERT_EQ(RawExchange(port, PushRequest(FormBodyOfSize(400, "com.example.web"))).status, 200);
   auto fetch = [](const std::string& headers) { return FetchRequest("com.example.web", headers); };
-  auto fromPage = [&](std::string request) { return request.insert(request.find("\r\n") + 2, "Origin: " + page + "\r\n"); };
+  auto fromPage = [&](std::string request) {
+    return request.insert(request.find("\r\n") + 2, "Origin: " + page + "\r\n");
+  };
   struct Case {
     const char* what;
     std::string request;
@@ -800,7 +858,8 @@ TEST_F(BackendTest, OnlyTheConfiguredOriginsMayCallFromAWebPage) {
     std::string allowOrigin;  // "" for none
   } cases[] = {
       {"a fetch from the page", fetch("Origin: " + page + "\r\n"), 200, page},
-      {"a fetch from the other allowed origin", fetch("Origin: http://127.0.0.1:8080\r\n"), 200, "http://127.0.0.1:8080"},
+      {"a fetch from the other allowed origin", fetch("Origin: http://127.0.0.1:8080\r\n"), 200,
+       "http://127.0.0.1:8080"},
       {"a fetch from another origin", fetch("Origin: https://evil.example.com\r\n"), 200, ""},
       {"a fetch from the page's origin with a slash", fetch("Origin: " + page + "/\r\n"), 200, ""},
       {"a fetch from the page's origin in capitals", fetch("Origin: https://PLAY.example.com\r\n"), 200, ""},
@@ -811,7 +870,8 @@ TEST_F(BackendTest, OnlyTheConfiguredOriginsMayCallFromAWebPage) {
       {"a 404 to the page", FetchRequest("com.example.nobody", "Origin: " + page + "\r\n"), 404, page},
       {"a push from the page", fromPage(PushRequest(FormBodyOfSize(400, "com.example.web"))), 200, page},
       {"a refused push from the page",
-       fromPage(PushRequest(FormBodyOfSize(400, "com.example.web"), "application/x-www-form-urlencoded", "wrong")), 401, page},
+       fromPage(PushRequest(FormBodyOfSize(400, "com.example.web"), "application/x-www-form-urlencoded", "wrong")), 401,
+       page},
   };
   for (const auto& c : cases) {
     const RawReply r = RawExchange(port, c.request);
@@ -826,8 +886,10 @@ TEST_F(BackendTest, OnlyTheConfiguredOriginsMayCallFromAWebPage) {
   }
 
   auto preflight = [&](const std::string& path, const std::string& origin, const std::string& method) {
-    return RawExchange(port, "OPTIONS " + path + " HTTP/1.1\r\nHost: x\r\nOrigin: " + origin + "\r\nAccess-Control-Request-Method: " +
-                                 method + "\r\nAccess-Control-Request-Headers: authorization, content-type\r\nConnection: close\r\n\r\n");
+    return RawExchange(
+        port, "OPTIONS " + path + " HTTP/1.1\r\nHost: x\r\nOrigin: " + origin +
+                  "\r\nAccess-Control-Request-Method: " + method +
+                  "\r\nAccess-Control-Request-Headers: authorization, content-type\r\nConnection: close\r\n\r\n");
   };
   const RawReply allowed = preflight("/api/push-app-data.php", page, "POST");
   EXPECT_EQ(allowed.status, 200);
@@ -865,8 +927,8 @@ TEST_F(BackendTest, OnlyTheConfiguredOriginsMayCallFromAWebPage) {
             403);
 
   // An entry that is not an exact origin stops the server at start, naming it.
-  for (const char* bad : {"*", "https://play.example.com/", "https://play.example.com/game", "play.example.com", "https://Play.example.com",
-                          "null", "ftp://example.com", "https://example.com:0"}) {
+  for (const char* bad : {"*", "https://play.example.com/", "https://play.example.com/game", "play.example.com",
+                          "https://Play.example.com", "null", "ftp://example.com", "https://example.com:0"}) {
     TempFolder third;
     ServerProcess refusing(third, Json{{"cors_origins", Json::array({bad})}});
     EXPECT_EQ(refusing.WaitExit(), 2) << bad;

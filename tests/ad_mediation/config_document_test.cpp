@@ -62,7 +62,8 @@ TEST(ConfigDocument, APlacementWithOnlyANameTakesEveryFallback) {
   // Unparsable entries of a sequence become Admob; names ignore letter case; a number is a value.
   c = Applied(R"({"scenes":[{"name":"gAmEpLaY","interstitial_sequence":["unity","Nope",4],"banner_ad":true}]})");
   EXPECT_EQ(c.placements[0].interstitialAdSequence,
-            (std::vector<InterstitialAdNetwork>{InterstitialAdNetwork::Unity, InterstitialAdNetwork::Admob, InterstitialAdNetwork::Applovin}));
+            (std::vector<InterstitialAdNetwork>{InterstitialAdNetwork::Unity, InterstitialAdNetwork::Admob,
+                                                InterstitialAdNetwork::Applovin}));
   EXPECT_EQ(c.placements[0].bannerAd, BannerAdNetwork::Admob);
 }
 
@@ -74,7 +75,8 @@ TEST(ConfigDocument, TopLevelKeysAndTheirFallbacks) {
     bool appOpenAfterInter;
   } cases[] = {
       {R"({"ad_show_mechanism":"roundrobin"})", AdShowMechanism::RoundRobin, AppOpenAdNetwork::None, false},
-      {R"({"ad_show_mechanism":"Sideways","app_open_ad":"Nope"})", AdShowMechanism::Priority, AppOpenAdNetwork::Admob, false},
+      {R"({"ad_show_mechanism":"Sideways","app_open_ad":"Nope"})", AdShowMechanism::Priority, AppOpenAdNetwork::Admob,
+       false},
       {R"({"ad_show_mechanism":1,"app_open_ad":"none","app_open_after_inter_status":"2"})", AdShowMechanism::RoundRobin,
        AppOpenAdNetwork::None, true},
       {R"({"app_open_after_inter_status":0})", AdShowMechanism::Priority, AppOpenAdNetwork::None, false},
@@ -160,8 +162,9 @@ TEST(ConfigDocument, ThePushDocumentHasTheFieldsInOrderAndReadsBack) {
   const Json j = JsonText::Parse(doc);
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"appName", "bundleIdentifier", "appleId", "platform", "adShowMechanism", "stopShowingAds",
-                                            "useTestAds", "appOpenAd", "placements", "settings", "adIds"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"appName", "bundleIdentifier", "appleId", "platform", "adShowMechanism",
+                                      "stopShowingAds", "useTestAds", "appOpenAd", "placements", "settings", "adIds"}));
   EXPECT_EQ(j["adShowMechanism"], "RoundRobin");
   EXPECT_EQ(j["placements"][0].size(), 11u);
   EXPECT_EQ(j["adIds"].size(), 17u);
@@ -182,12 +185,14 @@ TEST(ConfigDocument, AStopForOneVersionIsPushedRightAfterTheSwitchAndMustBeADeci
   EXPECT_EQ(std::prev(version).key(), "stopShowingAds");
   EXPECT_NE(doc.find("\"retryInterval\": 2.2\n"), std::string::npos) << doc;  // not 2.200000047683716
   EXPECT_EQ(ConfigDocument::FromPushDocument(doc), c);
-  for (const char* bad : {R"({"stopShowingAdsVersion":"1.0.0"})", R"({"stopShowingAdsVersion":"one"})", R"({"stopShowingAdsVersion":1.0})"})
+  for (const char* bad : {R"({"stopShowingAdsVersion":"1.0.0"})", R"({"stopShowingAdsVersion":"one"})",
+                          R"({"stopShowingAdsVersion":1.0})"})
     EXPECT_THROW(ConfigDocument::FromPushDocument(bad), ConfigApplyError) << bad;
 }
 
 TEST(ConfigDocument, TheShippedConfigurationFileIsValid) {
-  const MediationConfig c = ConfigDocument::FromPushDocument(Files::ReadAllText(std::string(MG_SOURCE_DIR) + "/data/ad_config.json"));
+  const MediationConfig c =
+      ConfigDocument::FromPushDocument(Files::ReadAllText(std::string(MG_SOURCE_DIR) + "/data/ad_config.json"));
   EXPECT_FALSE(c.placements.empty());
   EXPECT_FALSE(c.placements[0].rewardedVideoAdSequence.empty());  // callers use index 0 for rewarded videos
   EXPECT_THROW(ConfigDocument::FromPushDocument(R"({"placements":[{"bannerAd":"Sideways"}]})"), ConfigApplyError);

@@ -79,7 +79,8 @@ class Console {
  public:
   explicit Console(int port, std::string from = "127.0.0.1") : port_(port), from_(std::move(from)) {}
 
-  RawReply Send(const std::string& method, const std::string& path, const Json* body = nullptr, const std::string& extra = "") {
+  RawReply Send(const std::string& method, const std::string& path, const Json* body = nullptr,
+                const std::string& extra = "") {
     std::string r = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
     if (!cookie.empty()) r += "Cookie: other=1; mediation_console=" + cookie + "\r\n";
     if (!csrf.empty() && method != "GET") r += "X-CSRF-Token: " + csrf + "\r\n";
@@ -109,7 +110,8 @@ class Console {
     return Post("save", {{"bundleId", kBundle}, {"platform", "Google"}, {"config", config}, {"baseRevision", base}});
   }
   RawReply Restore(int64_t revision, int64_t base) {
-    return Post("restore", {{"bundleId", kBundle}, {"platform", "Google"}, {"revision", revision}, {"baseRevision", base}});
+    return Post("restore",
+                {{"bundleId", kBundle}, {"platform", "Google"}, {"revision", revision}, {"baseRevision", base}});
   }
 
   std::string cookie, csrf;
@@ -120,7 +122,8 @@ class Console {
 };
 
 std::string Fetch(const ServerProcess& s) {
-  const RawReply r = Exchange(s.port(), "GET /api/fetch-app-data.php?b_id=" + kBundle + "&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const RawReply r = Exchange(s.port(), "GET /api/fetch-app-data.php?b_id=" + kBundle +
+                                            "&platform=Google HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   return r.status == 200 ? r.body : "status " + std::to_string(r.status);
 }
 
@@ -190,7 +193,10 @@ TEST_F(ConsoleTest, SignInGivesAStrictHttpOnlySessionAndNoSecretEverShows) {
 
   // Behind a proxy that speaks TLS to the browser, the cookie is Secure.
   const Json body = {{"name", "bo"}, {"secret", kToken}};
-  EXPECT_NE(Console(s.port()).Send("POST", "/console/api/session", &body, "X-Forwarded-Proto: https\r\n").header("Set-Cookie").find("; Secure"),
+  EXPECT_NE(Console(s.port())
+                .Send("POST", "/console/api/session", &body, "X-Forwarded-Proto: https\r\n")
+                .header("Set-Cookie")
+                .find("; Secure"),
             std::string::npos);
 
   // Signing out ends the session everywhere it was used.
@@ -209,7 +215,8 @@ TEST_F(ConsoleTest, SignInGivesAStrictHttpOnlySessionAndNoSecretEverShows) {
 }
 
 TEST_F(ConsoleTest, AConsolePasswordReplacesThePushTokenAndIsKeptOnlyAsAHash) {
-  const ProcessResult hash = RunCommand("printf 'open sesame' | " + ShellQuote(ServerBinary()) + " --hash-console-password");
+  const ProcessResult hash =
+      RunCommand("printf 'open sesame' | " + ShellQuote(ServerBinary()) + " --hash-console-password");
   ASSERT_EQ(hash.status, 0) << hash.output;
   const std::string stored = hash.output.substr(0, hash.output.find('\n'));
   EXPECT_EQ(stored.rfind("pbkdf2-sha256$", 0), 0u) << stored;
@@ -280,11 +287,15 @@ TEST_F(ConsoleTest, EveryChangeNeedsTheSessionsCsrfTokenAndIsRefusedBeforeItsBod
   // Refused from the headers alone: an Expect: 100-continue gets the refusal instead of the 100.
   Console forger = ana;
   forger.csrf.clear();
-  const std::string head = "POST /console/api/save HTTP/1.1\r\nHost: x\r\nCookie: mediation_console=" + ana.cookie +
-                           "\r\nContent-Type: application/json\r\nContent-Length: 100000\r\nExpect: 100-continue\r\n\r\n";
+  const std::string head =
+      "POST /console/api/save HTTP/1.1\r\nHost: x\r\nCookie: mediation_console=" + ana.cookie +
+      "\r\nContent-Type: application/json\r\nContent-Length: 100000\r\nExpect: 100-continue\r\n\r\n";
   EXPECT_EQ(Exchange(s.port(), head).status, 403);
   // A change is JSON: a form (what another site's page could post) is refused.
-  EXPECT_EQ(ana.Send("POST", "/console/api/save", nullptr, "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n").status, 415);
+  EXPECT_EQ(ana.Send("POST", "/console/api/save", nullptr,
+                     "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 3\r\n")
+                .status,
+            415);
 
   EXPECT_EQ(Fetch(s), before);
   EXPECT_EQ(ana.App()["revision"], 1);
@@ -352,15 +363,17 @@ TEST_F(ConsoleTest, ASaveIsRefusedFieldByFieldByThePushesOwnCheckAndStoresNothin
     const RawReply r = ana.Save(config, 1);
     EXPECT_EQ(r.status, 422) << c.what;
     EXPECT_EQ(FieldsOf(BodyOf(r)), c.fields) << c.what << ": " << r.body;
-    const Json preview = BodyOf(ana.Post("preview", {{"bundleId", kBundle}, {"platform", "Google"}, {"config", config}}));
+    const Json preview =
+        BodyOf(ana.Post("preview", {{"bundleId", kBundle}, {"platform", "Google"}, {"config", config}}));
     EXPECT_FALSE(preview.value("ok", true)) << c.what;
     EXPECT_EQ(FieldsOf(preview), c.fields) << c.what;
     if (std::string(c.what).find("bundle id") != std::string::npos) continue;  // a push may store any app
     // A push of the same document is refused for the same fields, by the same check.
-    const RawReply push = RawExchange(s.port(), "POST /api/push-app-data.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\nAuthorization: Bearer " +
-                                                    std::string(kToken) + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                                    std::to_string(5 + HttpClient::UrlEncode(config.dump()).size()) + "\r\n\r\ndata=" +
-                                                    HttpClient::UrlEncode(config.dump()));
+    const RawReply push = RawExchange(
+        s.port(), "POST /api/push-app-data.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\nAuthorization: Bearer " +
+                      std::string(kToken) + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                      std::to_string(5 + HttpClient::UrlEncode(config.dump()).size()) +
+                      "\r\n\r\ndata=" + HttpClient::UrlEncode(config.dump()));
     EXPECT_EQ(push.status, 400) << c.what;
     EXPECT_EQ(FieldsOf(BodyOf(push)), c.fields) << c.what << ": " << push.body;
   }
@@ -380,23 +393,26 @@ TEST_F(ConsoleTest, APreviewIsTheDocumentTheNextFetchServesWithTheHideRuleOfTheC
     const char* appVersion;
     bool hidden;
   } cases[] = {
-      {true, "1.4", "1.4", true}, {true, "1.4", "1.0", false},  // hidden in 1.4 only
+      {true, "1.4", "1.4", true},   {true, "1.4", "1.0", false},  // hidden in 1.4 only
       {false, "1.4", "1.4", false}, {false, "1.4", "1.0", true},  // shown in 1.4 only
-      {true, nullptr, "2.0", true},  {false, nullptr, "2.0", false},
+      {true, nullptr, "2.0", true}, {false, nullptr, "2.0", false},
   };
   for (const Case& c : cases) {
     Json config = stored;
     config["stopShowingAds"] = c.hide;
     if (c.forVersion) config["stopShowingAdsVersion"] = c.forVersion;
-    const Json p = BodyOf(ana.Post("preview", {{"bundleId", kBundle}, {"platform", "Google"}, {"config", config}, {"appVersion", c.appVersion}}));
+    const Json p = BodyOf(ana.Post(
+        "preview", {{"bundleId", kBundle}, {"platform", "Google"}, {"config", config}, {"appVersion", c.appVersion}}));
     ASSERT_TRUE(p.value("ok", false)) << p.dump();
-    EXPECT_EQ(p["adsHidden"]["edited"], c.hidden) << c.hide << " " << (c.forVersion ? c.forVersion : "-") << " in " << c.appVersion;
+    EXPECT_EQ(p["adsHidden"]["edited"], c.hidden)
+        << c.hide << " " << (c.forVersion ? c.forVersion : "-") << " in " << c.appVersion;
     EXPECT_EQ(p["adsHidden"]["stored"], false);
     EXPECT_EQ(p["storedFetchDocument"], Fetch(s));
   }
   Json config = stored;
   config["placements"][1]["interstitialAdSequence"] = {"Unity", "Admob", "Applovin"};
-  const Json p = BodyOf(ana.Post("preview", {{"bundleId", kBundle}, {"platform", "Google"}, {"config", config}, {"appVersion", "1.0"}}));
+  const Json p = BodyOf(
+      ana.Post("preview", {{"bundleId", kBundle}, {"platform", "Google"}, {"config", config}, {"appVersion", "1.0"}}));
   ASSERT_EQ(ana.Save(config, 1).status, 200);
   EXPECT_EQ(p["fetchDocument"], Fetch(s)) << "byte for byte what the game then gets";
 }
@@ -405,7 +421,8 @@ void ConsoleTest::SaveFetchHistoryRestore(ServerProcess& through, ServerProcess&
   const std::string v1 = Fetch(served);
   Json config = ana.App()["config"];
   ASSERT_EQ(ana.App()["revision"], 1);
-  config["placements"][1]["interstitialAdSequence"] = {"unity", "Admob", "Applovin"};  // any letter case, as the app reads it
+  config["placements"][1]["interstitialAdSequence"] = {"unity", "Admob",
+                                                       "Applovin"};  // any letter case, as the app reads it
   config["appName"] = "Merge Game (spring)";
 
   const RawReply saved = ana.Save(config, 1);
@@ -414,12 +431,15 @@ void ConsoleTest::SaveFetchHistoryRestore(ServerProcess& through, ServerProcess&
   // Served by every process at its next fetch (another one within the store's watch).
   std::string v2;
   const auto saved_at = std::chrono::steady_clock::now();
-  for (int k = 0; k < 2000 && (v2 = Fetch(served)) == v1; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int k = 0; k < 2000 && (v2 = Fetch(served)) == v1; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (&served != &through)
     std::printf("the other process served the save after %.1f ms\n",
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saved_at).count());
-  EXPECT_NE(v2.find(R"("name":"LevelSelection","banner_ad":"None","banner_ad_size":"StandardBanner","banner_ad_position":"Bottom","interstitial_sequence":["unity","Admob","Applovin"])"),
-            std::string::npos)
+  EXPECT_NE(
+      v2.find(
+          R"("name":"LevelSelection","banner_ad":"None","banner_ad_size":"StandardBanner","banner_ad_position":"Bottom","interstitial_sequence":["unity","Admob","Applovin"])"),
+      std::string::npos)
       << v2;
   EXPECT_EQ(Fetch(through), v2);
   // A save of the same document stores nothing; one based on an older version is refused.
@@ -434,7 +454,8 @@ void ConsoleTest::SaveFetchHistoryRestore(ServerProcess& through, ServerProcess&
   ASSERT_EQ(restored.status, 200) << restored.body;
   EXPECT_EQ(BodyOf(restored)["revision"], 3);
   std::string v3;
-  for (int k = 0; k < 200 && (v3 = Fetch(served)) != v1; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int k = 0; k < 200 && (v3 = Fetch(served)) != v1; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(v3, v1);
   EXPECT_EQ(ana.Restore(9, 3).status, 404);
 
@@ -451,9 +472,12 @@ void ConsoleTest::SaveFetchHistoryRestore(ServerProcess& through, ServerProcess&
   EXPECT_EQ(second["client"], "127.0.0.1");
   EXPECT_EQ(first["via"], "start");
   EXPECT_TRUE(first["changes"].is_null());
-  const Json changes = Json::array({{{"field", "appName"}, {"placement", ""}, {"before", "Merge Game"}, {"after", "Merge Game (spring)"}},
-                                    {{"field", "placements[1].interstitialAdSequence"}, {"placement", "LevelSelection"},
-                                     {"before", "Admob, Unity, Applovin"}, {"after", "unity, Admob, Applovin"}}});
+  const Json changes = Json::array(
+      {{{"field", "appName"}, {"placement", ""}, {"before", "Merge Game"}, {"after", "Merge Game (spring)"}},
+       {{"field", "placements[1].interstitialAdSequence"},
+        {"placement", "LevelSelection"},
+        {"before", "Admob, Unity, Applovin"},
+        {"after", "unity, Admob, Applovin"}}});
   EXPECT_EQ(second["changes"], changes);
   EXPECT_EQ(third["changes"].size(), 2u);  // the same two, back
   const Json one = BodyOf(ana.Get("version?b_id=" + kBundle + "&platform=Google&revision=2"));
@@ -476,11 +500,14 @@ TEST_F(ConsoleTest, ASaveIsServedToTheNextFetchAndKeptWithItsHistoryOnSqlite) {
 
 TEST_F(ConsoleTest, AnSqliteDatabaseFromBeforeTheHistoryIsUpgradedInPlace) {
   const std::string db = dir.path() + "/old.db";
-  const std::string fetch = R"({"hide_ads":0,"serving_affected_version":"0","ad_show_mechanism":"Priority","app_open_ad":"None","app_open_after_inter_status":0,"scenes":[],"ids":{}})";
+  const std::string fetch =
+      R"({"hide_ads":0,"serving_affected_version":"0","ad_show_mechanism":"Priority","app_open_ad":"None","app_open_after_inter_status":0,"scenes":[],"ids":{}})";
   const std::string sql =
-      "CREATE TABLE apps (bundle_id TEXT NOT NULL, platform TEXT NOT NULL, push_document TEXT NOT NULL, fetch_document TEXT NOT NULL,"
+      "CREATE TABLE apps (bundle_id TEXT NOT NULL, platform TEXT NOT NULL, push_document TEXT NOT NULL, fetch_document "
+      "TEXT NOT NULL,"
       " updated_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP, PRIMARY KEY (bundle_id, platform));"
-      "INSERT INTO apps VALUES ('" + kBundle + "', 'Google', '{\"bundleIdentifier\":\"" + kBundle + "\",\"platform\":\"Google\"}', '" + fetch +
+      "INSERT INTO apps VALUES ('" +
+      kBundle + "', 'Google', '{\"bundleIdentifier\":\"" + kBundle + "\",\"platform\":\"Google\"}', '" + fetch +
       "', '2024-03-01 10:00:00');";
   const ProcessResult made = RunCommand("sqlite3 " + ShellQuote(db) + " " + ShellQuote(sql));
   if (made.status != 0) GTEST_SKIP() << "no sqlite3 command: " << made.output;
@@ -511,12 +538,15 @@ TEST_F(ConsoleTest, TwoProcessesOnPostgresShareSessionsAndServeASaveMadeThroughE
   ASSERT_TRUE(pg.running()) << pg.error();
   // The table as it was before the history, holding another app.
   const std::string old =
-      "CREATE SEQUENCE mediation_app_version; CREATE TABLE mediation_apps (bundle_id text NOT NULL, platform text NOT NULL,"
+      "CREATE SEQUENCE mediation_app_version; CREATE TABLE mediation_apps (bundle_id text NOT NULL, platform text NOT "
+      "NULL,"
       " push_document text NOT NULL, fetch_document text NOT NULL, version bigint NOT NULL,"
       " updated_at timestamptz NOT NULL DEFAULT now(), PRIMARY KEY (bundle_id, platform));"
-      " INSERT INTO mediation_apps VALUES ('com.example.old', 'Apple', '{}', '{\"hide_ads\":0}', nextval('mediation_app_version'),"
+      " INSERT INTO mediation_apps VALUES ('com.example.old', 'Apple', '{}', '{\"hide_ads\":0}', "
+      "nextval('mediation_app_version'),"
       " '2024-03-01 10:00:00+00');";
-  const ProcessResult made = RunCommand("psql -q -v ON_ERROR_STOP=1 " + ShellQuote(pg.url()) + " -c " + ShellQuote(old));
+  const ProcessResult made =
+      RunCommand("psql -q -v ON_ERROR_STOP=1 " + ShellQuote(pg.url()) + " -c " + ShellQuote(old));
   ASSERT_EQ(made.status, 0) << made.output;
 
   const Json settings = ServerJson({{"database_url", pg.url()}, {"change_poll_interval", 1.0}});

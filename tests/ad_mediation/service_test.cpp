@@ -87,8 +87,8 @@ TEST_F(AdServiceTest, PriorityWalkSkipsANetworkWithNothingLoadedAndLeavesTheFail
   log.Clear();
   ads->ShowInterstitial(PlacementName::Gameplay);
   FennockAds::OnInterstitialAdShown.Leave(token);
-  EXPECT_EQ(log.Count("<color=yellow><b>WARNING:</b></color> Couldn't load interstitial ad network <color=blue>" + kUnity +
-                      "</color> at scene index 0. Trying for another network"),
+  EXPECT_EQ(log.Count("<color=yellow><b>WARNING:</b></color> Couldn't load interstitial ad network <color=blue>" +
+                      kUnity + "</color> at scene index 0. Trying for another network"),
             1);
   EXPECT_EQ(log.Count("<color=green><b>SUCCESS:</b></color> Showing interstitial ad <color=blue>" + kAdmob +
                       "</color> at scene index 0"),
@@ -111,9 +111,12 @@ TEST_F(AdServiceTest, RoundRobinAlternatesWhetherOrNotEachShowedAndAMissTriesThe
   for (int k = 0; k < 4; ++k) {
     log.Clear();
     ads->ShowInterstitial(0);
-    if (log.Contains("Showing failover interstitial ad <color=blue>" + kUnity)) served.push_back("unity(failover)");
-    else if (log.Contains("Showing interstitial ad <color=blue>" + kAdmob)) served.push_back("admob");
-    else served.push_back("none");
+    if (log.Contains("Showing failover interstitial ad <color=blue>" + kUnity))
+      served.push_back("unity(failover)");
+    else if (log.Contains("Showing interstitial ad <color=blue>" + kAdmob))
+      served.push_back("admob");
+    else
+      served.push_back("none");
     Settle();
   }
   EXPECT_EQ(served, (std::vector<std::string>{"admob", "unity(failover)", "admob", "unity(failover)"}));
@@ -122,14 +125,15 @@ TEST_F(AdServiceTest, RoundRobinAlternatesWhetherOrNotEachShowedAndAMissTriesThe
 TEST_F(AdServiceTest, RoundRobinCountersStayInRangeOnAShorterOrEmptySequence) {
   MediationConfig c = AllNetworks();
   c.adShowMechanism = AdShowMechanism::RoundRobin;
-  c.placements.push_back(MakePlacement(PlacementName::MainMenu, {}, InterstitialAdNetwork::Admob, {RewardedVideoAdNetwork::Admob},
-                                       RewardedVideoAdNetwork::None));
-  c.placements[0].rewardedVideoAdSequence = {RewardedVideoAdNetwork::Unity, RewardedVideoAdNetwork::Unity, RewardedVideoAdNetwork::Admob};
+  c.placements.push_back(MakePlacement(PlacementName::MainMenu, {}, InterstitialAdNetwork::Admob,
+                                       {RewardedVideoAdNetwork::Admob}, RewardedVideoAdNetwork::None));
+  c.placements[0].rewardedVideoAdSequence = {RewardedVideoAdNetwork::Unity, RewardedVideoAdNetwork::Unity,
+                                             RewardedVideoAdNetwork::Admob};
   FennockAds* ads = StartService(c);
   ads->LoadRewardedVideo();
   RunFor(1);
   ads->roundRobinRewardedVideoAdIndex = 2;  // left by placement 0's longer sequence
-  ads->ShowRewardedVideo(1);               // a one-entry sequence: starts it over at 0
+  ads->ShowRewardedVideo(1);                // a one-entry sequence: starts it over at 0
   EXPECT_TRUE(log.Contains("Showing rewarded video ad <color=blue>" + kAdmob + "</color> at scene index 1"));
   EXPECT_EQ(ads->roundRobinRewardedVideoAdIndex, 0);
   Settle();
@@ -148,7 +152,9 @@ TEST_F(AdServiceTest, ANetworkWithoutAdapterGetsTheNotFoundLineAndTheWalkGoesOn)
   ads->LoadRewardedVideo();
   RunFor(1);
   ads->ShowInterstitial(0);
-  EXPECT_TRUE(log.Contains("<color=red><b>ERROR:</b></color> Couldn't find interstitial ad network <color=blue>Facebook</color> at scene index 0"));
+  EXPECT_TRUE(
+      log.Contains("<color=red><b>ERROR:</b></color> Couldn't find interstitial ad network "
+                   "<color=blue>Facebook</color> at scene index 0"));
   EXPECT_TRUE(log.Contains("Showing interstitial ad <color=blue>" + kAdmob));
   Settle();
   ads->ShowRewardedVideo(0);
@@ -244,7 +250,8 @@ TEST_F(AdServiceTest, WhatAnAdapterThrowsIsLoggedAndSwallowedAndPriorityTriesNoF
   } cases[] = {
       {"banner", true, [&] { ads->ShowBanner(0); }, "showing banner ad network"},
       {"interstitial", true, [&] { ads->ShowInterstitial(0); }, "showing interstitial ad network"},
-      {"rewarded", true, [&] { ads->ShowRewardedVideo(0, [] { ADD_FAILURE() << "paid"; }); }, "showing rewarded ad network"},
+      {"rewarded", true, [&] { ads->ShowRewardedVideo(0, [] { ADD_FAILURE() << "paid"; }); },
+       "showing rewarded ad network"},
       {"app-open", true, [&] { ads->ShowAppOpenAd(); }, "showing app-open ad network"},
       {"MREC", true, [&] { ads->ShowMREC(0); }, "showing MREC ad network"},
       {"interstitial load", false, [&] { ads->LoadInterstitial(); }, "loading interstitial ad network"},
@@ -254,7 +261,10 @@ TEST_F(AdServiceTest, WhatAnAdapterThrowsIsLoggedAndSwallowedAndPriorityTriesNoF
     thrower->ready = k.ready;
     log.Clear();
     EXPECT_NO_THROW(k.call()) << k.what;
-    EXPECT_EQ(log.Count(std::string("<color=red><b>ERROR:</b></color> Exception Occured during ") + k.line + " <color=blue>"), 1) << k.what;
+    EXPECT_EQ(
+        log.Count(std::string("<color=red><b>ERROR:</b></color> Exception Occured during ") + k.line + " <color=blue>"),
+        1)
+        << k.what;
     EXPECT_TRUE(log.Contains(". Exeption: std.runtime_error: the SDK crashed")) << k.what;
     EXPECT_FALSE(log.Contains(kUnity)) << k.what << ": priority went on after the error";
     EXPECT_FALSE(log.Contains("failover")) << k.what;
@@ -433,7 +443,8 @@ TEST_F(AdServiceTest, FocusRulesOfTheAppOpenAd) {
       {"interstitial with the setting", true, [](FennockAds& a) { a.ShowInterstitial(0); }, true},
       {"rewarded video", true, [](FennockAds& a) { a.ShowRewardedVideo(0); }, false},
       {"purchase dialog", false, [](FennockAds& a) { a.SkipNextAppOpenAdShowCall(); }, false},
-      {"on-screen keyboard up when the app went away", false, [](FennockAds&) { Input::SetTouchScreenKeyboardVisible(true); }, false},
+      {"on-screen keyboard up when the app went away", false,
+       [](FennockAds&) { Input::SetTouchScreenKeyboardVisible(true); }, false},
   };
   for (const Case& c : cases) {
     MakeEngine();

@@ -23,9 +23,10 @@ TEST_F(AdServiceTest, AdmobEventsRaisedOnTheSdksOwnThreadReachTheGameOnTheMainTh
   a->Init();
   admob::MobileAds::RaiseAdEventsOnMainThread(false);  // the SDK's default: events on its own thread
   std::thread::id sdkThread;
-  admob::InterstitialAd::Load("probe", admob::AdRequest{}, [&](std::shared_ptr<admob::InterstitialAd>, std::optional<admob::AdError>) {
-    sdkThread = std::this_thread::get_id();
-  });
+  admob::InterstitialAd::Load("probe", admob::AdRequest{},
+                              [&](std::shared_ptr<admob::InterstitialAd>, std::optional<admob::AdError>) {
+                                sdkThread = std::this_thread::get_id();
+                              });
   RunFor(1.5);
   ASSERT_NE(sdkThread, std::thread::id{});
   EXPECT_NE(sdkThread, std::this_thread::get_id()) << "the simulation raised the event on the main thread";
@@ -79,7 +80,8 @@ TEST_F(AdServiceTest, NetworkEventsFromManyWorkerThreadsArriveOnTheMainThread) {
         if (t % 2 == 0)
           applovin_sim::SendMessageFromNetwork("LOADINTERFAILED");
         else
-          unity_ads_sim::ReportLoadFromNetwork("Interstitial_Android", false, std::weak_ptr<unity_ads::LoadListener>(unity));
+          unity_ads_sim::ReportLoadFromNetwork("Interstitial_Android", false,
+                                               std::weak_ptr<unity_ads::LoadListener>(unity));
       }
     });
   go = true;

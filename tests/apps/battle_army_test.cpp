@@ -14,8 +14,8 @@ const std::string kMerge = std::string(MG_SOURCE_DIR) + "/examples/battle_merge.
 const std::string kRestore = std::string(MG_SOURCE_DIR) + "/examples/battle_restore.script";
 
 ProcessResult Play(const std::string& folder, const std::string& script) {
-  return RunCommand(ShellQuote(GameBinary()) + " --headless --seed 3 --data-dir " + ShellQuote(folder) +
-                    " --script " + ShellQuote(script));
+  return RunCommand(ShellQuote(GameBinary()) + " --headless --seed 3 --data-dir " + ShellQuote(folder) + " --script " +
+                    ShellQuote(script));
 }
 
 // The data folder of a player who has 1000 coins and is at the given tutorial step of the first level.
@@ -35,7 +35,8 @@ std::string Army(const std::string& folder) {
   std::string out;
   for (int i = 0; i < 15; ++i) {
     const std::string cell = "Quad (" + std::to_string(i) + ")";
-    if (p.HasKey("id_" + cell)) out += cell + "=" + p.GetString("id_" + cell) + " " + std::to_string(p.GetInt("gen_" + cell)) + "; ";
+    if (p.HasKey("id_" + cell))
+      out += cell + "=" + p.GetString("id_" + cell) + " " + std::to_string(p.GetInt("gen_" + cell)) + "; ";
   }
   return out + "coins " + std::to_string(p.GetInt("VIRTUAL_CURRENCY"));
 }
@@ -61,7 +62,9 @@ TEST(BattleArmy, TheNextRunRestoresTheArmyCellByCellWithTheCoins) {
 
   const ProcessResult second = Play(folder, kRestore);
   ASSERT_EQ(second.status, 0) << second.output;
-  const auto restored = [&](const std::string& what) { return second.output.find("Restoring " + what) != std::string::npos; };
+  const auto restored = [&](const std::string& what) {
+    return second.output.find("Restoring " + what) != std::string::npos;
+  };
   EXPECT_TRUE(restored("archar generation 1 on Quad (0)")) << second.output;
   EXPECT_TRUE(restored("archar generation 0 on Quad (2)"));
   EXPECT_TRUE(restored("archar generation 0 on Quad (11)"));

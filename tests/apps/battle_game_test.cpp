@@ -1,7 +1,7 @@
 // The battle as a new player meets it, in the real game and through its screens alone: the example
 // script plays the tutorial (checking the hint of each step), three more levels, a loss and its
-// retry, the spinner and the free gift from a fresh data folder. Each game-over page's coins reach the store, the level advances, and the
-// same seed gives the same trace.
+// retry, the spinner and the free gift from a fresh data folder. Each game-over page's coins reach the store, the level
+// advances, and the same seed gives the same trace.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -44,14 +44,16 @@ TEST(BattleGame, AFreshInstallPlaysTheTutorialAndThreeMoreLevelsThroughTheScreen
   // The level each menu shows and the balance it starts with; and what each game-over page paid.
   EXPECT_EQ(All(r.output, R"(Main menu: LEVEL (\d+),)"), (std::vector<std::string>{"1", "1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(All(r.output, R"(info: (Level \d+ (?:won|lost)): \+\d+ coins)"),
-            (std::vector<std::string>{"Level 1 lost", "Level 1 won", "Level 2 won", "Level 3 won", "Level 4 won", "Level 5 won"}));
+            (std::vector<std::string>{"Level 1 lost", "Level 1 won", "Level 2 won", "Level 3 won", "Level 4 won",
+                                      "Level 5 won"}));
   const std::vector<std::string> menus = All(r.output, R"(Main menu: LEVEL \d+, (\d+) coins)");
   const std::vector<std::string> paid = All(r.output, R"(Level \d+ (?:won|lost): \+(\d+) coins)");
   ASSERT_EQ(menus.size(), 7u);
   ASSERT_EQ(paid.size(), 6u);
   EXPECT_EQ(paid[0], "14") << "a lost first level";
   EXPECT_EQ(paid[1], "40") << "a won first level";
-  EXPECT_NE(r.output.find("Level complete bonus: 400 coins in all"), std::string::npos) << "the second level, ten times over";
+  EXPECT_NE(r.output.find("Level complete bonus: 400 coins in all"), std::string::npos)
+      << "the second level, ten times over";
   EXPECT_EQ(menus[0], "0");
   EXPECT_EQ(menus[1], paid[0]) << "the retry sees the coins of the lost level";
   // Level 5 is fought with the army as it is: the next menu has exactly what its page paid more.
@@ -60,7 +62,8 @@ TEST(BattleGame, AFreshInstallPlaysTheTutorialAndThreeMoreLevelsThroughTheScreen
   const std::vector<std::string> spinner = All(r.output, R"(Spinner bonus: \+(\d+) coins)");
   ASSERT_EQ(spinner.size(), 1u);
   EXPECT_NE(r.output.find("Reward notice: " + spinner[0] + " COINS!"), std::string::npos);
-  EXPECT_NE(r.output.find("scene MainMenu (build 1) loaded"), r.output.rfind("scene MainMenu (build 1) loaded")) << "home and back";
+  EXPECT_NE(r.output.find("scene MainMenu (build 1) loaded"), r.output.rfind("scene MainMenu (build 1) loaded"))
+      << "home and back";
   EXPECT_NE(r.output.find("Pop-up: ARE YOU SURE YOU WANT TO EXIT??"), std::string::npos);
 
   PreferenceStore p(folder);

@@ -14,8 +14,8 @@ const std::string kScript = std::string(MG_SOURCE_DIR) + "/examples/fruit_drop_g
 ProcessResult Play(const std::string& dataDir) {
   std::filesystem::create_directories(dataDir);
   std::ofstream(dataDir + "/GameData.json") << "{ \"coins\": 100 }\n";
-  return RunCommand(ShellQuote(GameBinary()) + " --headless --seed 3 --data-dir " + ShellQuote(dataDir) +
-                    " --script " + ShellQuote(kScript));
+  return RunCommand(ShellQuote(GameBinary()) + " --headless --seed 3 --data-dir " + ShellQuote(dataDir) + " --script " +
+                    ShellQuote(kScript));
 }
 
 std::vector<std::string> Lines(const std::string& text, const std::string& fragment) {

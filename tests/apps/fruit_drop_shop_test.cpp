@@ -86,7 +86,8 @@ TEST(FruitDropShop, EachChangeOfTheScriptIsInTheGameDataRightAfterIt) {
     ASSERT_EQ(checks[i].name, name);
     // Stopping just before the printed time ends the run at the check, not a frame after it.
     const std::string cutDir = dir.path() + "/check" + std::to_string(i);
-    const ProcessResult cut = Play(cutDir, kStart, script + " --seconds " + std::to_string(std::stod(checks[i].at) - 0.0005));
+    const ProcessResult cut =
+        Play(cutDir, kStart, script + " --seconds " + std::to_string(std::stod(checks[i].at) - 0.0005));
     ASSERT_EQ(cut.status, 0) << name << "\n" << cut.output;
     const Json file = GameDataIn(cutDir);
     for (const auto& [pointer, value] : members)

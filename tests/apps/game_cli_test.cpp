@@ -58,7 +58,8 @@ class RunningGame {
 };
 
 ProcessResult RunGame(const TempDir& data, const std::string& args) {
-  return RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " + ShellQuote(data.path() + "/data") + " " + args);
+  return RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " + ShellQuote(data.path() + "/data") + " " +
+                    args);
 }
 
 const char* kEnterBothModes = R"(# boot, enter each mode
@@ -84,7 +85,8 @@ TEST(GameCli, BootsThroughTheSplashIntoTheModeSelection) {
 TEST(GameCli, AScriptEntersEachModeAndTheSameSeedGivesTheSameTrace) {
   TempDir dir;
   const std::string script = dir.Write("modes.script", kEnterBothModes);
-  const std::string battle = dir.Write("battle.script", "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play3D\nwait-scene GamePlay 10\nwait 1\n");
+  const std::string battle = dir.Write(
+      "battle.script", "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play3D\nwait-scene GamePlay 10\nwait 1\n");
   const ProcessResult first = RunGame(dir, "--seed 5 --script " + ShellQuote(script));
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("press Canvas/ModeSelection/Play2D"), std::string::npos);
@@ -95,8 +97,9 @@ TEST(GameCli, AScriptEntersEachModeAndTheSameSeedGivesTheSameTrace) {
 
   TempDir again;
   const std::string script2 = again.Write("modes.script", kEnterBothModes);
-  const ProcessResult second = RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " +
-                                          ShellQuote(dir.path() + "/data2") + " --seed 5 --script " + ShellQuote(script2));
+  const ProcessResult second =
+      RunCommand(ShellQuote(GameBinary()) + " --headless --data-dir " + ShellQuote(dir.path() + "/data2") +
+                 " --seed 5 --script " + ShellQuote(script2));
   // The traces differ only where they name the data folder.
   auto normalized = [](std::string s, const std::string& folder) {
     for (size_t at; (at = s.find(folder)) != std::string::npos;) s.replace(at, folder.size(), "<data>");
@@ -185,14 +188,17 @@ TEST(GameCli, VersionAndHelpDescribeTheGame) {
     EXPECT_EQ(r.status, 0) << c.args;
     EXPECT_EQ(r.output, c.output) << c.args;
   }
-  const ProcessResult help = RunCommand("XDG_DATA_HOME=" + ShellQuote(dir.path() + "/xdg") + " " + ShellQuote(GameBinary()) + " --help");
+  const ProcessResult help =
+      RunCommand("XDG_DATA_HOME=" + ShellQuote(dir.path() + "/xdg") + " " + ShellQuote(GameBinary()) + " --help");
   ASSERT_EQ(help.status, 0) << help.output;
-  for (const std::string& part : {dir.path() + "/xdg/merge-game", std::string("0 GamePlay, 1 MainMenu"), std::string("--help-script")})
+  for (const std::string& part :
+       {dir.path() + "/xdg/merge-game", std::string("0 GamePlay, 1 MainMenu"), std::string("--help-script")})
     EXPECT_NE(help.output.find(part), std::string::npos) << part << "\n" << help.output;
   const ProcessResult script = RunGame(dir, "--help-script");
   ASSERT_EQ(script.status, 0) << script.output;
   for (const ScriptCommand& c : HeadlessScript::Commands())
-    EXPECT_NE(script.output.find(std::string("\n  ") + c.name + " "), std::string::npos) << c.name << "\n" << script.output;
+    EXPECT_NE(script.output.find(std::string("\n  ") + c.name + " "), std::string::npos) << c.name << "\n"
+                                                                                         << script.output;
   EXPECT_NE(script.output.find("Canvas/ModeSelection/Play2D"), std::string::npos);
 }
 
@@ -204,14 +210,16 @@ TEST(GameCli, TheTraceReachesAPipeAsItIsWrittenWithoutRichTextTags) {
   {
     // A window plays in real time, so the splash really lasts two seconds.
     RunningGame game({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen",
-                      "SDL_AUDIODRIVER=dummy", GameBinary(), "--window", "--seconds", "60", "--data-dir", dir.path() + "/window"});
+                      "SDL_AUDIODRIVER=dummy", GameBinary(), "--window", "--seconds", "60", "--data-dir",
+                      dir.path() + "/window"});
     const std::string t = game.ReadUntil("scene Boot (build 2) loaded\n", 30);
     EXPECT_NE(t.find("scene Boot (build 2) loaded\n"), std::string::npos) << "nothing came while the game ran:\n" << t;
     EXPECT_EQ(t.find("scene MainMenu"), std::string::npos) << t;
   }
   const ProcessResult r = RunGame(dir, "--seconds 12");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("info: SUCCESS: Showing banner ad FennockStudio.AdmobAdsController at scene index 0\n"), std::string::npos)
+  EXPECT_NE(r.output.find("info: SUCCESS: Showing banner ad FennockStudio.AdmobAdsController at scene index 0\n"),
+            std::string::npos)
       << r.output;
   for (const char* tag : {"<color", "</color>", "<b>", "</b>"})
     EXPECT_EQ(r.output.find(tag), std::string::npos) << tag << "\n" << r.output;
@@ -223,7 +231,8 @@ TEST(GameCli, NoSoundDeviceIsOneLineOfTheGamesOwn) {
   const ProcessResult r = RunCommand(
       "(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device "
       "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " +
-      ShellQuote(GameBinary()) + " --window --seconds 0.1 --data-dir " + ShellQuote(dir.path() + "/data") + " 2>&1 >/dev/null)");
+      ShellQuote(GameBinary()) + " --window --seconds 0.1 --data-dir " + ShellQuote(dir.path() + "/data") +
+      " 2>&1 >/dev/null)");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.rfind("merge-game: no sound device (", 0), 0u) << r.output;
   EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
@@ -237,7 +246,8 @@ TEST(GameCli, AnUnreadablePreferenceStoreIsToldInTheTrace) {
   const ProcessResult r = RunGame(dir, "--seconds 0.5");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("error: The preference store " + dir.path() + "/data/prefs.sqlite was unreadable"),
-            std::string::npos) << r.output;
+            std::string::npos)
+      << r.output;
   EXPECT_LT(r.output.find("was unreadable"), r.output.find("start: seed"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/data/prefs.sqlite.corrupt"));
 }
@@ -257,11 +267,14 @@ TEST(GameCli, EditorDataOutOfRangeNeverAborts) {
   const std::string assets = dir.path() + "/assets";
   std::filesystem::copy(std::string(MG_SOURCE_DIR) + "/data", assets, std::filesystem::copy_options::recursive);
   dir.Write("assets/fruit_drop/board.json", R"({"fruitCorners": 2147483647})");
-  const std::string enter = dir.Write("fruit.script", "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\nwait 1\n");
+  const std::string enter =
+      dir.Write("fruit.script",
+                "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\nwait 1\n");
   const ProcessResult fruit = RunGame(dir, "--assets " + ShellQuote(assets) + " --script " + ShellQuote(enter));
   EXPECT_EQ(fruit.status, 0) << fruit.output;
   EXPECT_NE(fruit.output.find("fruit_drop/board.json cannot be used (Member 'fruitCorners' must be from 3 to 64)"),
-            std::string::npos) << fruit.output;
+            std::string::npos)
+      << fruit.output;
 
   dir.Write("assets/battle/levels.json", R"({"grid": {"columns": 100000, "rows": 100000}})");
   const ProcessResult battle = RunGame(dir, "--seconds 1 --assets " + ShellQuote(assets));

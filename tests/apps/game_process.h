@@ -23,8 +23,10 @@ inline std::string GameBinary() { return std::string(MG_APPS_DIR) + "/merge-game
 inline std::string ShellQuote(const std::string& s) {
   std::string out = "'";
   for (char c : s) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
   }
   return out + "'";
 }

@@ -12,8 +12,9 @@
 namespace {
 ProcessResult Play(const TempDir& dir, const std::string& env, const std::string& args) {
   const std::string build = std::filesystem::path(MG_APPS_DIR).parent_path().string();
-  return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u MERGE_GAME_LINK_BASE PLAY_NO_BUILD=1 BUILD_DIR=" + ShellQuote(build) +
-                    " TMPDIR=" + ShellQuote(dir.path()) + " " + env + " " + ShellQuote(std::string(MG_SOURCE_DIR) + "/scripts/play.sh") +
+  return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u MERGE_GAME_LINK_BASE PLAY_NO_BUILD=1 BUILD_DIR=" +
+                    ShellQuote(build) + " TMPDIR=" + ShellQuote(dir.path()) + " " + env + " " +
+                    ShellQuote(std::string(MG_SOURCE_DIR) + "/scripts/play.sh") +
                     " --headless --seconds 10 --data-dir " + ShellQuote(dir.path() + "/data") + " " + args);
 }
 

@@ -50,7 +50,8 @@ std::map<std::string, Reach> Ways() {
         [](const std::string& dir) { std::ofstream(dir + "/GameData.json") << R"({ "failCount": 1 })"; }}},
       {"GamePlay", {kBattle, ReturningBattlePlayer}},
       {"GamePlay, once the fight is over",
-       {kBattle + "press Canvas/Pages/MenuPage/Play\nwait-object Canvas/Pages/GameOverPage/Next 120\n", ReturningBattlePlayer}},
+       {kBattle + "press Canvas/Pages/MenuPage/Play\nwait-object Canvas/Pages/GameOverPage/Next 120\n",
+        ReturningBattlePlayer}},
   };
 }
 }  // namespace
@@ -76,11 +77,13 @@ TEST(ScriptHelp, EveryButtonTheHelpNamesIsPressedWhereItSaysAndNoneElse) {
       const std::string data = dir.path() + "/run" + std::to_string(++run);
       std::filesystem::create_directories(data);
       way->second.seed(data);
-      const std::string script = dir.Write("press" + std::to_string(run) + ".script", way->second.script + "press " + path + "\nwait 0.5\n");
-      const ProcessResult r = RunCommand(ShellQuote(GameBinary()) + " --headless --seed 3 --data-dir " + ShellQuote(data) +
-                                         " --script " + ShellQuote(script));
+      const std::string script =
+          dir.Write("press" + std::to_string(run) + ".script", way->second.script + "press " + path + "\nwait 0.5\n");
+      const ProcessResult r = RunCommand(ShellQuote(GameBinary()) + " --headless --seed 3 --data-dir " +
+                                         ShellQuote(data) + " --script " + ShellQuote(script));
       EXPECT_EQ(r.status, 0) << group << ": " << path << "\n" << r.output;
-      EXPECT_NE(r.output.find("] press " + path + "\n"), std::string::npos) << group << ": " << path << "\n" << r.output;
+      EXPECT_NE(r.output.find("] press " + path + "\n"), std::string::npos) << group << ": " << path << "\n"
+                                                                            << r.output;
     }
   }
 }

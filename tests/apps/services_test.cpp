@@ -16,8 +16,8 @@ const std::string kExamples = std::string(MG_SOURCE_DIR) + "/examples/";
 
 ProcessResult PlayScript(const std::string& folder, const std::string& script, const std::string& sets, int seed) {
   return RunCommand(ShellQuote(GameBinary()) + " --headless --seed " + std::to_string(seed) +
-                    " --clock 2026-06-01T12:00:00+02:00 --data-dir " + ShellQuote(folder) + " " + sets +
-                    " --script " + ShellQuote(kExamples + script));
+                    " --clock 2026-06-01T12:00:00+02:00 --data-dir " + ShellQuote(folder) + " " + sets + " --script " +
+                    ShellQuote(kExamples + script));
 }
 
 // The position of a fragment after another position, failing the test when it is not there.
@@ -39,11 +39,13 @@ TEST(Services, TwoPlayersTheirScoresTheAdConsoleTheNetworkPanelSharingAndTheTime
       PlayScript(folder, "battle_game.script", "--set GAMES_SERVICE_PLAYER=Ada --set ANALYTICS_LOG=1", 7);
   ASSERT_EQ(ada.status, 0) << ada.output;
   const size_t signedIn = After(ada.output, "Games service: signed in as Ada");
-  After(ada.output, "Games service: Ada unlocked achievement_score_100", After(ada.output, "Ada unlocked achievement_score_50", signedIn));
+  After(ada.output, "Games service: Ada unlocked achievement_score_100",
+        After(ada.output, "Ada unlocked achievement_score_50", signedIn));
   EXPECT_NE(Read(folder + "/analytics.jsonl").find("\"event\":\"game_over_scene\""), std::string::npos);
 
-  const ProcessResult grace = PlayScript(folder, "services.script",
-                                  "--set GAMES_SERVICE_PLAYER=Grace --set DEVELOPER_MODE=1 --set PERMISSION_REPLY=deny-forever", 2);
+  const ProcessResult grace =
+      PlayScript(folder, "services.script",
+                 "--set GAMES_SERVICE_PLAYER=Grace --set DEVELOPER_MODE=1 --set PERMISSION_REPLY=deny-forever", 2);
   ASSERT_EQ(grace.status, 0) << grace.output;
   const std::string& t = grace.output;
   EXPECT_EQ(t.find(": line "), std::string::npos) << "a step failed\n" << t;
@@ -75,7 +77,8 @@ TEST(Services, TwoPlayersTheirScoresTheAdConsoleTheNetworkPanelSharingAndTheTime
 
   // Granted, the share records the game's message (headless: no frame to picture, and it says so).
   const ProcessResult share =
-      PlayScript(folder, "services.script", "--set GAMES_SERVICE_PLAYER=Ada --set DEVELOPER_MODE=1 --set PERMISSION_REPLY=grant", 2);
+      PlayScript(folder, "services.script",
+                 "--set GAMES_SERVICE_PLAYER=Ada --set DEVELOPER_MODE=1 --set PERMISSION_REPLY=grant", 2);
   ASSERT_EQ(share.status, 0) << share.output;
   After(share.output, "Shared \"Hey!! Download this awesome game now!! #TarvosiGame\" without a picture");
   const std::string shares = Read(folder + "/shares.jsonl");

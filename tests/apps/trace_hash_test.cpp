@@ -28,9 +28,9 @@ std::string Hex(uint64_t v) {
 
 // The trace with the data folder (which differs per run) named <data>.
 std::string Session(const std::string& folder, const std::string& script) {
-  const ProcessResult r = RunCommand(ShellQuote(GameBinary()) + " --headless --seed 3 --clock 2026-06-01T12:00:00+02:00" +
-                                     " --data-dir " + ShellQuote(folder) + " --script " +
-                                     ShellQuote(std::string(MG_SOURCE_DIR) + "/examples/" + script));
+  const ProcessResult r =
+      RunCommand(ShellQuote(GameBinary()) + " --headless --seed 3 --clock 2026-06-01T12:00:00+02:00" + " --data-dir " +
+                 ShellQuote(folder) + " --script " + ShellQuote(std::string(MG_SOURCE_DIR) + "/examples/" + script));
   EXPECT_EQ(r.status, 0) << r.output;
   std::string out = r.output;
   for (size_t at; (at = out.find(folder)) != std::string::npos;) out.replace(at, folder.size(), "<data>");
@@ -41,7 +41,8 @@ void ExpectPinned(const char* constant, uint64_t pinned, const std::string& trac
   const uint64_t now = Fnv1a(trace);
   EXPECT_EQ(Hex(now), Hex(pinned)) << "The trace changed. If the change of behaviour is meant, set " << constant
                                    << " in tests/apps/trace_hash_test.cpp to " << Hex(now)
-                                   << " in the same commit. The trace now:\n" << trace;
+                                   << " in the same commit. The trace now:\n"
+                                   << trace;
 }
 
 TEST(TraceHash, AWholeFruitDropGame) {

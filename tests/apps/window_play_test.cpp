@@ -20,7 +20,8 @@ const std::string kOffscreen =
     "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
     "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
 
-ProcessResult PlayGame(const std::string& env, const std::string& backend, const std::string& dataDir, const std::string& script) {
+ProcessResult PlayGame(const std::string& env, const std::string& backend, const std::string& dataDir,
+                       const std::string& script) {
   return RunCommand(env + ShellQuote(GameBinary()) + " " + backend + " --seed 4 --data-dir " + ShellQuote(dataDir) +
                     " --script " + ShellQuote(script));
 }
@@ -31,7 +32,8 @@ std::string Trace(const ProcessResult& run, const std::string& dataDir) {
   std::istringstream in(run.output);
   std::string out;
   for (std::string l; std::getline(in, l);) {
-    if (l.empty() || l[0] != '[' || l.find("screenshot") != std::string::npos || l.find("] end") != std::string::npos) continue;
+    if (l.empty() || l[0] != '[' || l.find("screenshot") != std::string::npos || l.find("] end") != std::string::npos)
+      continue;
     for (size_t at; (at = l.find(dataDir)) != std::string::npos;) l.replace(at, dataDir.size(), "DATA");
     out += l + "\n";
   }
@@ -56,8 +58,8 @@ const uint8_t* At(const PngImage& img, float x, float y) {
 ::testing::AssertionResult Near(const uint8_t* p, int r, int g, int b, int tolerance = 45) {
   const int d = std::max({std::abs(p[0] - r), std::abs(p[1] - g), std::abs(p[2] - b)});
   if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2]) << ") is not near (" << r
-                                       << ", " << g << ", " << b << ")";
+  return ::testing::AssertionFailure() << "pixel (" << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2])
+                                       << ") is not near (" << r << ", " << g << ", " << b << ")";
 }
 
 // A picture of one colour (a blank frame, a failed draw) has few colours; a screen of the game many.
@@ -74,7 +76,8 @@ struct ModeRun {
   std::string windowTrace, headlessTrace;
 };
 
-ModeRun PlayBoth(const TempDir& dir, const std::string& script, const std::function<void(const std::string&)>& prepare) {
+ModeRun PlayBoth(const TempDir& dir, const std::string& script,
+                 const std::function<void(const std::string&)>& prepare) {
   ModeRun r;
   for (const char* folder : {"/window", "/headless"}) {
     std::filesystem::create_directories(dir.path() + folder);
@@ -90,12 +93,16 @@ ModeRun PlayBoth(const TempDir& dir, const std::string& script, const std::funct
 
 TEST(WindowPlay, TheFruitDropShowsItsBoxFruitAndButtonsAndTracesAsHeadless) {
   TempDir dir;
-  const std::string script = dir.Write("fruit.script",
-      "wait-scene MainMenu 20\nwait 2.5\nscreenshot " + dir.path() + "/menu.png\n"
-      "press Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\nwait 2.5\n"
-      "screenshot " + dir.path() + "/board.png\n"
-      "down 300 960\nwait 0.4\nup 300 960\nwait 0.5\ndown 800 960\nwait 0.4\nup 800 960\nwait 1.5\n"
-      "screenshot " + dir.path() + "/drops.png\n");
+  const std::string script = dir.Write(
+      "fruit.script", "wait-scene MainMenu 20\nwait 2.5\nscreenshot " + dir.path() +
+                          "/menu.png\n"
+                          "press Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\nwait 2.5\n"
+                          "screenshot " +
+                          dir.path() +
+                          "/board.png\n"
+                          "down 300 960\nwait 0.4\nup 300 960\nwait 0.5\ndown 800 960\nwait 0.4\nup 800 960\nwait 1.5\n"
+                          "screenshot " +
+                          dir.path() + "/drops.png\n");
   const ModeRun r = PlayBoth(dir, script, nullptr);
   ASSERT_EQ(r.window.status, 0) << r.window.output;
   EXPECT_EQ(r.windowTrace, r.headlessTrace);
@@ -119,14 +126,18 @@ TEST(WindowPlay, TheFruitDropShowsItsBoxFruitAndButtonsAndTracesAsHeadless) {
 
 TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
   TempDir dir;
-  const std::string script = dir.Write("battle.script",
+  const std::string script = dir.Write(
+      "battle.script",
       "wait-scene MainMenu 20\npress Canvas/ModeSelection/RemoveAds\npress ToasterCanvas/Dialog/PositiveButton\n"
       "press Canvas/ModeSelection/Play3D\n"
-      "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
-      "drag 315 620 92 610 0.6\nwait 3\npress Canvas/MergePanel/GotIt\nwait 0.5\nscreenshot " + dir.path() + "/army.png\n");
+      "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\npress "
+      "Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
+      "drag 315 620 92 610 0.6\nwait 3\npress Canvas/MergePanel/GotIt\nwait 0.5\nscreenshot " +
+          dir.path() + "/army.png\n");
   const ModeRun r = PlayBoth(dir, script, [](const std::string& folder) {
     PreferenceStore prefs(folder);  // coins and a finished tutorial, as a returning player has
-    for (auto [key, value] : {std::pair{"VIRTUAL_CURRENCY", 1000}, {"LEVELS_KEY", 0}, {"LEVEL_NO_KEY", 1}, {"LEVEL_TUTORIAL_KEY", 6}})
+    for (auto [key, value] :
+         {std::pair{"VIRTUAL_CURRENCY", 1000}, {"LEVELS_KEY", 0}, {"LEVEL_NO_KEY", 1}, {"LEVEL_TUTORIAL_KEY", 6}})
       prefs.SetInt(key, value);
     prefs.Flush();
   });
@@ -143,7 +154,8 @@ TEST(WindowPlay, TheBattleShowsTheArenaUnitsAndCardsAndTracesAsHeadless) {
 // The share of a picture's pixels that are near black.
 double BlackShare(const PngImage& img) {
   size_t black = 0;
-  for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) black += std::max({img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]}) < 40;
+  for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
+    black += std::max({img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]}) < 40;
   return static_cast<double>(black) / static_cast<double>(img.rgba.size() / 4);
 }
 
@@ -157,21 +169,24 @@ TEST(WindowPlay, TheCardRevealNeverBlacksOutTheScreen) {
       "wait-scene GamePlay 10\nwait 1\npress Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\n"
       "press Canvas/Pages/MenuPage/CardPanel/UnitCards/archar\nwait 0.5\ndrag 315 620 92 610 0.6\n";
   constexpr int FRAMES = 200;  // 3.3 s: the reveal takes 3.1 s after the drop's 0.1 s
-  for (int f = 0; f < FRAMES; ++f) script += "screenshot " + dir.path() + "/reveal" + std::to_string(f) + ".png\nwait 0.0167\n";
+  for (int f = 0; f < FRAMES; ++f)
+    script += "screenshot " + dir.path() + "/reveal" + std::to_string(f) + ".png\nwait 0.0167\n";
   script += "print Canvas/MergePanel/GotIt\n";
   const std::string path = dir.Write("reveal.script", script);
   const std::string folder = dir.path() + "/data";
   std::filesystem::create_directories(folder);
   {
     PreferenceStore prefs(folder);
-    for (auto [key, value] : {std::pair{"VIRTUAL_CURRENCY", 1000}, {"LEVELS_KEY", 0}, {"LEVEL_NO_KEY", 1}, {"LEVEL_TUTORIAL_KEY", 6}})
+    for (auto [key, value] :
+         {std::pair{"VIRTUAL_CURRENCY", 1000}, {"LEVELS_KEY", 0}, {"LEVEL_NO_KEY", 1}, {"LEVEL_TUTORIAL_KEY", 6}})
       prefs.SetInt(key, value);
     prefs.Flush();
   }
   const ProcessResult r = PlayGame(kOffscreen, "--window", folder, path);
   ASSERT_EQ(r.status, 0) << r.output;
   ASSERT_NE(r.output.find("Merge reveal: archar generation 1"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("print Canvas/MergePanel/GotIt: \"Got it\""), std::string::npos) << "the reveal came to its end";
+  EXPECT_NE(r.output.find("print Canvas/MergePanel/GotIt: \"Got it\""), std::string::npos)
+      << "the reveal came to its end";
   double darkest = 0;
   int darkestFrame = -1;
   for (int f = 0; f < FRAMES; ++f) {
@@ -183,7 +198,8 @@ TEST(WindowPlay, TheCardRevealNeverBlacksOutTheScreen) {
 
 TEST(WindowPlay, OpenGlEsDrawsTheSameMenuAsDesktopGl) {
   TempDir dir;
-  const std::string script = dir.Write("menu.script", "wait-scene MainMenu 20\nwait 2.5\nscreenshot " + dir.path() + "/es.png\n");
+  const std::string script =
+      dir.Write("menu.script", "wait-scene MainMenu 20\nwait 2.5\nscreenshot " + dir.path() + "/es.png\n");
   const ProcessResult r = PlayGame(kOffscreen + "MERGE_GAME_GLES=1 ", "--window", dir.path(), script);
   ASSERT_EQ(r.status, 0) << r.output;
   const PngImage menu = Shot(dir.path() + "/es.png");
@@ -194,14 +210,17 @@ TEST(WindowPlay, OpenGlEsDrawsTheSameMenuAsDesktopGl) {
 TEST(WindowPlay, WithoutADisplayTheGameSaysSoOnceAndRunsHeadlessUnlessAWindowIsDemanded) {
   TempDir dir;
   const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
-  const ProcessResult automatic = RunCommand(noDisplay + ShellQuote(GameBinary()) + " --seconds 1 --data-dir " + ShellQuote(dir.path()));
+  const ProcessResult automatic =
+      RunCommand(noDisplay + ShellQuote(GameBinary()) + " --seconds 1 --data-dir " + ShellQuote(dir.path()));
   EXPECT_EQ(automatic.status, 0) << automatic.output;
   size_t said = 0;
-  for (size_t at = automatic.output.find("running headless"); at != std::string::npos; at = automatic.output.find("running headless", at + 1))
+  for (size_t at = automatic.output.find("running headless"); at != std::string::npos;
+       at = automatic.output.find("running headless", at + 1))
     ++said;
   EXPECT_EQ(said, 1u) << automatic.output;
   EXPECT_NE(automatic.output.find("scene Boot (build 2) loaded"), std::string::npos);
-  const ProcessResult forced = RunCommand(noDisplay + ShellQuote(GameBinary()) + " --window --seconds 1 --data-dir " + ShellQuote(dir.path()));
+  const ProcessResult forced =
+      RunCommand(noDisplay + ShellQuote(GameBinary()) + " --window --seconds 1 --data-dir " + ShellQuote(dir.path()));
   EXPECT_EQ(forced.status, 1) << forced.output;
   EXPECT_NE(forced.output.find("--window: cannot open a window"), std::string::npos) << forced.output;
 }
@@ -225,12 +244,16 @@ TEST(WindowPlay, MemoryStaysBoundedWhenFramesComeFasterThanTheDriverDraws) {
     std::string arguments;
   } runs[] = {
       {"the fight, scripted",
-       "--script " + ShellQuote(dir.Write("fight.script", "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play3D\n"
-                                                          "wait-scene GamePlay 10\nwait 0.5\npress Canvas/Pages/MenuPage/Play\nwait 12\n"))},
+       "--script " +
+           ShellQuote(dir.Write("fight.script",
+                                "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play3D\n"
+                                "wait-scene GamePlay 10\nwait 0.5\npress Canvas/Pages/MenuPage/Play\nwait 12\n"))},
       {"the fruit drop, scripted",
-       "--script " + ShellQuote(dir.Write("drops.script",
-                                          "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\n"
-                                          "wait 2.5\n" + drops))},
+       "--script " + ShellQuote(dir.Write(
+                         "drops.script",
+                         "wait-scene MainMenu 20\npress Canvas/ModeSelection/Play2D\nwait-scene MergeGameplay 10\n"
+                         "wait 2.5\n" +
+                             drops))},
       {"the menu, played by the clock", "--seconds 4"},
   };
   constexpr long LIMIT_KB = 300 * 1024;
@@ -238,7 +261,8 @@ TEST(WindowPlay, MemoryStaysBoundedWhenFramesComeFasterThanTheDriverDraws) {
     SCOPED_TRACE(run.what);
     const std::string data = dir.path() + "/" + std::to_string(&run - runs), report = data + ".time";
     std::filesystem::create_directories(data);
-    const ProcessResult r = RunCommand("/usr/bin/time -v -o " + ShellQuote(report) + " " + kOffscreen + "LP_NUM_THREADS=2 " + ShellQuote(GameBinary()) +
+    const ProcessResult r = RunCommand("/usr/bin/time -v -o " + ShellQuote(report) + " " + kOffscreen +
+                                       "LP_NUM_THREADS=2 " + ShellQuote(GameBinary()) +
                                        " --window --seed 4 --data-dir " + ShellQuote(data) + " " + run.arguments);
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(report);

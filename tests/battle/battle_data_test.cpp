@@ -51,7 +51,8 @@ double Strength(const BattleData& d, const content::battle::LevelData& level) {
 TEST_F(BattleDataTest, TheLevelsGrowHarder) {
   const BattleData d = ShippedData();
   ASSERT_GE(d.levels.size(), 10u);
-  for (size_t i = 1; i < d.levels.size(); ++i) EXPECT_GT(Strength(d, d.levels[i]), Strength(d, d.levels[i - 1])) << d.levels[i].name;
+  for (size_t i = 1; i < d.levels.size(); ++i)
+    EXPECT_GT(Strength(d, d.levels[i]), Strength(d, d.levels[i - 1])) << d.levels[i].name;
 }
 
 // The saved army is keyed by cell name, so every level has the same cells at the same places; the
@@ -122,12 +123,22 @@ TEST_F(BattleDataTest, ABadFileIsReportedAndTheSceneStaysEmpty) {
       {"levels.json", [](Json& j) { j["levels"][0]["opponents"][0]["gen"] = 7; }, "sword has no generation 7"},
       {"levels.json", [](Json& j) { j["startingArmy"][0]["cell"] = "Quad (99)"; }, "unknown cell \"Quad (99)\""},
       {"levels.json", [](Json& j) { j["levels"] = Json::array(); }, "at least 6 levels"},
-      {"scene.json", [](Json& j) { j["camera"]["position"] = Json::array({1, 2}); }, "not three numbers"},
+      {"scene.json",
+       [](Json& j) {
+         j["camera"]["position"] = Json::array({1, 2});
+       },
+       "not three numbers"},
       // Numbers outside their ranges: a cell count that overflows, shapes too large for the physics.
-      {"levels.json", [](Json& j) { j["grid"]["columns"] = 100000; j["grid"]["rows"] = 100000; },
+      {"levels.json",
+       [](Json& j) {
+         j["grid"]["columns"] = 100000;
+         j["grid"]["rows"] = 100000;
+       },
        "battle/levels.json: Member 'columns' must be from 1 to 20"},
-      {"levels.json", [](Json& j) { j["levels"][2]["opponents"][0]["x"] = 3e38; }, "Member 'x' must be from -1000 to 1000"},
-      {"units.json", [](Json& j) { j["units"][0]["generations"][1]["scale"] = 1e30; }, "Member 'scale' must be from 0.05 to 20"},
+      {"levels.json", [](Json& j) { j["levels"][2]["opponents"][0]["x"] = 3e38; },
+       "Member 'x' must be from -1000 to 1000"},
+      {"units.json", [](Json& j) { j["units"][0]["generations"][1]["scale"] = 1e30; },
+       "Member 'scale' must be from 0.05 to 20"},
       {"units.json", [](Json& j) { j["units"][0]["color"][1] = 255; }, "\"color\" must hold numbers from 0 to 1"},
       {"scene.json", [](Json& j) { j["ground"]["size"][0] = 1e300; }, "\"size\" must hold numbers from 0.01 to 10000"},
       {"scene.json", [](Json& j) { j["debugLevel"] = 12; }, "Member 'debugLevel' must be from -1 to 11"},
@@ -135,10 +146,16 @@ TEST_F(BattleDataTest, ABadFileIsReportedAndTheSceneStaysEmpty) {
       {"units.json", [](Json& j) { j["units"][0]["look"][0]["shape"] = "torus"; }, "unknown shape \"torus\""},
       {"units.json", [](Json& j) { j["units"][1]["look"][0]["color"] = "gold"; },
        "look part Helmet: the colour \"gold\" is not accent, side, sideDark or in the palette"},
-      {"units.json", [](Json& j) { j["units"][2]["look"][0]["size"][0] = 0; }, "\"size\" must hold numbers from 0.001 to 10"},
+      {"units.json", [](Json& j) { j["units"][2]["look"][0]["size"][0] = 0; },
+       "\"size\" must hold numbers from 0.001 to 10"},
       {"levels.json", [](Json& j) { j["arenas"]["arena_2"]["props"] = "igloos"; }, "unknown props \"igloos\""},
-      {"levels.json", [](Json& j) { j["arenas"]["arena_3"]["field"] = Json::array({1, 2, 3}); }, "\"field\" must hold numbers from 0 to 1"},
-      {"scene.json", [](Json& j) { j["fightCamera"]["fieldOfView"] = 0; }, "Member 'fieldOfView' must be from 1 to 179"},
+      {"levels.json",
+       [](Json& j) {
+         j["arenas"]["arena_3"]["field"] = Json::array({1, 2, 3});
+       },
+       "\"field\" must hold numbers from 0 to 1"},
+      {"scene.json", [](Json& j) { j["fightCamera"]["fieldOfView"] = 0; },
+       "Member 'fieldOfView' must be from 1 to 179"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -116,7 +116,8 @@ class BattleTest : public EngineTest {
     RunFor(2.0);
   }
   void NoRewardedVideos() {
-    for (const char* n : {"admob", "applovin", "unity"}) AdSimulation::Get().network(n).format(SimFormat::Rewarded).fill = 0;
+    for (const char* n : {"admob", "applovin", "unity"})
+      AdSimulation::Get().network(n).format(SimFormat::Rewarded).fill = 0;
   }
   // Presses the button at an object path as a script does, and runs the frame.
   bool PressPath(const std::string& path) {

@@ -110,7 +110,10 @@ TEST_F(CombatTest, AUnitOutsideTheArenaDiesAndFalls) {
   struct Case {
     Vector3 at;
     bool dies;
-  } cases[] = {{{7.8f, 0, 0}, true}, {{-14.1f, 0, 0}, true}, {{0, 0, 26.2f}, true}, {{0, 0, -13.1f}, true},
+  } cases[] = {{{7.8f, 0, 0}, true},
+               {{-14.1f, 0, 0}, true},
+               {{0, 0, 26.2f}, true},
+               {{0, 0, -13.1f}, true},
                {{7.6f, 0, 25.9f}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(ToString(c.at));
@@ -185,8 +188,9 @@ TEST_F(CombatTest, AFightPlaysToItsEndWithTheTraceOfEveryStep) {
   StartFight();
   RunFor(30);
   EXPECT_TRUE(GlobalData::isGameOver);
-  for (const char* line : {"Fight starts: 2 against 1", "P1 archar/1 targets O1 sword/0", "P1 archar/1 attacks O1 sword/0",
-                           "O1 sword/0 takes ", "coins (", "O1 sword/0 dies", "Fight won", "Level 3 won"})
+  for (const char* line :
+       {"Fight starts: 2 against 1", "P1 archar/1 targets O1 sword/0", "P1 archar/1 attacks O1 sword/0",
+        "O1 sword/0 takes ", "coins (", "O1 sword/0 dies", "Fight won", "Level 3 won"})
     EXPECT_TRUE(log.Contains(line)) << line;
   EXPECT_GT(Level()->currentLevelCoinCounter, 0);
 }

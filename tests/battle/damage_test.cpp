@@ -28,10 +28,9 @@ TEST_F(DamageTest, CoinsOfAHitFollowTheDamageChart) {
     int gen;
     int coins;
   } cases[] = {
-      {5, "archar", 2, 54},    // 36 x 3, halved for an archer
-      {2, "archar", 2, 2},     // below level 3 every hit earns 2
-      {3, "sword", 0, 24},
-      {19, "sword", 1, 9000},  // the chart's last entry
+      {5, "archar", 2, 54},                            // 36 x 3, halved for an archer
+      {2, "archar", 2, 2},                             // below level 3 every hit earns 2
+      {3, "sword", 0, 24},    {19, "sword", 1, 9000},  // the chart's last entry
       {25, "club", 4, 22500},
   };
   const std::vector<int32_t> chart = LevelController::BaseDamageChart();
@@ -71,8 +70,8 @@ TEST_F(DamageTest, AShieldBlocksSomeBladeHitsOnly) {
     bool highDraw;
     bool blocked;
   } cases[] = {
-      {"shield", "sword", true, true},  {"shield", "shield", true, true}, {"shield", "sword", false, false},
-      {"shield", "club", true, false},  {"sword", "sword", true, false},
+      {"shield", "sword", true, true}, {"shield", "shield", true, true}, {"shield", "sword", false, false},
+      {"shield", "club", true, false}, {"sword", "sword", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.attacker) + " on " + c.victim + (c.highDraw ? ", high draw" : ", low draw"));

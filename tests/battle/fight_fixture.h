@@ -43,9 +43,7 @@ class FightTest : public BattleTest {
   }
 
   // Play, and the battle display's first frame, which starts the fight.
-  void StartFight() {
-    ASSERT_TRUE(GameObject::Find(content::battle::PLAY_PATH)->GetComponent<Button>()->Press());
-  }
+  void StartFight() { ASSERT_TRUE(GameObject::Find(content::battle::PLAY_PATH)->GetComponent<Button>()->Press()); }
 
   CommonView& Opp(size_t i) { return *opp_.at(i); }
   CommonView& Mine(size_t i) { return *army_.at(i); }

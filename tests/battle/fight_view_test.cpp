@@ -123,7 +123,8 @@ class FightViewTest : public FightTest {
 };
 
 TEST_F(FightViewTest, UnitsStandTallOnTheGridAndInTheFightAndBothArmiesStayInThePicture) {
-  const float W = static_cast<float>(Screen::width()) * WINDOW_SCALE, H = static_cast<float>(Screen::height()) * WINDOW_SCALE;
+  const float W = static_cast<float>(Screen::width()) * WINDOW_SCALE,
+              H = static_cast<float>(Screen::height()) * WINDOW_SCALE;
   // On the grid, under the menu's camera: every kind, on every cell.
   Arena({}, FullGrid());
   ASSERT_EQ(CountLive(army_), 15);
@@ -183,12 +184,15 @@ TEST_F(FightViewTest, EachSideWearsItsColourFamilyOnTheBodyAndEachKindItsOwnAcce
         const Color c = model->transform().Find(part)->gameObject()->GetComponent<Renderer>()->material.color;
         const float hue = Hue(c);
         EXPECT_GE(Saturation(c), 0.5f) << part;
-        if (isPlayer) EXPECT_TRUE(hue >= 200 && hue <= 250) << part << " hue " << hue;
-        else EXPECT_TRUE(hue <= 15 || hue >= 345) << part << " hue " << hue;
+        if (isPlayer)
+          EXPECT_TRUE(hue >= 200 && hue <= 250) << part << " hue " << hue;
+        else
+          EXPECT_TRUE(hue <= 15 || hue >= 345) << part << " hue " << hue;
       }
       std::vector<Color>& mine = accents[isPlayer ? 0 : 1][kind.id];
       mine.push_back(model->transform().Find("Belt")->gameObject()->GetComponent<Renderer>()->material.color);
-      for (const auto& part : kind.look) mine.push_back(model->transform().Find(part.name)->gameObject()->GetComponent<Renderer>()->material.color);
+      for (const auto& part : kind.look)
+        mine.push_back(model->transform().Find(part.name)->gameObject()->GetComponent<Renderer>()->material.color);
       // The weapon's own piece leans to the side's hue (stones and flasks keep theirs).
       const Weapon* weapon = go->GetComponent<AttackHandler>()->ActiveWeapon();
       const Renderer* piece = nullptr;
@@ -210,7 +214,8 @@ TEST_F(FightViewTest, EachSideWearsItsColourFamilyOnTheBodyAndEachKindItsOwnAcce
 }
 
 TEST_F(FightViewTest, EveryLivingUnitShowsAHealthBarThroughTheFightThatTurnsRedAsItsHealthFalls) {
-  const float W = static_cast<float>(Screen::width()) * WINDOW_SCALE, H = static_cast<float>(Screen::height()) * WINDOW_SCALE;
+  const float W = static_cast<float>(Screen::width()) * WINDOW_SCALE,
+              H = static_cast<float>(Screen::height()) * WINDOW_SCALE;
   Arena(OpponentsOf(4), FullGrid());
   const auto bar = [](CommonView& u) { return u.scoreHandler.get(); };
   for (CommonView* u : Living()) EXPECT_FALSE(bar(*u)->playerCanvas->activeSelf()) << u->Describe();

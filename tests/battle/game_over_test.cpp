@@ -126,7 +126,7 @@ TEST_F(GameOverTest, TheSpinnerMultipliesTheLevelsCoinsAndItsClaimPaysAfterAVide
   ASSERT_TRUE(PressPath(Page("Spinner/Claim")));
   EXPECT_EQ(s.anim->speed, 0.0f);
   s.GetComponent<SpinnerNeedle>()->multipliers = {2};  // the needle no longer moves the bonus
-  RunFor(4.0);  // the video, then its reward
+  RunFor(4.0);                                         // the video, then its reward
   EXPECT_EQ(Coins(), before + 12345);
   EXPECT_EQ(Notice(), "12K COINS!");
   ASSERT_TRUE(PressPath("IncentivePopUp/Canvas/RewardBox/Button"));

@@ -178,9 +178,9 @@ TEST_F(GridTest, TheSavedKeysFollowEveryStep) {
   PressAndHold(1, {Above(1)});
   EXPECT_EQ(Saved(1), "archar 0");  // lifted over its own cell it still owns it
   PressAndHold(1, {Above(2)});
-  EXPECT_EQ(OnCell(1), "-");  // targeting another cell frees the old one
+  EXPECT_EQ(OnCell(1), "-");        // targeting another cell frees the old one
   EXPECT_EQ(Saved(1), "archar 0");  // but the unit stays saved there until it lands
-  EXPECT_EQ(Saved(2), "-");  // the target is claimed only by the drop
+  EXPECT_EQ(Saved(2), "-");         // the target is claimed only by the drop
   EXPECT_EQ(Cell(2)->gridMesh->material, Cell(2)->selectedMat);
   // A unit bought meanwhile does not take the cell the lifted unit is saved on.
   EXPECT_EQ(View()->GetAnEmptyGrid(), Cell(0));
@@ -234,7 +234,8 @@ TEST_F(GridTest, AKillAtAnyFrameOfAMoveOrAMergeLosesNoUnit) {
       ::waitpid(child, &status, 0);
       ASSERT_TRUE(WIFEXITED(status));
       const std::set<std::string> army = SavedArmyIn(dir_);
-      EXPECT_TRUE(army == c.before || army == c.after) << "killed after frame " << killAt << ": " << ::testing::PrintToString(army);
+      EXPECT_TRUE(army == c.before || army == c.after)
+          << "killed after frame " << killAt << ": " << ::testing::PrintToString(army);
       seen.insert(army);
       if (army == c.after) break;
     }

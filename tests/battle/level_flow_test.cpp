@@ -41,11 +41,13 @@ TEST_F(LevelFlowTest, FirstStartWritesTheDefaultsGrantsTheStartingKindsAndPlaces
 
 TEST_F(LevelFlowTest, TheEconomyChartsHoldTheirPricesAndDamagesAtEveryStep) {
   Enter();
-  const std::vector<int32_t> delta = {128, 128, 128, 128, 128, 648, 648, 2048, 2048, 2048, 5000,
+  const std::vector<int32_t> delta = {128,  128,  128,   128,   128,   648,   648,   2048,  2048,  2048,  5000,
                                       5000, 5000, 10000, 10000, 10000, 20000, 20000, 20000, 20000, 30000, 30000};
-  const std::vector<int32_t> base = {160, 160, 160, 160, 160, 810, 810, 2560, 2560, 2560, 6250, 6250,
-                                     6250, 40000, 65000, 85000, 100000, 117000, 147000, 177000, 207000, 247000, 287000};
-  const std::vector<int32_t> damage = {1, 1, 16, 24, 18, 36, 31, 80, 72, 69, 156, 301, 490, 512, 590, 1500, 2000, 2500, 4500, 4500};
+  const std::vector<int32_t> base = {160,    160,    160,    160,    160,    810,    810,   2560,
+                                     2560,   2560,   6250,   6250,   6250,   40000,  65000, 85000,
+                                     100000, 117000, 147000, 177000, 207000, 247000, 287000};
+  const std::vector<int32_t> damage = {1,   1,   16,  24,  18,  36,   31,   80,   72,   69,
+                                       156, 301, 490, 512, 590, 1500, 2000, 2500, 4500, 4500};
   EXPECT_EQ(Level()->unitPriceDeltaChart, delta);
   EXPECT_EQ(Level()->unitBasePriceChart, base);
   EXPECT_EQ(Level()->baseDamageChart, damage);
@@ -64,7 +66,7 @@ TEST_F(LevelFlowTest, AnUnfinishedTutorialStartsOverInANewRunButNotOnReentry) {
   Prefs().SetInt("isSound", 1);  // other Parts' keys stay
   Prefs().SetInt("REMOVE_ADS", 1);
 
-  Enter();  // a new process (the tutorial counter is 0)
+  Enter();                                 // a new process (the tutorial counter is 0)
   EXPECT_EQ(Prefs().GetInt(TUTORIAL), 2);  // started over at 1, and the menu took step 1
   EXPECT_EQ(Prefs().GetInt(LevelController::LEVEL_KEY), 0);
   EXPECT_EQ(Prefs().GetInt(LevelController::LEVEL_NO_KEY), 1);

@@ -62,7 +62,8 @@ class MenuTest : public BattleTest {
     const auto tip = Guide().HandTip();
     ASSERT_TRUE(tip) << "no hand";
     const Rect2 r = GameObject::Find(path)->GetComponent<RectTransform>()->CanvasBounds();
-    EXPECT_TRUE(r.Contains(*tip)) << "the hand is at " << tip->x << ", " << tip->y << ", not on " << path << " " << Describe(r);
+    EXPECT_TRUE(r.Contains(*tip)) << "the hand is at " << tip->x << ", " << tip->y << ", not on " << path << " "
+                                  << Describe(r);
     EXPECT_EQ(Guide().target(), nullptr);
   }
   // The guide drags the unit on cell `from` to cell `to`, the only cell that glows: over one of its
@@ -104,7 +105,8 @@ TEST_F(MenuTest, ThePlayButtonHidesNoCellAndNoUnit) {
     EXPECT_FALSE(Overlap(play, cell)) << CellName(i) << " " << Describe(cell) << " under play " << Describe(play);
     for (Renderer* part : UnitOn(i)->gameObject()->GetComponentsInChildren<Renderer>()) {
       const Rect2 r = OnScreen(part->bounds());
-      EXPECT_FALSE(Overlap(play, r)) << "the unit on " << CellName(i) << ": " << part->gameObject()->Path() << " " << Describe(r);
+      EXPECT_FALSE(Overlap(play, r)) << "the unit on " << CellName(i) << ": " << part->gameObject()->Path() << " "
+                                     << Describe(r);
     }
   }
 }
@@ -116,7 +118,8 @@ TEST_F(MenuTest, TheSettingsDropDownOpensOverTheLevelRowAndItsSoundSwitchShowsIt
   ASSERT_TRUE(PressPath(MenuPath("Settings")));
   EXPECT_EQ(TextAt(sound), UISound::SOUND_ON_TEXT);
   // The switch's top half lies over the level row: a tap there reaches the switch, not a dot.
-  const Rect2 dot = GameObject::Find(MenuPath("LevelIndicators/Indicator (3)"))->GetComponent<RectTransform>()->CanvasBounds();
+  const Rect2 dot =
+      GameObject::Find(MenuPath("LevelIndicators/Indicator (3)"))->GetComponent<RectTransform>()->CanvasBounds();
   const Rect2 sw = GameObject::Find(sound)->GetComponent<RectTransform>()->CanvasBounds();
   const Vector2 tap(sw.center().x, dot.center().y);
   ASSERT_TRUE(sw.Contains(tap) && dot.Contains(tap)) << "the switch no longer meets the row";
@@ -139,7 +142,7 @@ TEST_F(MenuTest, TheSettingsDropDownOpensOverTheLevelRowAndItsSoundSwitchShowsIt
 TEST_F(MenuTest, ARefusedDropSaysWhy) {
   struct Case {
     const char* what;
-    const char* target;  // the unit on cell 0: "kind gen", or "-" for none
+    const char* target;   // the unit on cell 0: "kind gen", or "-" for none
     const char* dragged;  // the unit dragged from cell 1
     const char* notice;   // "" for none
   } cases[] = {
@@ -171,7 +174,6 @@ TEST_F(MenuTest, ARefusedDropSaysWhy) {
   }
 }
 
-
 TEST_F(MenuTest, TheLevelRowAndTheArenaPictures) {
   struct Case {
     int levelNo;
@@ -184,7 +186,11 @@ TEST_F(MenuTest, TheLevelRowAndTheArenaPictures) {
     std::string row;
     for (int k = 1; k <= 10; ++k) {
       const Color got = Menu().levelIndicatorList[static_cast<size_t>(k)]->color;
-      row += got == Menu().passedLevelColor ? 'p' : got == Menu().currentLevelColor ? 'c' : got == Menu().bossLevelColor ? 'b' : got == Color::White() ? 'w' : '?';
+      row += got == Menu().passedLevelColor    ? 'p'
+             : got == Menu().currentLevelColor ? 'c'
+             : got == Menu().bossLevelColor    ? 'b'
+             : got == Color::White()           ? 'w'
+                                               : '?';
     }
     EXPECT_EQ(row, c.row);
     EXPECT_EQ(TextAt(MenuPath("Level")), "LEVEL " + std::to_string(c.levelNo));
@@ -196,7 +202,8 @@ TEST_F(MenuTest, TheLevelRowAndTheArenaPictures) {
     size_t count;
     size_t next;
   } arenas[] = {{0, 12, 10}, {9, 12, 10}, {10, 12, 0}, {0, 6, 0}, {11, 30, 22}, {19, 30, 0}};
-  for (const Arena& a : arenas) EXPECT_EQ(UIMenu::NextArenaIndex(a.index, a.count), a.next) << a.index << " of " << a.count;
+  for (const Arena& a : arenas)
+    EXPECT_EQ(UIMenu::NextArenaIndex(a.index, a.count), a.next) << a.index << " of " << a.count;
   EXPECT_EQ(Menu().nextArenaImage->sprite.name, Level()->levels[10].levleImage.name);  // level index 0 of 12
 }
 

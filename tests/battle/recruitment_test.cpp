@@ -29,9 +29,9 @@ TEST_F(RecruitTest, PricesFollowTheCounterAndTheLevelNumber) {
     int price;
     const char* label;  // with enough coins
   } cases[] = {
-      {1, 1, 128, "128"},    {1, 2, 128, "128"},     {1, 3, 256, "256"},     {1, 4, 384, "384"},
-      {3, 1, 128, "128"},    {3, 5, 512, "512"},     {6, 2, 648, "648"},     {13, 2, 10000, "10000"},
-      {16, 2, 20000, "20K"}, {19, 3, 40000, "40K"},  {20, 2, 30000, "30K"},  {25, 3, 60000, "60K"},
+      {1, 1, 128, "128"},    {1, 2, 128, "128"},    {1, 3, 256, "256"},    {1, 4, 384, "384"},
+      {3, 1, 128, "128"},    {3, 5, 512, "512"},    {6, 2, 648, "648"},    {13, 2, 10000, "10000"},
+      {16, 2, 20000, "20K"}, {19, 3, 40000, "40K"}, {20, 2, 30000, "30K"}, {25, 3, 60000, "60K"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.levelNo) + " counter " + std::to_string(c.counter));
@@ -58,9 +58,8 @@ TEST_F(RecruitTest, TheCardFacesByLevelAndCoins) {
     const char* label;
   } cases[] = {
       {1, 100, false, "card_buy", "icon_coin", "128"},  // disabled: pressing is impossible
-      {2, 100, false, "card_buy", "icon_coin", "128"},
-      {1, 128, true, "card_buy", "icon_coin", "128"},
-      {3, 100, true, "card_ad", "icon_ad", "FREE"},     // free for a video; the button keeps its state
+      {2, 100, false, "card_buy", "icon_coin", "128"}, {1, 128, true, "card_buy", "icon_coin", "128"},
+      {3, 100, true, "card_ad", "icon_ad", "FREE"},  // free for a video; the button keeps its state
       {3, 128, true, "card_buy", "icon_coin", "128"},
   };
   for (const Case& c : cases) {
@@ -82,8 +81,8 @@ TEST_F(RecruitTest, TheCardFacesByLevelAndCoins) {
 }
 
 TEST_F(RecruitTest, ShortPrices) {
-  const std::pair<int, const char*> cases[] = {{999, "999"},  {10000, "10000"}, {10001, "10K"},
-                                               {12800, "12K"}, {20000, "20K"},  {2147483647, "2147483K"}};
+  const std::pair<int, const char*> cases[] = {{999, "999"},   {10000, "10000"}, {10001, "10K"},
+                                               {12800, "12K"}, {20000, "20K"},   {2147483647, "2147483K"}};
   for (auto [price, text] : cases) EXPECT_EQ(UnitInfo::ShortPrice(price), text) << price;
 }
 

@@ -185,7 +185,9 @@ TEST_F(ScreensTest, PopUpsShowTheirTextsAndRunTheirActionsWhenTheyClose) {
   SeedReturningPlayer(0);
   Enter();
   std::vector<std::string> ran;
-  auto note = [&](const std::string& what) { return [&ran, what](bool ok) { ran.push_back(what + (ok ? "+" : "-")); }; };
+  auto note = [&](const std::string& what) {
+    return [&ran, what](bool ok) { ran.push_back(what + (ok ? "+" : "-")); };
+  };
 
   Question().Open("ignored", "Nothing to press", "", "", false, note("submit"), note("cancel"));
   RunFor(0.5);
@@ -314,7 +316,8 @@ TEST_F(ScreensTest, CardsTheRevealAndTheCollectionCallUnitsByTheirNamesNotTheirK
   EXPECT_EQ(TextAt(std::string(content::battle::CARDS_PATH) + "/sword/Name"), "Swordsman");
   // The reveal and the collection name each card by its kind and level.
   for (const auto& [cards, name] : {std::pair{&ui.archerGenarations, "Archer"}, {&ui.meleGenarations, "Swordsman"}})
-    for (size_t g = 0; g < cards->size(); ++g) EXPECT_EQ((*cards)[g].cardText->text, name + std::string(" Lv ") + std::to_string(g + 1));
+    for (size_t g = 0; g < cards->size(); ++g)
+      EXPECT_EQ((*cards)[g].cardText->text, name + std::string(" Lv ") + std::to_string(g + 1));
   for (GameObject* root : {ui.mergePannel.get(), ui.cardCollectionPannel.get()})
     for (Text* t : root->GetComponentsInChildren<Text>(true)) labels.push_back(t);
   ASSERT_TRUE(PressPath(std::string(content::battle::MENU_PATH) + "/Cards"));

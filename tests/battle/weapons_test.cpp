@@ -38,9 +38,9 @@ TEST_F(WeaponsTest, EachMemberLandsItsBlowOrThrowsAndEndsOnTime) {
     float endAt;
     int effects;  // hit effect plays (melee)
   } cases[] = {
-      {"sword", {0.85f}, 1.0f, 1},  {"club", {0.8f}, 1.0f, 1},   {"shield", {0.85f}, 1.0f, 1},
+      {"sword", {0.85f}, 1.0f, 1},     {"club", {0.8f}, 1.0f, 1},  {"shield", {0.85f}, 1.0f, 1},
       {"berserker", {0.65f}, 1.6f, 2}, {"bomb", {1.0f}, 1.15f, 0}, {"archar", {1.0f}, 1.0f, 0},
-      {"spear", {1.0f}, 1.0f, 0},   {"stone", {0.4f}, 1.0f, 0},  {"poison", {0.4f}, 1.0f, 0},
+      {"spear", {1.0f}, 1.0f, 0},      {"stone", {0.4f}, 1.0f, 0}, {"poison", {0.4f}, 1.0f, 0},
       {"balloon", {1.0f}, 1.0f, 0},
   };
   for (const Case& c : cases) {

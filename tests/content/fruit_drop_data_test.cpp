@@ -52,12 +52,20 @@ TEST_F(FruitDropDataTest, ANumberOutOfRangeNamesTheFileAndMemberAndTheBuiltInVal
       {"board.json", [](Json& j) { j["failDuration"] = 1e9; }, "Member 'failDuration' must be from 0 to 600"},
       {"board.json", [](Json& j) { j["maxSpawnId"] = 0; }, "Member 'maxSpawnId' must be from 1 to 64"},
       {"board.json", [](Json& j) { j["box"]["left"] = 2; }, "left < right"},
-      {"skins.json", [](Json& j) { j["skins"][0]["fruits"][4]["radius"] = 1e30; }, "Member 'radius' must be from 0.05 to 10"},
-      {"skins.json", [](Json& j) { auto& f = j["skins"][0]["fruits"]; f = Json::array({f[0], f[1]}); }, "needs 3 to 64 fruits"},
+      {"skins.json", [](Json& j) { j["skins"][0]["fruits"][4]["radius"] = 1e30; },
+       "Member 'radius' must be from 0.05 to 10"},
+      {"skins.json",
+       [](Json& j) {
+         auto& f = j["skins"][0]["fruits"];
+         f = Json::array({f[0], f[1]});
+       },
+       "needs 3 to 64 fruits"},
       {"board.json", [](Json& j) { j["box"]["rimTop"] = 5; }, "floor < rimTop <= wallTop"},
       {"shop.json", [](Json& j) { j["coinBundles"][1] = 1500; }, "a coin bundle must be an object { coins, price }"},
-      {"shop.json", [](Json& j) { j["coinBundles"][0]["price"] = ""; }, "Member 'price' must be a price of 1 to 12 characters"},
-      {"shop.json", [](Json& j) { j["storePrices"]["superBundle"] = "$9.99 only today!"; }, "Member 'superBundle' must be a price"},
+      {"shop.json", [](Json& j) { j["coinBundles"][0]["price"] = ""; },
+       "Member 'price' must be a price of 1 to 12 characters"},
+      {"shop.json", [](Json& j) { j["storePrices"]["superBundle"] = "$9.99 only today!"; },
+       "Member 'superBundle' must be a price"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -90,7 +98,8 @@ TEST_F(FruitDropDataTest, TheEndsOfTheRangesBuildABoardThatPlays) {
     SCOPED_TRACE(corners);
     Spoil("board.json", [&](Json& j) {
       j["fruitCorners"] = corners;
-      j["box"] = {{"left", -50}, {"right", 50}, {"floor", -50}, {"wallTop", 50}, {"thickness", corners == 3 ? 0.05 : 10}};
+      j["box"] = {
+          {"left", -50}, {"right", 50}, {"floor", -50}, {"wallTop", 50}, {"thickness", corners == 3 ? 0.05 : 10}};
     });
     Spoil("skins.json", [](Json& j) {
       auto& fruits = j["skins"][0]["fruits"];

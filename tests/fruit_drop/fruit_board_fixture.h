@@ -76,7 +76,9 @@ class FruitBoardTest : public EngineTest {
     return e;
   }
   // Where two kinds of fruit lying on the floor side by side touch: the second's x.
-  static float Beside(int id, float x, int other) { return x + ExtentOf(id).halfWidth + ExtentOf(other).halfWidth - 0.01f; }
+  static float Beside(int id, float x, int other) {
+    return x + ExtentOf(id).halfWidth + ExtentOf(other).halfWidth - 0.01f;
+  }
   // A fruit of the id at a point, falling and colliding (as after a drop), counted by the board.
   Fruit* Place(int id, Vector2 at, bool loose = true) {
     GameObject* go = board().Fruits().at(static_cast<size_t>(id - 1)).Instantiate({at.x, at.y, 0}, Quat::identity);
@@ -156,7 +158,7 @@ class FruitBoardTest : public EngineTest {
   // The ad service with the simulated networks' rewarded videos (data/ad_networks.json).
   void UseSimulatedAds() {
     content::AddAdService();
-    RunFor(2.0);  // the networks initialise
+    RunFor(2.0);                                                 // the networks initialise
     FennockStudio::FennockAds::Instance()->LoadRewardedVideo();  // as the mode selection asks
     RunFor(1.5);
   }

@@ -242,7 +242,8 @@ TEST_F(FruitBoardTest, TheAimingLineOverASleepingBoxSeesAFruitArriveAndLeave) {
   EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor, 0.02f) << "the empty box: the line ends on the floor";
   Fruit* f = OnFloor(4, x);
   Frames(1);
-  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor - ExtentOf(4).bottom + ExtentOf(4).top, 0.05f) << "a fruit arrived under the drop point";
+  EXPECT_NEAR(input().lineRenderer->GetPosition(1).y, kFloor - ExtentOf(4).bottom + ExtentOf(4).top, 0.05f)
+      << "a fruit arrived under the drop point";
   ASSERT_TRUE(Settle());
   f->transform().SetPosition({x + 1.0f, kFloor - ExtentOf(4).bottom, 0});
   Frames(1);

@@ -400,7 +400,7 @@ TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
     const char* what;
     float startTop;  // the resting fruit's top
     std::function<void(Fruit&)> change;
-    bool aboveWarning;  // what the board finds after the change
+    bool aboveWarning;                             // what the board finds after the change
     std::function<void(Fruit&)> before = nullptr;  // done before the pile settles
   };
   const float below = kWarningY - 0.1f, above = kWarningY + 0.1f;
@@ -408,18 +408,26 @@ TEST_F(FruitBoardTest, TheRestingCheckOfASleepingPileSeesEveryChange) {
       {"nothing, below", below, [](Fruit&) {}, false},
       {"nothing, above", above, [](Fruit&) {}, true},
       {"lifted over the line", below,
-       [x, above](Fruit& f) { f.transform().SetPosition({x, above - ExtentOf(3).halfHeight(), 0}); }, true},
-      {"grown over the line", below, [](Fruit& f) { f.transform().SetLocalScale(Vector3(3.0f)); }, true},
-      {"a new fruit resting over the line", below, [this](Fruit&) { Floating(2, kWarningY + 0.3f, -0.8f); },
+       [x, above](Fruit& f) {
+         f.transform().SetPosition({x, above - ExtentOf(3).halfHeight(), 0});
+       },
        true},
+      {"grown over the line", below, [](Fruit& f) { f.transform().SetLocalScale(Vector3(3.0f)); }, true},
+      {"a new fruit resting over the line", below, [this](Fruit&) { Floating(2, kWarningY + 0.3f, -0.8f); }, true},
       {"the warning height lowered", below, [this](Fruit&) { board().warningPosY = kWarningY - 0.3f; }, true},
-      {"set moving", above, [](Fruit& f) { f.rb->SetVelocity({0, 2}); }, false},
+      {"set moving", above,
+       [](Fruit& f) {
+         f.rb->SetVelocity({0, 2});
+       },
+       false},
       {"made kinematic", above, [](Fruit& f) { f.rb->SetKinematic(true); }, false},
       {"its body removed", above, [](Fruit& f) { Objects::Destroy(f.rb.get()); }, false},
       {"taken off the board", above, [this](Fruit& f) { board().Remove(&f); }, false},
       {"carried over the line by its parent", below,
-       [](Fruit& f) { f.transform().parent()->SetPosition({0, 0.2f, 0}); }, true,
-       [](Fruit& f) { f.transform().SetParent(&GameObject::Create("Holder")->transform(), true); }},
+       [](Fruit& f) {
+         f.transform().parent()->SetPosition({0, 0.2f, 0});
+       },
+       true, [](Fruit& f) { f.transform().SetParent(&GameObject::Create("Holder")->transform(), true); }},
       {"lifted over the line after more changes than the engine remembers", below,
        [x, above](Fruit& f) {
          GameObject* busy = GameObject::Create("Busy");

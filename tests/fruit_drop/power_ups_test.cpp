@@ -53,7 +53,8 @@ class PowerUpTest : public FruitBoardTest {
     ASSERT_TRUE(Shown(p.panel));
     const int rewards = log.Count("armed with a video");
     ASSERT_TRUE(Press(std::string(p.panel) + (how == Pay::Coins ? "/Coins" : "/Video")));
-    for (double t = 0; how == Pay::Video && awaitReward && log.Count("armed with a video") == rewards && t < 8; t += kFrame)
+    for (double t = 0; how == Pay::Video && awaitReward && log.Count("armed with a video") == rewards && t < 8;
+         t += kFrame)
       Frames(1);
   }
   Fruit* FruitOf(int id) {
@@ -166,12 +167,16 @@ TEST_F(PowerUpTest, RefusalsSpendNothingAndArmNothing) {
       {"49 coins for a price of 50", Operation::Destroy, Pay::Coins, 49, Board::Pile, "Canvas/MiniShop"},
       {"coins and only the held fruit", Operation::Upgrade, Pay::Coins, 500, Board::HeldOnly, "Canvas/MiniShop"},
       {"a video and only the held fruit", Operation::Destroy, Pay::Video, 0, Board::HeldOnly, "Canvas/MiniShop"},
-      {"an upgrade video and only the held fruit", Operation::Upgrade, Pay::Video, 0, Board::HeldOnly, "Canvas/MiniShop"},
+      {"an upgrade video and only the held fruit", Operation::Upgrade, Pay::Video, 0, Board::HeldOnly,
+       "Canvas/MiniShop"},
       {"a video when none is loaded", Operation::Destroy, Pay::Video, 0, Board::Pile, nullptr},
-      {"a group charge and only the held fruit", Operation::DestroyGroup, Pay::Charge, 0, Board::HeldOnly, "Canvas/RemoveSmallPanel"},
-      {"an upgrade charge and only the held fruit", Operation::Upgrade, Pay::Charge, 0, Board::HeldOnly, "Canvas/UpgradePanel"},
+      {"a group charge and only the held fruit", Operation::DestroyGroup, Pay::Charge, 0, Board::HeldOnly,
+       "Canvas/RemoveSmallPanel"},
+      {"an upgrade charge and only the held fruit", Operation::Upgrade, Pay::Charge, 0, Board::HeldOnly,
+       "Canvas/UpgradePanel"},
       {"a bomb charge and only the held fruit", Operation::Destroy, Pay::Charge, 0, Board::HeldOnly, nullptr},
-      {"a group charge and no small fruit", Operation::DestroyGroup, Pay::Charge, 0, Board::NoSmall, "Canvas/RemoveSmallPanel"},
+      {"a group charge and no small fruit", Operation::DestroyGroup, Pay::Charge, 0, Board::NoSmall,
+       "Canvas/RemoveSmallPanel"},
       {"group coins and no small fruit", Operation::DestroyGroup, Pay::Coins, 500, Board::NoSmall, "Canvas/MiniShop"},
       {"a group video and no small fruit", Operation::DestroyGroup, Pay::Video, 0, Board::NoSmall, "Canvas/MiniShop"},
   };

@@ -39,7 +39,8 @@ bool Overlap(const Rect2& a, const Rect2& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 std::string Str(const Rect2& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + " x " + std::to_string(r.height);
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + " x " +
+         std::to_string(r.height);
 }
 }  // namespace
 
@@ -60,7 +61,8 @@ class FruitScreenTest : public FruitBoardTest {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
   }
   static Rect2 ScreenRect(const Bounds& world) {
-    const Vector3 a = Camera::main()->WorldToScreenPoint(world.min()), b = Camera::main()->WorldToScreenPoint(world.max());
+    const Vector3 a = Camera::main()->WorldToScreenPoint(world.min()),
+                  b = Camera::main()->WorldToScreenPoint(world.max());
     return {a.x, a.y, b.x - a.x, b.y - a.y};
   }
 };
@@ -77,8 +79,9 @@ TEST_F(FruitScreenTest, ThePauseButtonAndTheBackKeyStopTheGameUnderThePausePanel
   EXPECT_EQ(falling->transform().position().y, y) << "time stands still";
   EXPECT_EQ(BoardFruits(), 1) << "the tap on the pause button dropped nothing";
 
-  const std::string trace = Play("back\nprint Canvas/PausePanel\nwait 0.5\nback\nwait 0.5\n" + TapAt(kSound) +
-                                 "expect-text Canvas/PausePanel/Sound Sound: Off\n" + TapAt(kResume) + "print Canvas/PausePanel\n");
+  const std::string trace =
+      Play("back\nprint Canvas/PausePanel\nwait 0.5\nback\nwait 0.5\n" + TapAt(kSound) +
+           "expect-text Canvas/PausePanel/Sound Sound: Off\n" + TapAt(kResume) + "print Canvas/PausePanel\n");
   EXPECT_NE(trace.find("info: Resumed\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("info: Paused\n"), std::string::npos) << "the back key pauses as the button does";
   EXPECT_NE(trace.find("print Canvas/PausePanel: not shown"), std::string::npos);
@@ -116,8 +119,9 @@ TEST_F(FruitScreenTest, TheBackKeyClosesWhatLiesOnTopFirstAndLeavesALostGameToIt
       "back\nprint Canvas/Store\nprint Canvas/PausePanel\n"
       "back\nprint Canvas/PausePanel\n");
   // A shown panel prints its title.
-  const char* expected[] = {"print ToasterCanvas/Dialog: not shown", "print Canvas/Store: \"Store\"", "print Canvas/Store: not shown",
-                            "print Canvas/PausePanel: not shown", "print Canvas/PausePanel: \"Paused\""};
+  const char* expected[] = {"print ToasterCanvas/Dialog: not shown", "print Canvas/Store: \"Store\"",
+                            "print Canvas/Store: not shown", "print Canvas/PausePanel: not shown",
+                            "print Canvas/PausePanel: \"Paused\""};
   size_t at = 0;
   for (const char* line : expected) {
     at = trace.find(line, at);
@@ -172,7 +176,8 @@ TEST_F(FruitScreenTest, ClosingAPanelWithATapDropsNothing) {
     LoadAndSettle();
     const int before = Drops();
     // One drop, so that the cloud waits where the finger was and a release would drop again.
-    Play("down 540 960\nwait 0.4\nup 540 960\nwait 0.5\n" + TapAt(c.open) + "wait 0.5\n" + TapAt(c.close) + "wait 0.5\n");
+    Play("down 540 960\nwait 0.4\nup 540 960\nwait 0.5\n" + TapAt(c.open) + "wait 0.5\n" + TapAt(c.close) +
+         "wait 0.5\n");
     EXPECT_EQ(Drops() - before, 1) << c.what;
     EXPECT_EQ(BoardFruits(), 1) << c.what;
   }
@@ -181,13 +186,15 @@ TEST_F(FruitScreenTest, ClosingAPanelWithATapDropsNothing) {
 TEST_F(FruitScreenTest, TheLabelsOfTheScoreRowKeepClearOfTheWallsAndTheCloud) {
   LoadAndSettle();
   std::vector<std::pair<std::string, Rect2>> labels;
-  for (const char* path : {"Canvas/Pause", "Canvas/ScoreCaption", "Canvas/Score", "Canvas/BestCaption", "Canvas/Best",
-                           "Canvas/NextCaption", "Canvas/Next", "Canvas/GamePlayPanel/CoinIcon", "Canvas/GamePlayPanel/Coins"})
+  for (const char* path :
+       {"Canvas/Pause", "Canvas/ScoreCaption", "Canvas/Score", "Canvas/BestCaption", "Canvas/Best",
+        "Canvas/NextCaption", "Canvas/Next", "Canvas/GamePlayPanel/CoinIcon", "Canvas/GamePlayPanel/Coins"})
     labels.emplace_back(path, ScreenRect(*GameObject::Find(path)->GetComponent<RectTransform>()));
   auto* ui = UIMangerFM::instance.get();
   labels.emplace_back("the power-up prompt", ScreenRect(*ui->instructionImg->GetComponent<RectTransform>()));
   Transform* countdown = board().timelyInterstitial->transform().Find("InterstitialPanel");
-  labels.emplace_back("the interstitial's countdown", ScreenRect(*countdown->gameObject()->GetComponent<RectTransform>()));
+  labels.emplace_back("the interstitial's countdown",
+                      ScreenRect(*countdown->gameObject()->GetComponent<RectTransform>()));
 
   std::vector<std::pair<std::string, Rect2>> pieces;
   for (const char* path : {"Box/LeftWall/Look", "Box/RightWall/Look", "Box/Floor/Look"})
@@ -199,8 +206,10 @@ TEST_F(FruitScreenTest, TheLabelsOfTheScoreRowKeepClearOfTheWallsAndTheCloud) {
     pieces.emplace_back("the cloud at x " + std::to_string(x), ScreenRect(cloudLook->spriteBounds()));
   }
   for (const auto& [label, r] : labels) {
-    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= Screen::width() && r.y + r.height <= Screen::height()) << label << " " << Str(r);
-    for (const auto& [piece, b] : pieces) EXPECT_FALSE(Overlap(r, b)) << label << " " << Str(r) << " meets " << piece << " " << Str(b);
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= Screen::width() && r.y + r.height <= Screen::height())
+        << label << " " << Str(r);
+    for (const auto& [piece, b] : pieces)
+      EXPECT_FALSE(Overlap(r, b)) << label << " " << Str(r) << " meets " << piece << " " << Str(b);
   }
 }
 

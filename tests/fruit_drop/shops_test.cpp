@@ -176,9 +176,12 @@ TEST_F(ShopTest, EveryOfferShowsItsPriceAndGivesNothingUntilTheConfirmationsBuy)
     const char* price;
     const char* asks;
   } offers[] = {
-      {"Coins500", "$0.99", "500 coins for $0.99"},           {"Coins1500", "$2.49", "1500 coins for $2.49"},
-      {"Coins5000", "$5.99", "5000 coins for $5.99"},         {"ValueBundle", "$1.99", "The value bundle for $1.99"},
-      {"DeluxeBundle", "$4.99", "The deluxe bundle for $4.99"}, {"SuperBundle", "$9.99", "The super bundle for $9.99"},
+      {"Coins500", "$0.99", "500 coins for $0.99"},
+      {"Coins1500", "$2.49", "1500 coins for $2.49"},
+      {"Coins5000", "$5.99", "5000 coins for $5.99"},
+      {"ValueBundle", "$1.99", "The value bundle for $1.99"},
+      {"DeluxeBundle", "$4.99", "The deluxe bundle for $4.99"},
+      {"SuperBundle", "$9.99", "The super bundle for $9.99"},
       {"RemoveAds24Hrs", "$0.99", "A day without ads for $0.99"},
   };
   Toaster& toaster = *Toaster::Instance;
@@ -204,7 +207,8 @@ TEST_F(ShopTest, EveryOfferShowsItsPriceAndGivesNothingUntilTheConfirmationsBuy)
   Frames(1);
   EXPECT_EQ(Saved().coins, 1550);
   RunFor(CoinCounter::FLIGHT_TIME + CoinCounter::COUNT_TIME + 0.1);  // the counters count the coins up
-  for (const char* balance : {"Canvas/Store/Coins", "Canvas/GamePlayPanel/Coins"}) EXPECT_EQ(Label(balance), "1550") << balance;
+  for (const char* balance : {"Canvas/Store/Coins", "Canvas/GamePlayPanel/Coins"})
+    EXPECT_EQ(Label(balance), "1550") << balance;
 }
 
 TEST_F(ShopTest, TheSkinsPageShowsTheBalanceAndThePackInUse) {
@@ -213,7 +217,8 @@ TEST_F(ShopTest, TheSkinsPageShowsTheBalanceAndThePackInUse) {
   OpenSkins();
   auto faces = [&] {
     std::string out;
-    for (int i = 0; i < 4; ++i) out += (Shown(Pack(i, "Locked")) ? Label(Pack(i, "Locked")) : Label(Pack(i, "Unlocked"))) + "|";
+    for (int i = 0; i < 4; ++i)
+      out += (Shown(Pack(i, "Locked")) ? Label(Pack(i, "Locked")) : Label(Pack(i, "Unlocked"))) + "|";
     return out;
   };
   EXPECT_EQ(Label("Canvas/SkinsShop/Coins"), "700");
@@ -226,7 +231,8 @@ TEST_F(ShopTest, TheSkinsPageShowsTheBalanceAndThePackInUse) {
   ASSERT_TRUE(Press(Pack(1, "Unlocked")));
   EXPECT_EQ(faces(), "Use|In use|600|1000|");
   EXPECT_NE(GameObject::Find(Pack(1, "Unlocked"))->GetComponent<Image>()->color,
-            GameObject::Find(Pack(0, "Unlocked"))->GetComponent<Image>()->color) << "the pack in use stands out";
+            GameObject::Find(Pack(0, "Unlocked"))->GetComponent<Image>()->color)
+      << "the pack in use stands out";
 }
 
 TEST_F(ShopTest, TheSkinPagesOwnPurchasesUnlockEveryPackAndGiveCoins) {

@@ -14,8 +14,8 @@ TEST_F(FruitBoardTest, FruitsOfEverySizeThrownFromTheTopNeverPassThroughTheWalls
   LoadBoard();
   ASSERT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
   const Throw throws[] = {
-      {{0, -15}, "dropped from the top"},   // about the speed of a fall from the cloud
-      {{0, -40}, "thrown down"},            // 0.8 units per step, more than the small fruits' size
+      {{0, -15}, "dropped from the top"},  // about the speed of a fall from the cloud
+      {{0, -40}, "thrown down"},           // 0.8 units per step, more than the small fruits' size
       {{-35, -10}, "thrown at the left wall"},
       {{35, -10}, "thrown at the right wall"},
   };

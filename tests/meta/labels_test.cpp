@@ -48,7 +48,8 @@ TEST_F(LabelsTest, ScoresAndTheBestScore) {
   EXPECT_EQ(ScoreText(10), "10");
   EXPECT_EQ(ScoreText(12.5), "12.5");
   auto* over = GameObject::Create("GameOverScore")->AddComponent<UIGameOverScore>();
-  for (Ref<Text>* l : {&over->bestScoreText, &over->bestScoreText2}) *l = GameObject::Create("Best")->AddComponent<Text>();
+  for (Ref<Text>* l : {&over->bestScoreText, &over->bestScoreText2})
+    *l = GameObject::Create("Best")->AddComponent<Text>();
   EXPECT_EQ(UIGameOverScore::UpdateBestScore(7)->text, "BEST 7");
   EXPECT_EQ(over->bestScoreText2->text, "BEST 7");
 

@@ -33,7 +33,7 @@ class MetaTest : public EngineTest {
   }
   // A sound manager with single-clip players of 1 s for the named slots.
   SoundManager* MakeSoundManager(std::initializer_list<const char*> clips = {"button", "celebrate", "menuBG",
-                                                                           "gameplayBG"}) {
+                                                                             "gameplayBG"}) {
     auto* sm = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     for (const char* c : clips) sm->AddClip(c, AudioClip{c, 1.0f});
     return sm;

@@ -81,9 +81,9 @@ TEST_F(PurchaseTest, SelectingAnUnownedItemBuysItWhenTheCoinsPayForIt) {
     std::vector<Selection> events;
   } cases[] = {
       {"char1", 100, false, true, 0, {{"char1", false}}},
-      {"char1", 99, false, false, 99, {{"char1", true}}},     // below the fixed threshold
-      {"char2", 100, false, false, 100, {{"char2", true}}},   // threshold met, price 150 not
-      {"char1", 500, true, false, 500, {}},                   // selection without buying: nothing
+      {"char1", 99, false, false, 99, {{"char1", true}}},    // below the fixed threshold
+      {"char2", 100, false, false, 100, {{"char2", true}}},  // threshold met, price 150 not
+      {"char1", 500, true, false, 500, {}},                  // selection without buying: nothing
       {"notInCatalogue", 500, false, false, 500, {{"notInCatalogue", true}}},
   };
   for (const Case& c : cases) {

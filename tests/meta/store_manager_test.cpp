@@ -45,8 +45,8 @@ TEST_F(StoreTest, BuyPaysThePriceOnlyWhenTheBalanceReachesIt) {
     int balanceAfter;
     int counterAfter;
   } cases[] = {
-      {100, "char1", true, 0, 1},     // the exact price is enough
-      {99, "char1", false, 99, 0},    // one short
+      {100, "char1", true, 0, 1},   // the exact price is enough
+      {99, "char1", false, 99, 0},  // one short
       {1000, "stick1", true, 750, 1},
   };
   for (const Case& c : cases) {

@@ -95,10 +95,15 @@ TEST_F(GameDataTest, MissingMembersKeepDefaultsAndUnknownOnesAreDropped) {
 }
 
 TEST_F(GameDataTest, AnUnreadableFileIsKeptAsideAndReplacedByDefaults) {
-  const char* bad[] = {"{ not json", R"({"coins": 1e12})", R"({"coins": "many"})",
+  const char* bad[] = {"{ not json",
+                       R"({"coins": 1e12})",
+                       R"({"coins": "many"})",
                        R"({"removeAds24HrsTimeStart": "yesterday"})",
-                       R"({"removeAds24HrsTimeStart": "2026-02-29T10:00:00+01:00"})", R"({"coins": 4294967346})",
-                       "null", "[]", "\"coins\""};  // a file that holds no record at all
+                       R"({"removeAds24HrsTimeStart": "2026-02-29T10:00:00+01:00"})",
+                       R"({"coins": 4294967346})",
+                       "null",
+                       "[]",
+                       "\"coins\""};  // a file that holds no record at all
   for (const char* text : bad) {
     fs::remove_all(path + ".corrupt");
     Restart();

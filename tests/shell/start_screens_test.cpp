@@ -49,7 +49,8 @@ TEST_F(StartScreensTest, EachModeButtonAsksForTheInterstitialAtThreeSecondsAndLo
     const double pressedAt = Time::realtimeSinceStartup();
     std::vector<double> askedAt;
     const int sink = Debug::AddSink([&](const LogLine& l) {
-      if (l.text.find("Couldn't find interstitial ad network") != std::string::npos) askedAt.push_back(Time::realtimeSinceStartup());
+      if (l.text.find("Couldn't find interstitial ad network") != std::string::npos)
+        askedAt.push_back(Time::realtimeSinceStartup());
     });
     ASSERT_TRUE(GameObject::Find(c.button)->GetComponent<Button>()->Press());
     Text* label = GameObject::Find("Canvas/LoadingScreen/LoadingPercentage")->GetComponent<Text>();
@@ -100,14 +101,20 @@ TEST_F(StartScreensTest, TheTwentyFourHourRemovalEndsAtTwentyFourHoursAndLeavesA
     bool bought;
     bool adsOffAfterRestart;
     bool recorded = true, switched = true;
-  } cases[] = {{23.9, false, true}, {24.0, false, false}, {30.0, false, false}, {-2.0, false, true},
-               {30.0, true, true},  {23.9, true, true},   {1.0, false, true, true, false},
-               {30.0, false, false, true, false},         {1.0, false, false, false, true},
+  } cases[] = {{23.9, false, true},
+               {24.0, false, false},
+               {30.0, false, false},
+               {-2.0, false, true},
+               {30.0, true, true},
+               {23.9, true, true},
+               {1.0, false, true, true, false},
+               {30.0, false, false, true, false},
+               {1.0, false, false, false, true},
                {1.0, true, true, false, true}};
   const std::string dir = engine->dataDir() + "-restart";
   for (const auto& c : cases) {
-    const std::string what = std::to_string(c.hoursAgo) + (c.bought ? " bought" : "") + (c.recorded ? " recorded" : "") +
-                             (c.switched ? " switched" : "");
+    const std::string what = std::to_string(c.hoursAgo) + (c.bought ? " bought" : "") +
+                             (c.recorded ? " recorded" : "") + (c.switched ? " switched" : "");
     MakeEngine(dir);
     content::StartGameServices(*engine);
     content::RegisterScenes(engine->registry());
@@ -219,7 +226,8 @@ TEST_F(StartScreensTest, TheLoadingBarAndPercentageStayClearOfTheMediumRectangle
     const auto [x, y, w, h] = AdSimulation::ScreenRect(mrec);
     for (const Rect2& r : {bar, percentage})
       EXPECT_TRUE(r.x + r.width <= x || x + w <= r.x || r.y + r.height <= y || y + h <= r.y)
-          << position << ": (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height << " meets the medium rectangle";
+          << position << ": (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height
+          << " meets the medium rectangle";
   }
 }
 

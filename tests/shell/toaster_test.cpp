@@ -56,12 +56,14 @@ TEST_F(ToasterTest, AToasterOfAnUnloadedSceneCountsAsNone) {
 
 TEST_F(ToasterTest, DialogButtonsAndTheirCloseFlags) {
   int positive = 0, negative = 0;
-  toaster().ShowDialog("Title", "Text", "Yes", false, "No", true, false, [&] { ++positive; }, [&] { ++negative; });
+  toaster().ShowDialog(
+      "Title", "Text", "Yes", false, "No", true, false, [&] { ++positive; }, [&] { ++negative; });
   EXPECT_TRUE(toaster().dialog->activeSelf());
   EXPECT_FALSE(toaster().negativeButton->gameObject()->activeSelf());
   EXPECT_EQ(toaster().positiveButton->GetComponentInChildren<Text>()->text, "Yes");
   RunFor(0.5);
-  toaster().ShowDialog("Title", "Text", "Yes", true, "No", true, false, [&] { ++positive; }, [&] { ++negative; });
+  toaster().ShowDialog(
+      "Title", "Text", "Yes", true, "No", true, false, [&] { ++positive; }, [&] { ++negative; });
   EXPECT_TRUE(toaster().negativeButton->gameObject()->activeSelf()) << "the second time both buttons show";
   RunFor(0.5);
   EXPECT_TRUE(toaster().negativeButton->Press());
@@ -76,8 +78,9 @@ TEST_F(ToasterTest, DialogButtonsAndTheirCloseFlags) {
 
 TEST_F(ToasterTest, ASceneChangeTakesAnOpenDialogAwayAnsweringNothing) {
   int answers = 0;
-  toaster().ShowDialog("Confirm purchase", "500 coins for $0.99", "Buy", true, "Cancel", true, true, [&] { ++answers; },
-                       [&] { ++answers; });
+  toaster().ShowDialog(
+      "Confirm purchase", "500 coins for $0.99", "Buy", true, "Cancel", true, true, [&] { ++answers; },
+      [&] { ++answers; });
   SceneManager::LoadScene("B");
   engine->Tick(kFrame);
   EXPECT_FALSE(toaster().dialog->activeSelf());

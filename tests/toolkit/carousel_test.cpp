@@ -42,7 +42,8 @@ class CarouselTest : public EngineTest {
     Input::QueuePointer(PointerEvent::Down, from);
     Frames(1);
     for (int i = 1; i <= frames; ++i) {
-      Input::QueuePointer(PointerEvent::Move, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+      Input::QueuePointer(PointerEvent::Move,
+                          from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
       Frames(1);
     }
     Input::QueuePointer(PointerEvent::Up, to);

@@ -144,7 +144,8 @@ TEST_F(FeedbackTest, ACoinCounterCountsEarningsUpAndEndsOnTheLastBalanceItWasGiv
   auto* label = go->AddComponent<Text>();
   auto* counter = go->AddComponent<CoinCounter>();
   counter->target = icon->GetComponent<RectTransform>();
-  const double whole = CoinCounter::FLIGHT_TIME + CoinCounter::STAGGER * CoinCounter::MAX_COINS + CoinCounter::COUNT_TIME;
+  const double whole =
+      CoinCounter::FLIGHT_TIME + CoinCounter::STAGGER * CoinCounter::MAX_COINS + CoinCounter::COUNT_TIME;
 
   CoinCounter::Show(label, 100);
   EXPECT_EQ(label->text, "100") << "the first balance shows at once";

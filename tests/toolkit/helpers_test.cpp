@@ -76,11 +76,12 @@ TEST(ObservedListTest, ChangesRaiseUpdatedAndAnElementWriteRaisesChanged) {
 }
 
 TEST(CMathTest, NumbersAndRanksReadAsTheScreensShowThem) {
-  const std::pair<double, const char*> k[] = {{0, "0"},        {9999, "9,999"},      {10000, "10K"},
+  const std::pair<double, const char*> k[] = {{0, "0"},         {9999, "9,999"},     {10000, "10K"},
                                               {12345, "12.3K"}, {99999, "100K"},     {100000, "100K"},
                                               {250000, "250K"}, {1500000, "1,500K"}, {10000000, "10KK"}};
   for (const auto& [n, text] : k) EXPECT_EQ(CMath::FormatNumberWithK(n), text) << n;
-  const std::pair<int, const char*> ranks[] = {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {21, "21th"}};
+  const std::pair<int, const char*> ranks[] = {{1, "1st"}, {2, "2nd"},   {3, "3rd"},
+                                               {4, "4th"}, {11, "11th"}, {21, "21th"}};
   for (const auto& [i, text] : ranks) EXPECT_EQ(CMath::GetIndexPostFix(i), text);
   EXPECT_EQ(CMath::GetPercentage(7, 50), 3);
   EXPECT_EQ(CMath::GetPercentage(-7, 50), -3);
@@ -126,8 +127,8 @@ TEST_F(ToolkitTest, ASwipeCountsOnlyWhenFastAndLongEnough) {
     swipe->endTime = seconds;
     swipe->Evaluate();
   };
-  run({100, 500}, {400, 500}, 0.2f);  // 1500 px/s to the right
-  run({100, 500}, {400, 500}, 1.0f);  // 300 px/s: too slow
+  run({100, 500}, {400, 500}, 0.2f);    // 1500 px/s to the right
+  run({100, 500}, {400, 500}, 1.0f);    // 300 px/s: too slow
   run({500, 500}, {500, 510}, 0.001f);  // fast but too short
   run({500, 900}, {500, 500}, 0.1f);
   run({500, 500}, {200, 560}, 0.1f);

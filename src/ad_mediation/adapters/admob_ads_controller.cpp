@@ -136,36 +136,38 @@ void AdmobAdsController::LoadInterstitial() {
     interstitial->Destroy();
   }
   auto self = WeakSelf<AdmobAdsController>();
-  admob::InterstitialAd::Load(interstitialId, admob::AdRequest{},
-                              OnMainThread<std::shared_ptr<admob::InterstitialAd>, std::optional<admob::AdError>>(
-                                  [self](std::shared_ptr<admob::InterstitialAd> ad, std::optional<admob::AdError> error) {
-    OnSdkCallback();
-    auto me = self.lock();
-    if (!me) return;
-    if (error || !ad) {
-      Debug::LogError(error ? "Interstitial ad failed to load an ad with error : " + error->ToString()
-                            : "Unexpected error: Interstitial load event fired with null ad and null error.");
-      me->RetryLoadLater(me->interRetry_, [self] {
-        if (auto m = self.lock()) m->LoadInterstitial();
-      });
-      return;
-    }
-    LoadSucceeded(me->interRetry_);
-    me->interstitial = ad;
-    me->interHandlers_.a = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
-      OnSdkCallback();
-      Debug::Log("Interstitial Failed to load: " + e.ToString());
-      auto m = self.lock();
-      if (!m) return;
-      m->CountFailure(m->interRecheckCounter);
-      m->LoadInterstitial();  // the failed show spent the ad
-    }));
-    me->interHandlers_.b = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
-      OnSdkCallback();
-      Debug::Log("Interstitial Closed event received.");
-      if (auto m = self.lock()) m->LoadInterstitial();
-    }));
-  }));
+  admob::InterstitialAd::Load(
+      interstitialId, admob::AdRequest{},
+      OnMainThread<std::shared_ptr<admob::InterstitialAd>, std::optional<admob::AdError>>(
+          [self](std::shared_ptr<admob::InterstitialAd> ad, std::optional<admob::AdError> error) {
+            OnSdkCallback();
+            auto me = self.lock();
+            if (!me) return;
+            if (error || !ad) {
+              Debug::LogError(error ? "Interstitial ad failed to load an ad with error : " + error->ToString()
+                                    : "Unexpected error: Interstitial load event fired with null ad and null error.");
+              me->RetryLoadLater(me->interRetry_, [self] {
+                if (auto m = self.lock()) m->LoadInterstitial();
+              });
+              return;
+            }
+            LoadSucceeded(me->interRetry_);
+            me->interstitial = ad;
+            me->interHandlers_.a =
+                ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
+                  OnSdkCallback();
+                  Debug::Log("Interstitial Failed to load: " + e.ToString());
+                  auto m = self.lock();
+                  if (!m) return;
+                  m->CountFailure(m->interRecheckCounter);
+                  m->LoadInterstitial();  // the failed show spent the ad
+                }));
+            me->interHandlers_.b = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
+              OnSdkCallback();
+              Debug::Log("Interstitial Closed event received.");
+              if (auto m = self.lock()) m->LoadInterstitial();
+            }));
+          }));
 }
 
 bool AdmobAdsController::IsInterstitialLoaded() { return interstitial && interstitial->CanShowAd(); }
@@ -185,35 +187,37 @@ void AdmobAdsController::LoadRewardedVideo() {
     rewardBasedVideo->OnAdFullScreenContentFailed.Remove(rewardedHandlers_.b);
   }
   auto self = WeakSelf<AdmobAdsController>();
-  admob::RewardedAd::Load(rewardedVideoId, admob::AdRequest{},
-                          OnMainThread<std::shared_ptr<admob::RewardedAd>, std::optional<admob::AdError>>(
-                              [self](std::shared_ptr<admob::RewardedAd> ad, std::optional<admob::AdError> error) {
-    OnSdkCallback();
-    auto me = self.lock();
-    if (!me) return;
-    if (error || !ad) {
-      Debug::LogError(error ? "Rewarded ad failed to load an ad with error : " + error->ToString()
-                            : "Unexpected error: Rewarded load event fired with null ad and null error.");
-      me->RetryLoadLater(me->rewardedRetry_, [self] {
-        if (auto m = self.lock()) m->LoadRewardedVideo();
-      });
-      return;
-    }
-    LoadSucceeded(me->rewardedRetry_);
-    me->rewardBasedVideo = ad;
-    me->rewardedHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
-      OnSdkCallback();
-      if (auto m = self.lock()) m->LoadRewardedVideo();
-    }));
-    me->rewardedHandlers_.b = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
-      OnSdkCallback();
-      Debug::Log("Rewarded Ad Failed to load: " + e.ToString());
-      auto m = self.lock();
-      if (!m) return;
-      m->CountFailure(m->rewardedRecheckCounter);
-      m->LoadRewardedVideo();  // the failed show spent the ad
-    }));
-  }));
+  admob::RewardedAd::Load(
+      rewardedVideoId, admob::AdRequest{},
+      OnMainThread<std::shared_ptr<admob::RewardedAd>, std::optional<admob::AdError>>(
+          [self](std::shared_ptr<admob::RewardedAd> ad, std::optional<admob::AdError> error) {
+            OnSdkCallback();
+            auto me = self.lock();
+            if (!me) return;
+            if (error || !ad) {
+              Debug::LogError(error ? "Rewarded ad failed to load an ad with error : " + error->ToString()
+                                    : "Unexpected error: Rewarded load event fired with null ad and null error.");
+              me->RetryLoadLater(me->rewardedRetry_, [self] {
+                if (auto m = self.lock()) m->LoadRewardedVideo();
+              });
+              return;
+            }
+            LoadSucceeded(me->rewardedRetry_);
+            me->rewardBasedVideo = ad;
+            me->rewardedHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
+              OnSdkCallback();
+              if (auto m = self.lock()) m->LoadRewardedVideo();
+            }));
+            me->rewardedHandlers_.b =
+                ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
+                  OnSdkCallback();
+                  Debug::Log("Rewarded Ad Failed to load: " + e.ToString());
+                  auto m = self.lock();
+                  if (!m) return;
+                  m->CountFailure(m->rewardedRecheckCounter);
+                  m->LoadRewardedVideo();  // the failed show spent the ad
+                }));
+          }));
 }
 
 bool AdmobAdsController::IsRewardedVideoLoaded() { return rewardBasedVideo && rewardBasedVideo->CanShowAd(); }
@@ -245,49 +249,52 @@ void AdmobAdsController::LoadAppOpenAd() {
     appOpenAd->OnAdFullScreenContentFailed.Remove(appOpenHandlers_.c);
   }
   auto self = WeakSelf<AdmobAdsController>();
-  admob::AppOpenAd::Load(appOpenAdId, admob::AdRequest{},
-                         OnMainThread<std::shared_ptr<admob::AppOpenAd>, std::optional<admob::AdError>>(
-                             [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
-    OnSdkCallback();
-    auto me = self.lock();
-    if (!me) return;
-    if (error || !ad) {
-      Debug::LogError(error ? "App open ad failed to load an ad with error : " + error->ToString()
-                            : "Unexpected error: App open ad load event fired with null ad and null error.");
-      me->RetryLoadLater(me->appOpenRetry_, [self] {
-        if (auto m = self.lock()) m->LoadAppOpenAd();
-      });
-      return;
-    }
-    LoadSucceeded(me->appOpenRetry_);
-    Debug::Log("App open ad loaded with response : " + ad->GetResponseInfo());
-    me->appOpenAd = ad;
-    me->appOpenExpireTime = LocalTime::Now().AddHours(APP_OPEN_TIMEOUT_HOURS);
-    me->appOpenHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
-      OnSdkCallback();
-      Debug::Log("App-Open ad closed.");
-      auto m = self.lock();
-      if (!m) return;
-      m->appOpenAd = nullptr;
-      m->isShowingAppOpenAd = false;
-      m->LoadAppOpenAd();
-    }));
-    me->appOpenHandlers_.b = ad->OnAdFullScreenContentOpened.Add(OnMainThread([self] {
-      OnSdkCallback();
-      Debug::Log("Displayed app open ad");
-      if (auto m = self.lock()) m->isShowingAppOpenAd = true;
-    }));
-    me->appOpenHandlers_.c = ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
-      OnSdkCallback();
-      Debug::Log("Failed to present the ad (reason: " + e.message + ")");
-      auto m = self.lock();
-      if (!m) return;
-      m->appOpenAd = nullptr;
-      m->CountFailure(m->appOpenRecheckCounter);
-      // The service only shows a loaded app-open ad: without a new one none would come until the next start.
-      m->LoadAppOpenAd();
-    }));
-  }));
+  admob::AppOpenAd::Load(
+      appOpenAdId, admob::AdRequest{},
+      OnMainThread<std::shared_ptr<admob::AppOpenAd>, std::optional<admob::AdError>>(
+          [self](std::shared_ptr<admob::AppOpenAd> ad, std::optional<admob::AdError> error) {
+            OnSdkCallback();
+            auto me = self.lock();
+            if (!me) return;
+            if (error || !ad) {
+              Debug::LogError(error ? "App open ad failed to load an ad with error : " + error->ToString()
+                                    : "Unexpected error: App open ad load event fired with null ad and null error.");
+              me->RetryLoadLater(me->appOpenRetry_, [self] {
+                if (auto m = self.lock()) m->LoadAppOpenAd();
+              });
+              return;
+            }
+            LoadSucceeded(me->appOpenRetry_);
+            Debug::Log("App open ad loaded with response : " + ad->GetResponseInfo());
+            me->appOpenAd = ad;
+            me->appOpenExpireTime = LocalTime::Now().AddHours(APP_OPEN_TIMEOUT_HOURS);
+            me->appOpenHandlers_.a = ad->OnAdFullScreenContentClosed.Add(OnMainThread([self] {
+              OnSdkCallback();
+              Debug::Log("App-Open ad closed.");
+              auto m = self.lock();
+              if (!m) return;
+              m->appOpenAd = nullptr;
+              m->isShowingAppOpenAd = false;
+              m->LoadAppOpenAd();
+            }));
+            me->appOpenHandlers_.b = ad->OnAdFullScreenContentOpened.Add(OnMainThread([self] {
+              OnSdkCallback();
+              Debug::Log("Displayed app open ad");
+              if (auto m = self.lock()) m->isShowingAppOpenAd = true;
+            }));
+            me->appOpenHandlers_.c =
+                ad->OnAdFullScreenContentFailed.Add(OnMainThread<admob::AdError>([self](admob::AdError e) {
+                  OnSdkCallback();
+                  Debug::Log("Failed to present the ad (reason: " + e.message + ")");
+                  auto m = self.lock();
+                  if (!m) return;
+                  m->appOpenAd = nullptr;
+                  m->CountFailure(m->appOpenRecheckCounter);
+                  // The service only shows a loaded app-open ad: without a new one none would come until the next
+                  // start.
+                  m->LoadAppOpenAd();
+                }));
+          }));
 }
 
 bool AdmobAdsController::IsAppOpenAdLoaded() { return appOpenAd && appOpenAd->CanShowAd(); }
@@ -329,18 +336,19 @@ void AdmobAdsController::LoadAndShowMrec() {
     Debug::Log("MREC Ad Loaded event received.");
     if (auto m = self.lock()) LoadSucceeded(m->mrecRetry_);
   }));
-  mrecHandlers_.b = mrecAdView->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self, weakView](admob::AdError e) {
-    OnSdkCallback();
-    Debug::Log("MREC Ad Failed to load: " + e.ToString());
-    auto m = self.lock();
-    if (!m) return;
-    m->CountFailure(m->mrecRecheckCounter);
-    m->RetryLoadLater(m->mrecRetry_, [self, weakView] {
-      auto me = self.lock();
-      auto v = weakView.lock();
-      if (me && v && me->mrecAdView == v) v->LoadAd(admob::AdRequest{});  // not destroyed or replaced since
-    });
-  }));
+  mrecHandlers_.b =
+      mrecAdView->OnBannerAdLoadFailed.Add(OnMainThread<admob::AdError>([self, weakView](admob::AdError e) {
+        OnSdkCallback();
+        Debug::Log("MREC Ad Failed to load: " + e.ToString());
+        auto m = self.lock();
+        if (!m) return;
+        m->CountFailure(m->mrecRecheckCounter);
+        m->RetryLoadLater(m->mrecRetry_, [self, weakView] {
+          auto me = self.lock();
+          auto v = weakView.lock();
+          if (me && v && me->mrecAdView == v) v->LoadAd(admob::AdRequest{});  // not destroyed or replaced since
+        });
+      }));
   mrecAdView->LoadAd(admob::AdRequest{});
   Debug::Log("Showing MREC ad...");
 }

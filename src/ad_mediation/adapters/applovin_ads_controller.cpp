@@ -8,12 +8,30 @@ namespace FennockStudio {
 
 void ApplovinAdsController::PositionCodes(AdPosition p, float& x, float& y) {
   switch (p) {
-    case AdPosition::Top: x = AppLovin::AD_POSITION_CENTER; y = AppLovin::AD_POSITION_TOP; return;
-    case AdPosition::TopLeft: x = AppLovin::AD_POSITION_LEFT; y = AppLovin::AD_POSITION_TOP; return;
-    case AdPosition::TopRight: x = AppLovin::AD_POSITION_RIGHT; y = AppLovin::AD_POSITION_TOP; return;
-    case AdPosition::Bottom: x = AppLovin::AD_POSITION_CENTER; y = AppLovin::AD_POSITION_BOTTOM; return;
-    case AdPosition::BottomLeft: x = AppLovin::AD_POSITION_LEFT; y = AppLovin::AD_POSITION_BOTTOM; return;
-    case AdPosition::BottomRight: x = AppLovin::AD_POSITION_RIGHT; y = AppLovin::AD_POSITION_BOTTOM; return;
+    case AdPosition::Top:
+      x = AppLovin::AD_POSITION_CENTER;
+      y = AppLovin::AD_POSITION_TOP;
+      return;
+    case AdPosition::TopLeft:
+      x = AppLovin::AD_POSITION_LEFT;
+      y = AppLovin::AD_POSITION_TOP;
+      return;
+    case AdPosition::TopRight:
+      x = AppLovin::AD_POSITION_RIGHT;
+      y = AppLovin::AD_POSITION_TOP;
+      return;
+    case AdPosition::Bottom:
+      x = AppLovin::AD_POSITION_CENTER;
+      y = AppLovin::AD_POSITION_BOTTOM;
+      return;
+    case AdPosition::BottomLeft:
+      x = AppLovin::AD_POSITION_LEFT;
+      y = AppLovin::AD_POSITION_BOTTOM;
+      return;
+    case AdPosition::BottomRight:
+      x = AppLovin::AD_POSITION_RIGHT;
+      y = AppLovin::AD_POSITION_BOTTOM;
+      return;
   }
   x = AppLovin::AD_POSITION_CENTER;
   y = AppLovin::AD_POSITION_TOP;

@@ -43,14 +43,17 @@ class UnityAdsController : public AdNetworkBase,
   void OnInitializationComplete() override;
   void OnInitializationFailed(unity_ads::InitializationError error, const std::string& message) override;
   void OnAdLoaded(const std::string& placementId) override;
-  void OnAdFailedToLoad(const std::string& placementId, unity_ads::LoadError error, const std::string& message) override;
+  void OnAdFailedToLoad(const std::string& placementId, unity_ads::LoadError error,
+                        const std::string& message) override;
   void OnShowFailure(const std::string& placementId, unity_ads::ShowError error, const std::string& message) override;
   void OnShowStart(const std::string& placementId) override;
   void OnShowClick(const std::string& placementId) override;
   void OnShowComplete(const std::string& placementId, unity_ads::ShowCompletionState state) override;
 
  private:
-  std::shared_ptr<UnityAdsController> Self() { return std::static_pointer_cast<UnityAdsController>(shared_from_this()); }
+  std::shared_ptr<UnityAdsController> Self() {
+    return std::static_pointer_cast<UnityAdsController>(shared_from_this());
+  }
   LoadRetry interRetry_, rewardedRetry_;
 };
 

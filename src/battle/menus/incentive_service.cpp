@@ -37,7 +37,9 @@ std::optional<DateTime> IncentiveService::GetTime(const std::string& s) {
                              now.offsetMinutes());
 }
 
-void IncentiveService::SaveCurrentTime(const std::string& key) { PlayerPrefs::SetString(key, TimeStamp(LocalTime::Now())); }
+void IncentiveService::SaveCurrentTime(const std::string& key) {
+  PlayerPrefs::SetString(key, TimeStamp(LocalTime::Now()));
+}
 
 void IncentiveService::SetFlagToFirstTimeOffer() { PlayerPrefs::SetInt(FIRST_TIME_OFFER, 1); }
 bool IncentiveService::IsFBLiked() { return PlayerPrefs::GetInt(IS_LIKED) == 1; }

@@ -25,9 +25,7 @@ class IncentiveService : public Behaviour {
   static inline SceneSingleton<IncentiveService> Instance;
   bool isLeft = false;
 
-  void Awake() override {
-    Instance.Register(this);
-  }
+  void Awake() override { Instance.Register(this); }
   bool WantsUpdates() const override { return false; }
 
   static void SaveCurrentTime(const std::string& key);

@@ -13,9 +13,7 @@
 #include "platform/core/time.h"
 #include "toolkit/actions.h"
 
-void Navigation::Awake() {
-  Instance.Register(this);
-}
+void Navigation::Awake() { Instance.Register(this); }
 
 void Navigation::Start() {
   if (autoHideLoadingPanel) EndLoad();

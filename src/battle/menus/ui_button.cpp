@@ -27,7 +27,8 @@ namespace {
 void Click() { SoundManager::Play("button"); }
 void GrantWithNotice(int coins) {
   StoreManager::GiveProduct(StoreManager::DEFAULT_VIRTUAL_CURENCY, coins);
-  if (IncentivePopUp* p = IncentivePopUp::Instance.get()) p->Open(UIButton::CoinsNotice(coins), Messages::ok, false, [](bool) {});
+  if (IncentivePopUp* p = IncentivePopUp::Instance.get())
+    p->Open(UIButton::CoinsNotice(coins), Messages::ok, false, [](bool) {});
 }
 void LoadAnimated(int buildIndex) {
   if (Navigation* nav = Navigation::Instance.get()) nav->LoadScene(buildIndex, true);

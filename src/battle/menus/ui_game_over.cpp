@@ -27,8 +27,8 @@ constexpr const char* COINS = StoreManager::DEFAULT_VIRTUAL_CURENCY;
 }
 
 int32_t UIGameOver::Saturated(int64_t amount) {
-  return static_cast<int32_t>(std::clamp<int64_t>(amount, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(amount, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool UIGameOver::IsBonusLevel(int32_t L, int32_t N) {
@@ -36,9 +36,7 @@ bool UIGameOver::IsBonusLevel(int32_t L, int32_t N) {
   return L == 2 || L % d == 0;
 }
 
-void UIGameOver::Awake() {
-  Instance.Register(this);
-}
+void UIGameOver::Awake() { Instance.Register(this); }
 
 bool UIGameOver::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
   return UIPage::AnswerAtOnce(message, isFinished);
@@ -71,8 +69,10 @@ void UIGameOver::ShowGameOverMenu() {
   const bool success = lc->isSuccess;
   int32_t& C = lc->currentLevelCoinCounter;
   int32_t A = C;
-  if (L == 1) C = A = success ? FIRST_LEVEL_WON : FIRST_LEVEL_LOST;
-  else if (L == 2) C = A = SECOND_LEVEL;
+  if (L == 1)
+    C = A = success ? FIRST_LEVEL_WON : FIRST_LEVEL_LOST;
+  else if (L == 2)
+    C = A = SECOND_LEVEL;
   if (score) score->text = "+" + (L >= 3 && C > 1000 ? InThousands(C) : std::to_string(A));
   if (level) level->text = "LEVEL " + std::to_string(L);
   StoreManager::GiveProduct(COINS, A);

@@ -26,7 +26,7 @@ class UIGameOver : public Behaviour {
 
   static inline SceneSingleton<UIGameOver> Instance;
 
-  float WaitSeconds = 0.5f;  // not read
+  float WaitSeconds = 0.5f;                               // not read
   Ref<GameObject> watchAd, freeGift, unlockItem, fbLike;  // offer boxes
   Ref<GameObject> nextButton, retryButton;
   Ref<Text> score;  // the coins won

@@ -10,9 +10,7 @@
 #include "meta/sound_manager.h"
 #include "meta/ui_page.h"
 
-void UIGamePlay::OnEnable() {
-  Instance.Register(this);
-}
+void UIGamePlay::OnEnable() { Instance.Register(this); }
 
 bool UIGamePlay::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
   return UIPage::AnswerAtOnce(message, isFinished);

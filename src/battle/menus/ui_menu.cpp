@@ -39,9 +39,7 @@ void SetStep(int step) {
 }
 }  // namespace
 
-void UIMenu::Awake() {
-  Instance.Register(this);
-}
+void UIMenu::Awake() { Instance.Register(this); }
 
 bool UIMenu::OnMessage(const std::string& message, const std::function<void(bool)>& isFinished) {
   return UIPage::AnswerAtOnce(message, isFinished);
@@ -58,7 +56,8 @@ void UIMenu::Start() {
   const LevelController* lc = Controller::Level();
   const int n = lc ? lc->GetCurrentLevelNo() : 0;
   if (currentLevel) currentLevel->text = "LEVEL " + std::to_string(n);
-  Debug::Log("Main menu: LEVEL " + std::to_string(n) + ", " + std::to_string(StoreManager::GetBalance(StoreManager::DEFAULT_VIRTUAL_CURENCY)) + " coins");
+  Debug::Log("Main menu: LEVEL " + std::to_string(n) + ", " +
+             std::to_string(StoreManager::GetBalance(StoreManager::DEFAULT_VIRTUAL_CURENCY)) + " coins");
   if (lc && !lc->levels.empty()) {
     const int i = lc->GetCurrentLevelIndex();
     if (currentArenaImage) currentArenaImage->sprite = lc->levels[static_cast<size_t>(i)].levleImage;

@@ -14,8 +14,8 @@
 
 class UiSpinner : public Behaviour {
  public:
-  Ref<GameObject> indicator;  // the needle
-  Ref<GameObject> coinUI;     // not read
+  Ref<GameObject> indicator;                    // the needle
+  Ref<GameObject> coinUI;                       // not read
   float rotationSpeed = 0, rotationAmount = 0;  // not read
   int32_t bonusCoinCalculation = 0;
   bool clicked = false;

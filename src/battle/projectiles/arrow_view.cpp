@@ -43,7 +43,9 @@ void ArrowView::ShootTheArrow(ThrownWeapon* bHandler, CommonView* targetCView, f
   target = targetCView;
   speed = launchSpeed;
   const GameObject* aim = targetCView ? targetCView->attackPoint.get() : nullptr;
-  targetInitialPos = aim ? aim->transform().position() : targetCView ? targetCView->transform().position() : transform().position();
+  targetInitialPos = aim           ? aim->transform().position()
+                     : targetCView ? targetCView->transform().position()
+                                   : transform().position();
   arrowInitialPos = transform().position();
   isShoot = true;
   distanceFromTarget = Vec3::Distance(arrowInitialPos, targetInitialPos);

@@ -32,8 +32,8 @@ class ArrowView : public Behaviour, public TriggerStayListener {
   float divTime = 20;  // distance flown per second
   float speed = 0;     // the launcher's speed, kept; the flight does not use it
   Ref<Rigidbody> arrowRb;
-  Ref<Collider> arrowCollider;  // the trigger; it takes part only in flight
-  float curve = 0;              // world height of the arc's centre
+  Ref<Collider> arrowCollider;             // the trigger; it takes part only in flight
+  float curve = 0;                         // world height of the arc's centre
   Ref<ParticleSystem> arrowParticle;       // flight effect
   Ref<ParticleSystem> arrowTrailParticle;  // optional trail
   Ref<ParticleSystem> hitParticle;         // this projectile's copy of the hit effect

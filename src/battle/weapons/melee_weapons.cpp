@@ -10,7 +10,8 @@
 
 void SwordHandler::SetAttackFlag(CommonView& unit, bool isFire) {
   if (!isFire) {
-    for (const char* flag : {CommonView::fireHash, CommonView::fireHash2, CommonView::fireHash3}) unit.SetFlag(flag, false);
+    for (const char* flag : {CommonView::fireHash, CommonView::fireHash2, CommonView::fireHash3})
+      unit.SetFlag(flag, false);
     return;
   }
   const bool second = !unit.isThisMainPlayer && Random::Range(1, 3) == 2;

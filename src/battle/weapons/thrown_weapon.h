@@ -16,7 +16,7 @@ class Renderer;
 
 class ThrownWeapon : public Weapon {
  public:
-  float speed = 5;  // handed to the projectile; its flight time does not depend on it
+  float speed = 5;              // handed to the projectile; its flight time does not depend on it
   Template projectileTemplate;  // what a throw launches a copy of
   Ref<GameObject> orgArrow;     // the projectile as it shows in the hand (a look only)
   Ref<ArrowView> shootedArrow;  // the last copy made
@@ -25,7 +25,7 @@ class ThrownWeapon : public Weapon {
   Ref<Collider> bowCollider;
   Ref<Renderer> weaponMesh;  // coloured for the side (the bow, the spear); none for stone and poison
   Gradient playerArrowGradient, opponentArrowGradient;  // the projectiles' trail colours by side
-  bool hideTemplate = true;  // the bow and the balloon archer show no projectile in the hand
+  bool hideTemplate = true;                             // the bow and the balloon archer show no projectile in the hand
   // When set (0 or more), the throw leaves this long after the order and the attack ends after the
   // rest of its duration; otherwise it leaves when the duration is over and ends at once.
   float customWaitTimeTillShoot = -1;

@@ -100,7 +100,8 @@ SimulatedNetwork& AdSimulation::network(const std::string& name) {
   auto& slot = networks_[name];
   if (!slot) {
     slot = std::make_unique<SimulatedNetwork>(name);
-    for (SimFormat f : {SimFormat::Banner, SimFormat::Interstitial, SimFormat::Rewarded, SimFormat::AppOpen, SimFormat::Mrec})
+    for (SimFormat f :
+         {SimFormat::Banner, SimFormat::Interstitial, SimFormat::Rewarded, SimFormat::AppOpen, SimFormat::Mrec})
       slot->format(f);
   }
   return *slot;
@@ -134,7 +135,8 @@ bool AdSimulation::LoadSettingsFile(const std::string& path, std::string* error)
       SimulatedNetwork& net = network(it.key());
       net.settings.initLatency = Number(*it, "init_latency", net.settings.initLatency);
       JsonRead::Bool(*it, "init_fails", net.settings.initFails);
-      for (SimFormat f : {SimFormat::Banner, SimFormat::Interstitial, SimFormat::Rewarded, SimFormat::AppOpen, SimFormat::Mrec}) {
+      for (SimFormat f :
+           {SimFormat::Banner, SimFormat::Interstitial, SimFormat::Rewarded, SimFormat::AppOpen, SimFormat::Mrec}) {
         auto fo = it->find(SimFormatName(f));
         if (fo == it->end()) continue;
         if (!fo->is_object()) throw JsonError(std::string("'") + SimFormatName(f) + "' must be an object");
@@ -174,15 +176,18 @@ void AdSimulation::FrameStart() {
   std::vector<Timed> due;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto split = std::stable_partition(timed_.begin(), timed_.end(), [now](const Timed& t) { return t.due > now + 1e-9; });
+    auto split =
+        std::stable_partition(timed_.begin(), timed_.end(), [now](const Timed& t) { return t.due > now + 1e-9; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(timed_.end()));
     timed_.erase(split, timed_.end());
   }
-  std::sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  std::sort(due.begin(), due.end(),
+            [](const Timed& a, const Timed& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (Timed& t : due) engine_->PostToMainThread(std::move(t.fn));
 }
 
-void AdSimulation::ShowFullScreen(SimulatedNetwork& net, SimFormat format, const std::string& unit, FullScreenCallbacks cb) {
+void AdSimulation::ShowFullScreen(SimulatedNetwork& net, SimFormat format, const std::string& unit,
+                                  FullScreenCallbacks cb) {
   const SimFormatSettings s = net.format(format);
   if (fullScreen_ || s.failShow) {
     const std::string reason = fullScreen_ ? "another ad is showing" : "the ad failed to show";
@@ -212,9 +217,19 @@ void AdSimulation::ShowFullScreen(SimulatedNetwork& net, SimFormat format, const
       if (cb.closed) cb.closed();
     };
     switch (order) {
-      case RewardOrder::RewardThenClose: reward(); close(); break;
-      case RewardOrder::CloseThenReward: close(); reward(); break;
-      case RewardOrder::RewardTwice: reward(); reward(); close(); break;
+      case RewardOrder::RewardThenClose:
+        reward();
+        close();
+        break;
+      case RewardOrder::CloseThenReward:
+        close();
+        reward();
+        break;
+      case RewardOrder::RewardTwice:
+        reward();
+        reward();
+        close();
+        break;
       case RewardOrder::CloseWithoutReward: close(); break;
     }
     if (fullScreenTakesFocus) Application::SetFocus(true);
@@ -243,8 +258,12 @@ std::array<float, 4> AdSimulation::ScreenRect(const SimView& v) {
   const float h = static_cast<float>(v.height > 0 ? v.height : (mrec ? 250 : 50)) * dp;
   const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
   const std::string& pos = v.position;
-  const float x = pos.find("Left") != std::string::npos ? 0 : pos.find("Right") != std::string::npos ? sw - w : (sw - w) * 0.5f;
-  const float y = pos.find("Top") != std::string::npos ? sh - h : pos.find("Bottom") != std::string::npos ? 0 : (sh - h) * 0.5f;
+  const float x = pos.find("Left") != std::string::npos    ? 0
+                  : pos.find("Right") != std::string::npos ? sw - w
+                                                           : (sw - w) * 0.5f;
+  const float y = pos.find("Top") != std::string::npos      ? sh - h
+                  : pos.find("Bottom") != std::string::npos ? 0
+                                                            : (sh - h) * 0.5f;
   return {x, y, w, h};
 }
 
@@ -265,6 +284,6 @@ std::vector<SimView> AdSimulation::ViewsOnScreen() const {
 }
 
 void AdSimulation::RecordShown(const SimView& v) {
-  shown_.push_back({v.network, v.format, v.unit, v.position, v.width, v.height,
-                    network(v.network).testMode, Time::realtimeSinceStartup()});
+  shown_.push_back({v.network, v.format, v.unit, v.position, v.width, v.height, network(v.network).testMode,
+                    Time::realtimeSinceStartup()});
 }

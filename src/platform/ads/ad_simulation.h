@@ -29,12 +29,12 @@ const char* SimFormatName(SimFormat f);
 enum class RewardOrder { RewardThenClose, CloseThenReward, RewardTwice, CloseWithoutReward };
 
 struct SimFormatSettings {
-  double fill = 1.0;           // share of loads that fill, spread evenly over the loads
-  double latency = 0.5;        // unscaled seconds from a load to its result
-  std::string error;           // the error of an unfilled load in the network's terms; "" = no fill
-  double showDuration = 1.5;   // unscaled seconds a full-screen ad stays up
+  double fill = 1.0;          // share of loads that fill, spread evenly over the loads
+  double latency = 0.5;       // unscaled seconds from a load to its result
+  std::string error;          // the error of an unfilled load in the network's terms; "" = no fill
+  double showDuration = 1.5;  // unscaled seconds a full-screen ad stays up
   RewardOrder rewardOrder = RewardOrder::RewardThenClose;
-  bool failShow = false;       // a show fails instead of opening
+  bool failShow = false;  // a show fails instead of opening
 };
 
 struct SimNetworkSettings {

@@ -23,15 +23,19 @@ void NoteUnit(const std::string& unit) { Net().testMode = unit.rfind("ca-app-pub
 
 // An event reaches the app where it asked for them: on the main thread, or on the SDK's own thread.
 void Raise(std::function<void()> event) {
-  if (State().eventsOnMainThread) event();
-  else AdSimulation::Get().RunOnNetworkThread(std::move(event));
+  if (State().eventsOnMainThread)
+    event();
+  else
+    AdSimulation::Get().RunOnNetworkThread(std::move(event));
 }
 
 // Runs fn now when the SDK is initialised, else once it is (loads queue up as on the device).
 void WhenInitialized(std::function<void()> fn) {
   AdmobState& s = State();
-  if (s.initialized) fn();
-  else s.waiting.push_back(std::move(fn));
+  if (s.initialized)
+    fn();
+  else
+    s.waiting.push_back(std::move(fn));
 }
 
 template <class Ad>
@@ -50,8 +54,10 @@ void LoadFullScreen(SimFormat format, const std::string& unitId, LoadCallback<Ad
     AdSimulation::Get().After(s.latency, [done, filled, unitId, error = s.error] {
       std::shared_ptr<Ad> ad = filled ? std::make_shared<Ad>(unitId) : nullptr;
       Raise([done, ad, error] {
-        if (ad) done(ad, std::nullopt);
-        else done(nullptr, AdError{ERROR_NO_FILL, error.empty() ? "No fill." : error});
+        if (ad)
+          done(ad, std::nullopt);
+        else
+          done(nullptr, AdError{ERROR_NO_FILL, error.empty() ? "No fill." : error});
       });
     });
   });
@@ -104,7 +110,8 @@ void MobileAds::RaiseAdEventsOnMainThread(bool onMain) { State().eventsOnMainThr
 // ----- banner views -----
 
 BannerView::BannerView(const std::string& unitId, AdSize size, AdPosition position)
-    : view_(AdSimulation::Get().NewView("admob", size == AdSize::MediumRectangle() ? SimFormat::Mrec : SimFormat::Banner)),
+    : view_(AdSimulation::Get().NewView("admob",
+                                        size == AdSize::MediumRectangle() ? SimFormat::Mrec : SimFormat::Banner)),
       alive_(std::make_shared<bool>(true)),
       position_(position),
       size_(size) {
@@ -127,7 +134,9 @@ void BannerView::LoadAd(const AdRequest& request) {
     SimulatedNetwork& net = Net();
     const SimFormatSettings s = net.format(format);
     const bool filled = !view_->unit.empty() && net.TakeFill(format);
-    const std::string error = view_->unit.empty() ? "Invalid request: the ad unit id is empty." : s.error.empty() ? "No fill." : s.error;
+    const std::string error = view_->unit.empty() ? "Invalid request: the ad unit id is empty."
+                              : s.error.empty()   ? "No fill."
+                                                  : s.error;
     const int code = view_->unit.empty() ? ERROR_INVALID_REQUEST : ERROR_NO_FILL;
     AdSimulation::Get().After(s.latency, [this, weakView, alive, filled, error, code] {
       auto v = weakView.lock();
@@ -171,7 +180,9 @@ void FullScreenAd::ShowWith(std::function<void()> onReward) {
     std::weak_ptr<bool> alive = alive_;
     AdSimulation::Get().After(0, [this, alive] {
       if (auto a = alive.lock(); a && *a)
-        Raise([this] { OnAdFullScreenContentFailed.Raise(AdError{ERROR_INVALID_REQUEST, "The ad was already shown or destroyed."}); });
+        Raise([this] {
+          OnAdFullScreenContentFailed.Raise(AdError{ERROR_INVALID_REQUEST, "The ad was already shown or destroyed."});
+        });
     });
     return;
   }

@@ -25,7 +25,8 @@ const std::string& sdkKey();
 
 namespace unity_ads_sim {
 // Reports a load result to a listener as the SDK would. Any thread.
-void ReportLoadFromNetwork(const std::string& placementId, bool filled, std::weak_ptr<unity_ads::LoadListener> listener);
+void ReportLoadFromNetwork(const std::string& placementId, bool filled,
+                           std::weak_ptr<unity_ads::LoadListener> listener);
 // Whether a placement holds a loaded ad.
 bool IsLoaded(const std::string& placementId);
 }  // namespace unity_ads_sim

@@ -20,7 +20,8 @@ UnityState& State() { return Engine::Get().Service<UnityState>(); }
 SimulatedNetwork& Net() { return AdSimulation::Get().network("unity"); }
 
 LoadError LoadErrorNamed(const std::string& name) {
-  for (LoadError e : {LoadError::INITIALIZE_FAILED, LoadError::INTERNAL_ERROR, LoadError::INVALID_ARGUMENT, LoadError::NO_FILL, LoadError::TIMEOUT})
+  for (LoadError e : {LoadError::INITIALIZE_FAILED, LoadError::INTERNAL_ERROR, LoadError::INVALID_ARGUMENT,
+                      LoadError::NO_FILL, LoadError::TIMEOUT})
     if (name == CodeName(e)) return e;
   return LoadError::NO_FILL;
 }
@@ -59,7 +60,8 @@ const char* CodeName(ShowError e) {
   return "INTERNAL_ERROR";
 }
 
-void Advertisement::Initialize(const std::string& gameId, bool testMode, std::weak_ptr<InitializationListener> listener) {
+void Advertisement::Initialize(const std::string& gameId, bool testMode,
+                               std::weak_ptr<InitializationListener> listener) {
   UnityState& s = State();
   Net().testMode = testMode;
   s.gameId = gameId;
@@ -91,19 +93,25 @@ void Advertisement::Load(const std::string& placementId, std::weak_ptr<LoadListe
     return;
   }
   SimulatedNetwork& net = Net();
-  const SimFormat format = placementId.find("ewarded") != std::string::npos ? SimFormat::Rewarded : SimFormat::Interstitial;
+  const SimFormat format =
+      placementId.find("ewarded") != std::string::npos ? SimFormat::Rewarded : SimFormat::Interstitial;
   const SimFormatSettings settings = net.format(format);
   LoadError error = LoadErrorNamed(settings.error);
   bool filled = false;
-  if (!s.initialized) error = LoadError::INITIALIZE_FAILED;
-  else if (placementId.empty()) error = LoadError::INVALID_ARGUMENT;
-  else filled = net.TakeFill(format);
+  if (!s.initialized)
+    error = LoadError::INITIALIZE_FAILED;
+  else if (placementId.empty())
+    error = LoadError::INVALID_ARGUMENT;
+  else
+    filled = net.TakeFill(format);
   AdSimulation::Get().After(settings.latency, [placementId, listener, filled, error] {
     if (filled) State().loaded.insert(placementId);
     auto l = listener.lock();
     if (!l) return;
-    if (filled) l->OnAdLoaded(placementId);
-    else l->OnAdFailedToLoad(placementId, error, std::string("the placement could not load: ") + CodeName(error));
+    if (filled)
+      l->OnAdLoaded(placementId);
+    else
+      l->OnAdFailedToLoad(placementId, error, std::string("the placement could not load: ") + CodeName(error));
   });
 }
 
@@ -117,7 +125,8 @@ void Advertisement::Show(const std::string& placementId, std::weak_ptr<ShowListe
   if (!s.initialized) return fail(ShowError::NOT_INITIALIZED, "Unity Ads is not initialised");
   if (!s.loaded.count(placementId)) return fail(ShowError::NOT_READY, "the placement " + placementId + " is not ready");
   s.loaded.erase(placementId);
-  const SimFormat format = placementId.find("ewarded") != std::string::npos ? SimFormat::Rewarded : SimFormat::Interstitial;
+  const SimFormat format =
+      placementId.find("ewarded") != std::string::npos ? SimFormat::Rewarded : SimFormat::Interstitial;
   SimulatedNetwork& net = Net();
   // The SDK has a single completion: a reward shows as COMPLETED, a close without one as SKIPPED.
   const RewardOrder order = net.format(format).rewardOrder;
@@ -131,7 +140,8 @@ void Advertisement::Show(const std::string& placementId, std::weak_ptr<ShowListe
   if (format == SimFormat::Rewarded && order != RewardOrder::CloseWithoutReward) {
     cb.reward = [complete] { complete(ShowCompletionState::COMPLETED); };
   } else {
-    const ShowCompletionState st = format == SimFormat::Rewarded ? ShowCompletionState::SKIPPED : ShowCompletionState::COMPLETED;
+    const ShowCompletionState st =
+        format == SimFormat::Rewarded ? ShowCompletionState::SKIPPED : ShowCompletionState::COMPLETED;
     cb.closed = [complete, st] { complete(st); };
   }
   cb.failed = [placementId, listener](const std::string& reason) {
@@ -152,8 +162,10 @@ void ReportLoadFromNetwork(const std::string& placementId, bool filled, std::wea
     if (filled) State().loaded.insert(placementId);
     auto l = listener.lock();
     if (!l) return;
-    if (filled) l->OnAdLoaded(placementId);
-    else l->OnAdFailedToLoad(placementId, LoadError::NO_FILL, "no fill");
+    if (filled)
+      l->OnAdLoaded(placementId);
+    else
+      l->OnAdFailedToLoad(placementId, LoadError::NO_FILL, "no fill");
   });
 }
 

@@ -54,7 +54,8 @@ void PermissionPlugin::FrameStart() {
 }
 
 bool AndroidJavaClass::CallStaticBool(const std::string& method, const std::string& argument) const {
-  if (className_ != PermissionPlugin::CLASS_NAME) throw AndroidJavaException("java.lang.ClassNotFoundException: " + className_);
+  if (className_ != PermissionPlugin::CLASS_NAME)
+    throw AndroidJavaException("java.lang.ClassNotFoundException: " + className_);
   const PermissionPlugin& p = PermissionPlugin::Get();
   if (method == "hasPermission") return p.HasPermission(argument);
   if (method == "isPermissionDeniedForever") return p.IsDeniedForever(argument);
@@ -62,7 +63,8 @@ bool AndroidJavaClass::CallStaticBool(const std::string& method, const std::stri
 }
 
 void AndroidJavaClass::CallStatic(const std::string& method, const std::string& argument) const {
-  if (className_ != PermissionPlugin::CLASS_NAME) throw AndroidJavaException("java.lang.ClassNotFoundException: " + className_);
+  if (className_ != PermissionPlugin::CLASS_NAME)
+    throw AndroidJavaException("java.lang.ClassNotFoundException: " + className_);
   if (method != "requestPermission") throw AndroidJavaException("java.lang.NoSuchMethodError: " + method);
   PermissionPlugin::Get().Request(argument);
 }

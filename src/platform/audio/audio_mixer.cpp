@@ -128,7 +128,8 @@ int AudioMixer::Play(const std::string& name, float offset, bool loop, float vol
   const size_t skip = std::min(clip.pcm.size(), static_cast<size_t>(std::max(0.0f, offset) * frequency_) * FRAME_BYTES);
   if (clip.pcm.size() - skip < FRAME_BYTES) return -1;
   // The chunk points into the kept clip; SDL_mixer never frees memory it did not allocate.
-  Mix_Chunk* chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(clip.pcm.data() + skip), static_cast<Uint32>(clip.pcm.size() - skip));
+  Mix_Chunk* chunk =
+      Mix_QuickLoad_RAW(const_cast<Uint8*>(clip.pcm.data() + skip), static_cast<Uint32>(clip.pcm.size() - skip));
   if (!chunk) return -1;
   const int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (ch < 0 || ch >= CHANNELS) {

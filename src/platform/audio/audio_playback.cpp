@@ -21,7 +21,9 @@ AudioPlayback::~AudioPlayback() {
   for (auto& [key, v] : voices_) mixer_.Stop(v.channel);
 }
 
-AudioPlayback* AudioPlayback::Current() { return Engine::Exists() ? Engine::Get().FindService<AudioPlayback>() : nullptr; }
+AudioPlayback* AudioPlayback::Current() {
+  return Engine::Exists() ? Engine::Get().FindService<AudioPlayback>() : nullptr;
+}
 
 uint64_t AudioPlayback::Key(const AudioSource& s) { return s.Id().packed(); }
 

@@ -30,8 +30,10 @@ void StartEngineServices(Engine& engine) {
 GameBoot::GameBoot(BootOptions o) {
   if (o.backend != BackendChoice::Headless) {
     std::string why;
-    if (o.backend == BackendChoice::Window || DisplayNamed()) window_ = OpenWindow(o.window, &why);
-    else why = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+    if (o.backend == BackendChoice::Window || DisplayNamed())
+      window_ = OpenWindow(o.window, &why);
+    else
+      why = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
     if (!window_ && o.backend == BackendChoice::Window) {
       failure_ = "cannot open a window: " + why;
       return;

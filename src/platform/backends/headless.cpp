@@ -91,12 +91,14 @@ struct Shown {
 const std::vector<ScriptCommand>& HeadlessScript::Commands() {
   static const std::vector<ScriptCommand> commands = {
       {"wait", "SECONDS", "run the game for that long"},
-      {"wait-scene", "NAME [TIMEOUT]", "run until the scene NAME is active (default timeout 30 s; a timeout fails the step)"},
+      {"wait-scene", "NAME [TIMEOUT]",
+       "run until the scene NAME is active (default timeout 30 s; a timeout fails the step)"},
       {"wait-object", "PATH [TIMEOUT]", "run until the object at PATH is shown (same timeout rule)"},
       {"down", "X Y", "pointer pressed (one frame)"},
       {"move", "X Y", "pointer moved (one frame)"},
       {"up", "X Y", "pointer released (one frame)"},
-      {"drag", "X1 Y1 X2 Y2 [SECONDS]", "press at the first point, move to the second over the time (default 0.5 s), release"},
+      {"drag", "X1 Y1 X2 Y2 [SECONDS]",
+       "press at the first point, move to the second over the time (default 0.5 s), release"},
       {"press", "PATH", "press the button at an object path, e.g. Canvas/ModeSelection/Play2D"},
       {"back", "", "the back key"},
       {"focus", "lost|gained", "the app loses or regains focus"},
@@ -104,7 +106,8 @@ const std::vector<ScriptCommand>& HeadlessScript::Commands() {
       {"key", "return|backspace", "press a key of the keyboard"},
       {"network", "off|on", "the device loses or regains its network"},
       {"permission", "grant|deny|deny-forever", "how the player answers the next run-time permission requests"},
-      {"expect-text", "PATH TEXT", "fail the step unless the label at PATH (or its child label) reads TEXT; quote a PATH with spaces"},
+      {"expect-text", "PATH TEXT",
+       "fail the step unless the label at PATH (or its child label) reads TEXT; quote a PATH with spaces"},
       {"print", "PATH", "write the label's text at PATH, or whether the object is shown, into the trace"},
       {"screenshot", "FILE", "write the frame as a PNG (needs a window backend)"},
       {"echo", "TEXT", "write TEXT into the trace"},
@@ -193,7 +196,8 @@ std::optional<std::vector<ScriptStep>> HeadlessScript::Parse(const std::string& 
       s.text = raw.size() > at ? raw.substr(at + 1) : "";
       if (s.text.empty()) return fail("'type' takes the text to type");
     } else if (cmd == "key") {
-      if (w.size() != 2 || (w[1] != "return" && w[1] != "backspace")) return fail("'key' takes 'return' or 'backspace'");
+      if (w.size() != 2 || (w[1] != "return" && w[1] != "backspace"))
+        return fail("'key' takes 'return' or 'backspace'");
       s.kind = ScriptStep::Kind::Key;
       s.text = w[1];
     } else if (cmd == "network") {
@@ -396,7 +400,9 @@ ScriptPlay HeadlessRunner::Play() {
       case ScriptStep::Kind::WaitScene:
       case ScriptStep::Kind::WaitObject: {
         const bool scene = s.kind == ScriptStep::Kind::WaitScene;
-        auto reached = [&] { return scene ? engine_.activeScene().name() == s.text : GameObject::Find(s.text) != nullptr; };
+        auto reached = [&] {
+          return scene ? engine_.activeScene().name() == s.text : GameObject::Find(s.text) != nullptr;
+        };
         const double until = elapsed_ + s.seconds;
         while (alive && !reached() && elapsed_ < until) alive = co_await Shown{Frame()};
         if (!reached()) {
@@ -409,7 +415,7 @@ ScriptPlay HeadlessRunner::Play() {
       case ScriptStep::Kind::Down:
       case ScriptStep::Kind::Move:
       case ScriptStep::Kind::Up: {
-        const PointerEvent e = s.kind == ScriptStep::Kind::Down ? PointerEvent::Down
+        const PointerEvent e = s.kind == ScriptStep::Kind::Down   ? PointerEvent::Down
                                : s.kind == ScriptStep::Kind::Move ? PointerEvent::Move
                                                                   : PointerEvent::Up;
         Input::QueuePointer(e, {s.x1, s.y1});

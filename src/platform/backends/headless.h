@@ -22,8 +22,26 @@ struct ScriptPlay;
 
 struct ScriptStep {
   enum class Kind {
-    Wait, WaitScene, WaitObject, Down, Move, Up, Drag, Press, Back, FocusLost, FocusGained,
-    ExpectText, Print, Screenshot, Type, Key, Network, Permission, Echo, Quit
+    Wait,
+    WaitScene,
+    WaitObject,
+    Down,
+    Move,
+    Up,
+    Drag,
+    Press,
+    Back,
+    FocusLost,
+    FocusGained,
+    ExpectText,
+    Print,
+    Screenshot,
+    Type,
+    Key,
+    Network,
+    Permission,
+    Echo,
+    Quit
   };
   Kind kind;
   int line = 0;
@@ -94,8 +112,8 @@ class HeadlessRunner {
   std::function<bool(const std::string& path, std::string* error)> screenshot;
 
  private:
-  bool Frame();  // one frame, shown; false once the game quit or the time ran out
-  bool Step();   // one fixed frame of the engine; false once the game quit or the time ran out
+  bool Frame();       // one frame, shown; false once the game quit or the time ran out
+  bool Step();        // one fixed frame of the engine; false once the game quit or the time ran out
   ScriptPlay Play();  // the script as a coroutine that suspends after each shown frame
   bool Press(const std::string& path);
 

@@ -63,7 +63,7 @@ bool SdlWindow::Init(const WindowOptions& o, std::string* why) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, 180, 320);
   SDL_GLContext ctx = nullptr;
@@ -137,7 +137,8 @@ void SdlWindow::PollEvents(bool takeInput) {
           Input::QueuePointer(PointerEvent::Up, ToScreen(at(e.button.x), at(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
-        if (takeInput && mouse(e.motion.which)) Input::QueuePointer(PointerEvent::Move, ToScreen(at(e.motion.x), at(e.motion.y)));
+        if (takeInput && mouse(e.motion.which))
+          Input::QueuePointer(PointerEvent::Move, ToScreen(at(e.motion.x), at(e.motion.y)));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:

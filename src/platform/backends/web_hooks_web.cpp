@@ -36,7 +36,8 @@ EMSCRIPTEN_KEEPALIVE const char* mg_where(const char* path) {
   const Vector2 high = canvas->CanvasToScreen({r.x + r.width, r.y + r.height});
   const EventSystem* events = EventSystem::current();
   const Button* button = go->GetComponent<Button>();
-  const bool pressable = events && events->PressTargetAt((low + high) * 0.5f) == go && (!button || button->IsInteractable());
+  const bool pressable =
+      events && events->PressTargetAt((low + high) * 0.5f) == go && (!button || button->IsInteractable());
   std::snprintf(text, sizeof text, "%g %g %g %g %d", low.x, low.y, high.x - low.x, high.y - low.y, pressable ? 1 : 0);
   return text;
 }

@@ -34,13 +34,16 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 // A history entry of the game's own stands between the page and the one before it: the back button
 // takes it away (a back press) and it is put back, so the next press is the game's too.
 EM_JS(void, mg_page_listen, (), {
-  history.pushState({mergeGame: true}, "");
-  window.addEventListener('popstate', function() {
-    history.pushState({mergeGame: true}, "");
-    Module['_mg_page_back']();
-  });
-  window.addEventListener('online', function() { Module['_mg_page_online'](1); });
-  window.addEventListener('offline', function() { Module['_mg_page_online'](0); });
+  history.pushState({mergeGame : true}, "");
+  window.addEventListener(
+      'popstate', function() {
+        history.pushState({mergeGame : true}, "");
+        Module['_mg_page_back']();
+      });
+  window.addEventListener(
+      'online', function() { Module['_mg_page_online'](1); });
+  window.addEventListener(
+      'offline', function() { Module['_mg_page_online'](0); });
 });
 EM_JS(int, mg_page_is_online, (), { return navigator.onLine ? 1 : 0; });
 }  // namespace
@@ -88,4 +91,6 @@ class WebWindow : public SdlWindow {
 // The canvas is always there to draw on.
 bool DisplayNamed() { return true; }
 
-std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, std::string* why) { return WebWindow::Open(options, why); }
+std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, std::string* why) {
+  return WebWindow::Open(options, why);
+}

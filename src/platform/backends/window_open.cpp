@@ -12,4 +12,6 @@ bool DisplayNamed() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || (driver && std::strcmp(driver, "offscreen") == 0);
 }
 
-std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, std::string* why) { return SdlWindow::Open(options, why); }
+std::unique_ptr<SdlWindow> OpenWindow(const WindowOptions& options, std::string* why) {
+  return SdlWindow::Open(options, why);
+}

@@ -103,7 +103,11 @@ class Behaviour : public Object {
   virtual bool WantsUpdates() const { return true; }
 
   // The contact hooks found not overridden (see above).
-  enum IdleHook : unsigned { IDLE_TRIGGER_ENTER = 1u << 3, IDLE_TRIGGER_EXIT = 1u << 4, IDLE_COLLISION_ENTER = 1u << 5 };
+  enum IdleHook : unsigned {
+    IDLE_TRIGGER_ENTER = 1u << 3,
+    IDLE_TRIGGER_EXIT = 1u << 4,
+    IDLE_COLLISION_ENTER = 1u << 5
+  };
   bool IsIdle(IdleHook hook) const { return (idleHooks_ & hook) != 0; }
 
  protected:

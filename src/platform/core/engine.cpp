@@ -375,7 +375,8 @@ void Engine::FlushDestroyed() {
   for (Scene* s : {active_.get(), persistent_.get()}) {
     if (s->released_ == 0 || s->released_ * 16 < s->objects_.size()) continue;
     s->released_ = 0;
-    std::erase_if(s->objects_, [](const std::unique_ptr<GameObject>& o) { return Object::Resolve(o->Id()) != o.get(); });
+    std::erase_if(s->objects_,
+                  [](const std::unique_ptr<GameObject>& o) { return Object::Resolve(o->Id()) != o.get(); });
   }
   for (int k = 0; k < 3; ++k) {
     Walk& w = walks_[k];

@@ -117,8 +117,7 @@ class GameObject : public Object {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
-    for (Transform* child : transform_.children())
-      child->gameObject()->CollectInChildren(out, includeInactive);
+    for (Transform* child : transform_.children()) child->gameObject()->CollectInChildren(out, includeInactive);
   }
 
   // What the frame reads of every object comes first: its layer and activity, then its transform.

@@ -3,9 +3,7 @@
 #include "platform/core/host.h"
 
 // A tab of its own, without a hold on this page.
-EM_JS(void, mg_open_url, (const char* url), {
-  window.open(UTF8ToString(url), "_blank", "noopener");
-});
+EM_JS(void, mg_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
 // The file's bytes leave the page's memory as a download named after the file.
 EM_JS(void, mg_offer_file, (const char* path), {
@@ -14,12 +12,16 @@ EM_JS(void, mg_offer_file, (const char* path), {
     var bytes = FS.readFile(p);
     var type = p.toLowerCase().endsWith(".png") ? "image/png" : "application/octet-stream";
     var link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], {type: type}));
+    link.href = URL.createObjectURL(new Blob([bytes], {
+      type:
+        type
+    }));
     link.download = p.split("/").pop();
     document.body.appendChild(link);
     link.click();
     link.remove();
-    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    setTimeout(
+        function() { URL.revokeObjectURL(link.href); }, 10000);
   } catch (e) {
     console.warn("merge-game: cannot offer " + p + " as a download: " + e);
   }

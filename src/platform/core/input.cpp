@@ -6,7 +6,9 @@ bool Input::GetKeyDown(KeyCode key) {
   return std::find(s_.keysDown.begin(), s_.keysDown.end(), key) != s_.keysDown.end();
 }
 
-void Input::QueuePointer(PointerEvent e, const Vector2& screen) { s_.queue.push_back({false, e, screen, KeyCode::Escape}); }
+void Input::QueuePointer(PointerEvent e, const Vector2& screen) {
+  s_.queue.push_back({false, e, screen, KeyCode::Escape});
+}
 void Input::QueueText(const std::string& text) {
   InputQueued q{false, PointerEvent::Move, {}, KeyCode::Escape};
   q.isText = true;
@@ -44,17 +46,21 @@ void Input::BeginFrame() {
     }
     switch (q.pointer) {
       case PointerEvent::Down:
-        if (s_.releasedThisFrame) { rest.push_back(q); break; }
+        if (s_.releasedThisFrame) {
+          rest.push_back(q);
+          break;
+        }
         if (s_.held) break;  // already down: nothing to press
         s_.pointer = q.pos;
         s_.held = true;
         s_.pressedThisFrame = true;
         break;
-      case PointerEvent::Move:
-        s_.pointer = q.pos;
-        break;
+      case PointerEvent::Move: s_.pointer = q.pos; break;
       case PointerEvent::Up:
-        if (s_.pressedThisFrame) { rest.push_back(q); break; }
+        if (s_.pressedThisFrame) {
+          rest.push_back(q);
+          break;
+        }
         if (!s_.held) break;  // not down: nothing to release
         s_.pointer = q.pos;
         s_.held = false;

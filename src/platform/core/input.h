@@ -63,7 +63,10 @@ class Screen {
  public:
   static int width() { return s_width; }
   static int height() { return s_height; }
-  static void SetResolution(int w, int h) { s_width = w; s_height = h; }
+  static void SetResolution(int w, int h) {
+    s_width = w;
+    s_height = h;
+  }
 
  private:
   static inline int s_width = 1080;

@@ -90,9 +90,8 @@ LogCapture::~LogCapture() { Debug::RemoveSink(token_); }
 bool LogCapture::Contains(const std::string& fragment) const { return Count(fragment) > 0; }
 
 int LogCapture::Count(const std::string& fragment) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-    return l.text.find(fragment) != std::string::npos;
-  }));
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
 int LogCapture::CountLevel(LogLevel level) const {

@@ -80,9 +80,7 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
   return glm::angleAxis(degrees * Mathf::Deg2Rad, axis == Vec3::up ? axis : Vec3::Normalized(axis));
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
-  return glm::slerp(a, b, Mathf::Clamp01(t));
-}
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Mathf::Clamp01(t)); }
 }  // namespace Quat
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {

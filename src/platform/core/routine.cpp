@@ -54,8 +54,7 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
 namespace routine_detail {
 RoutineState* StateOf(std::coroutine_handle<Routine::promise_type> h) { return h.promise().state; }
 
-void Suspend(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, double until,
-             std::function<bool()> pred) {
+void Suspend(std::coroutine_handle<Routine::promise_type> h, WaitKind kind, double until, std::function<bool()> pred) {
   RoutineState* s = h.promise().state;
   if (!s) return;
   s->leaf = h;

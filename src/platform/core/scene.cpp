@@ -82,9 +82,7 @@ const std::string& Template::name() const {
   return impl_ ? impl_->name : empty;
 }
 
-GameObject* Template::Instantiate(Transform* parent) const {
-  return Copy(parent, nullptr, nullptr);
-}
+GameObject* Template::Instantiate(Transform* parent) const { return Copy(parent, nullptr, nullptr); }
 
 GameObject* Template::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
   return Copy(parent, &position, &rotation);

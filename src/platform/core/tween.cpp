@@ -18,7 +18,10 @@ float EvaluateEase(Ease ease, float t, float s) {
     case Ease::OutQuad: return -t * (t - 2);
     case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: { const float u = t - 1; return u * u * u + 1; }
+    case Ease::OutCubic: {
+      const float u = t - 1;
+      return u * u * u + 1;
+    }
     case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
     case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
     case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
@@ -27,7 +30,10 @@ float EvaluateEase(Ease ease, float t, float s) {
       if (t >= 1) return 1;
       return t < 0.5f ? 0.5f * std::pow(2.0f, 20 * t - 10) : 1 - 0.5f * std::pow(2.0f, -20 * t + 10);
     case Ease::InBack: return t * t * ((s + 1) * t - s);
-    case Ease::OutBack: { const float u = t - 1; return u * u * ((s + 1) * u + s) + 1; }
+    case Ease::OutBack: {
+      const float u = t - 1;
+      return u * u * ((s + 1) * u + s) + 1;
+    }
     case Ease::InOutBack: {
       const float s2 = s * 1.525f;
       float u = t * 2;
@@ -37,8 +43,14 @@ float EvaluateEase(Ease ease, float t, float s) {
     }
     case Ease::OutBounce: {
       if (t < 1 / 2.75f) return 7.5625f * t * t;
-      if (t < 2 / 2.75f) { const float u = t - 1.5f / 2.75f; return 7.5625f * u * u + 0.75f; }
-      if (t < 2.5f / 2.75f) { const float u = t - 2.25f / 2.75f; return 7.5625f * u * u + 0.9375f; }
+      if (t < 2 / 2.75f) {
+        const float u = t - 1.5f / 2.75f;
+        return 7.5625f * u * u + 0.75f;
+      }
+      if (t < 2.5f / 2.75f) {
+        const float u = t - 2.25f / 2.75f;
+        return 7.5625f * u * u + 0.9375f;
+      }
       const float u = t - 2.625f / 2.75f;
       return 7.5625f * u * u + 0.984375f;
     }
@@ -397,4 +409,6 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
   auto* seq = TweenManager::Current()->Find(id());
   return seq ? AddChild(*this, seq->duration, {}, std::move(fn)) : *this;
 }
-Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) { return AddChild(*this, at, {}, std::move(fn)); }
+Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
+  return AddChild(*this, at, {}, std::move(fn));
+}

@@ -17,11 +17,21 @@ class Transform;
 enum class Ease {
   Unset,  // the facility's default, OutQuad
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InExpo, OutExpo, InOutExpo,
-  InBack, OutBack, InOutBack,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InBack,
+  OutBack,
+  InOutBack,
   OutBounce,
   OutElastic,
 };
@@ -95,8 +105,8 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
 // The same, tied to a target: the tween dies with it and never writes to it once it is gone.
 Tween ToTarget(ObjectId target, std::function<float()> getter, std::function<void(float)> setter, float endValue,
                float duration);
-Tween ToTarget(ObjectId target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-               Vector3 endValue, float duration);
+Tween ToTarget(ObjectId target, std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
+               float duration);
 Tween ToTarget(ObjectId target, std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
                float duration);
 // A value from one number to another, reported through onValue.
@@ -133,7 +143,7 @@ struct TweenCore {
   bool hasTarget = false;
   float duration = 0;
   float delay = 0;
-  float elapsed = 0;       // time spent in the current pass, without the delay
+  float elapsed = 0;  // time spent in the current pass, without the delay
   float delayElapsed = 0;
   Ease ease = Ease::Unset;
   float overshoot = DEFAULT_OVERSHOOT;

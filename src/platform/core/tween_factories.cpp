@@ -86,12 +86,20 @@ Tween DOMove(Transform& t, const Vector3& end, float d) {
 }
 Tween DOMoveX(Transform& t, float end, float d) {
   return DOTween::ToTarget(Owner(t), std::function<float()>([&t] { return t.position().x; }),
-                           std::function<void(float)>([&t](float v) { auto p = t.position(); p.x = v; t.SetPosition(p); }),
+                           std::function<void(float)>([&t](float v) {
+                             auto p = t.position();
+                             p.x = v;
+                             t.SetPosition(p);
+                           }),
                            end, d);
 }
 Tween DOMoveY(Transform& t, float end, float d) {
   return DOTween::ToTarget(Owner(t), std::function<float()>([&t] { return t.position().y; }),
-                           std::function<void(float)>([&t](float v) { auto p = t.position(); p.y = v; t.SetPosition(p); }),
+                           std::function<void(float)>([&t](float v) {
+                             auto p = t.position();
+                             p.y = v;
+                             t.SetPosition(p);
+                           }),
                            end, d);
 }
 Tween DOLocalMove(Transform& t, const Vector3& end, float d) {
@@ -100,12 +108,20 @@ Tween DOLocalMove(Transform& t, const Vector3& end, float d) {
 }
 Tween DOLocalMoveX(Transform& t, float end, float d) {
   return DOTween::ToTarget(Owner(t), std::function<float()>([&t] { return t.localPosition().x; }),
-                           std::function<void(float)>([&t](float v) { auto p = t.localPosition(); p.x = v; t.SetLocalPosition(p); }),
+                           std::function<void(float)>([&t](float v) {
+                             auto p = t.localPosition();
+                             p.x = v;
+                             t.SetLocalPosition(p);
+                           }),
                            end, d);
 }
 Tween DOLocalMoveY(Transform& t, float end, float d) {
   return DOTween::ToTarget(Owner(t), std::function<float()>([&t] { return t.localPosition().y; }),
-                           std::function<void(float)>([&t](float v) { auto p = t.localPosition(); p.y = v; t.SetLocalPosition(p); }),
+                           std::function<void(float)>([&t](float v) {
+                             auto p = t.localPosition();
+                             p.y = v;
+                             t.SetLocalPosition(p);
+                           }),
                            end, d);
 }
 Tween DOScale(Transform& t, const Vector3& end, float d) {
@@ -124,7 +140,10 @@ Tween RotateTween(Transform& t, const Quaternion& end, float d, bool local) {
   c->begin = [&t, start, local](TweenCore&) { *start = local ? t.localRotation() : t.rotation(); };
   c->apply = [&t, start, end, local](float e, float) {
     const Quaternion q = glm::slerp(*start, end, e);
-    if (local) t.SetLocalRotation(q); else t.SetRotation(q);
+    if (local)
+      t.SetLocalRotation(q);
+    else
+      t.SetRotation(q);
   };
   return Tween(TweenManager::Current()->Add(std::move(c)));
 }
@@ -144,7 +163,10 @@ Tween JumpTween(Transform& t, const Vector3& end, float power, int jumps, float 
     f -= std::floor(f);
     if (linear >= 1.0f) f = 0;
     p.y += power * 4.0f * f * (1.0f - f);
-    if (local) t.SetLocalPosition(p); else t.SetPosition(p);
+    if (local)
+      t.SetLocalPosition(p);
+    else
+      t.SetPosition(p);
   };
   return Tween(TweenManager::Current()->Add(std::move(c)));
 }
@@ -154,7 +176,9 @@ Tween DORotate(Transform& t, const Vector3& e, float d) { return RotateTween(t, 
 Tween DOLocalRotate(Transform& t, const Vector3& e, float d) { return RotateTween(t, Quat::Euler(e), d, true); }
 Tween DORotateQuaternion(Transform& t, const Quaternion& q, float d) { return RotateTween(t, q, d, false); }
 Tween DOJump(Transform& t, const Vector3& end, float p, int n, float d) { return JumpTween(t, end, p, n, d, false); }
-Tween DOLocalJump(Transform& t, const Vector3& end, float p, int n, float d) { return JumpTween(t, end, p, n, d, true); }
+Tween DOLocalJump(Transform& t, const Vector3& end, float p, int n, float d) {
+  return JumpTween(t, end, p, n, d, true);
+}
 
 Tween DOShakePosition(Transform& t, float d, float strength) {
   auto c = std::make_unique<TweenCore>();

@@ -34,7 +34,8 @@ void Configure(CURL* h, const std::string& url, const HttpOptions& o, Sink& sink
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Write);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, Millis(o.timeoutSeconds));
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, Millis(o.connectTimeoutSeconds > 0 ? o.connectTimeoutSeconds : o.timeoutSeconds));
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                   Millis(o.connectTimeoutSeconds > 0 ? o.connectTimeoutSeconds : o.timeoutSeconds));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!o.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, o.caFile.c_str());

@@ -15,7 +15,9 @@ RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction,
   return World().Raycast(origin, direction, distance, layerMask);
 }
 
-Collider2D* Physics2D::OverlapPoint(const Vector2& point, int layerMask) { return World().OverlapPoint(point, layerMask); }
+Collider2D* Physics2D::OverlapPoint(const Vector2& point, int layerMask) {
+  return World().OverlapPoint(point, layerMask);
+}
 
 Vector2 Physics2D::gravity() { return World().gravity(); }
 void Physics2D::SetGravity(const Vector2& g) { World().SetGravity(g); }

@@ -19,9 +19,10 @@ constexpr float MIN_SHAPE_SCALE = 0.1f;
 // Box2D welds polygon points closer than half its linear slop.
 constexpr float MIN_POINT_DISTANCE = 0.003f;
 
-
 Vector3 ShapeScale(const Vector3& s) {
-  auto clamp = [](float v) { return std::fabs(v) < MIN_SHAPE_SCALE ? (v < 0 ? -MIN_SHAPE_SCALE : MIN_SHAPE_SCALE) : v; };
+  auto clamp = [](float v) {
+    return std::fabs(v) < MIN_SHAPE_SCALE ? (v < 0 ? -MIN_SHAPE_SCALE : MIN_SHAPE_SCALE) : v;
+  };
   return {clamp(s.x), clamp(s.y), s.z};
 }
 
@@ -130,7 +131,8 @@ int Physics2DWorld::bodyCount() const { return world_->GetBodyCount(); }
 int Physics2DWorld::contactCount() const { return world_->GetContactCount(); }
 int Physics2DWorld::awakeBodyCount() const {
   int n = 0;
-  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() == b2_dynamicBody;
+  for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    n += b->IsAwake() && b->GetType() == b2_dynamicBody;
   return n;
 }
 
@@ -262,7 +264,8 @@ void Physics2DWorld::Reconcile(Physics2DBody& rec) {
     rec.body = nullptr;
     if (!obj || (cols.empty() && !rb)) {
       rec.released = true;
-      if (obj) byObject_.erase(obj->Id().packed());
+      if (obj)
+        byObject_.erase(obj->Id().packed());
       else
         std::erase_if(byObject_, [&](const auto& kv) { return kv.second == &rec; });
       needsCompact_ = true;
@@ -330,11 +333,13 @@ void Physics2DWorld::SyncFromTransforms() {
   if (!scanLiveness && velocityEpoch_ == writtenBackVelocityEpoch_) {
     affected_.clear();
     const bool found = synced_.ForEachAffectedSince(bodies_.size() + 16, [this](Transform& t) {
-      if (auto it = byObject_.find(t.gameObject()->Id().packed()); it != byObject_.end()) affected_.push_back(it->second);
+      if (auto it = byObject_.find(t.gameObject()->Id().packed()); it != byObject_.end())
+        affected_.push_back(it->second);
     });
     if (found) {
       // In the order of the full pass: the order of the teleports is the order of Box2D's new pairs.
-      std::sort(affected_.begin(), affected_.end(), [](const Physics2DBody* a, const Physics2DBody* b) { return a->order < b->order; });
+      std::sort(affected_.begin(), affected_.end(),
+                [](const Physics2DBody* a, const Physics2DBody* b) { return a->order < b->order; });
       affected_.erase(std::unique(affected_.begin(), affected_.end()), affected_.end());
       for (Physics2DBody* rec : affected_) SyncRecord(*rec);
       synced_.Take();
@@ -395,8 +400,10 @@ void Physics2DWorld::Reshape(Physics2DBody& rec, const Vector3& scale) {
     bool same = shapes.size() == b.fixtures.size();
     for (size_t k = 0; same && k < shapes.size(); ++k) {
       b2Shape* s = b.fixtures[k]->GetShape();
-      if (shapes[k].circle != (s->GetType() == b2Shape::e_circle)) same = false;
-      else if (!shapes[k].circle && !CleanPolygon(shapes[k].points)) same = false;
+      if (shapes[k].circle != (s->GetType() == b2Shape::e_circle))
+        same = false;
+      else if (!shapes[k].circle && !CleanPolygon(shapes[k].points))
+        same = false;
     }
     if (!same) {
       b.collider->refreshPending_ = true;
@@ -685,7 +692,8 @@ RaycastHit2D Physics2DWorld::Raycast(const Vector2& origin, const Vector2& direc
       m.startInColliders == queriesStartInColliders)
     return m.hit;
   RaycastHit2D hit = CastRay(origin, direction, distance, layerMask);
-  if (memoable) m = {origin, direction, distance, queriesHitTriggers, queriesStartInColliders, poseEpoch_, destroys, hit, true};
+  if (memoable)
+    m = {origin, direction, distance, queriesHitTriggers, queriesStartInColliders, poseEpoch_, destroys, hit, true};
   return hit;
 }
 

@@ -105,7 +105,8 @@ class Physics2DWorld : public EngineService {
   //  - a ray's nearest hit, as a fraction of the way (1 for none; 0 when it starts inside a shape,
   //    tried first when startInside), past the shapes a query is told to leave out: sensors unless
   //    hitSensors, and shapes on layers outside layerMask;
-  float RaycastWorldOnly(const Vector2& from, const Vector2& to, int layerMask, bool hitSensors, bool startInside) const;
+  float RaycastWorldOnly(const Vector2& from, const Vector2& to, int layerMask, bool hitSensors,
+                         bool startInside) const;
   //  - a new dynamic body made like an existing one (its settings and shapes), unturned at a place;
   void CreateBodyLikeWorldOnly(const Rigidbody2D& like, const Vector2& position);
   //  - and, to tell whether two runs reached the same state: every body's place and turn, in
@@ -146,7 +147,7 @@ class Physics2DWorld : public EngineService {
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Listener> listener_;
-  std::vector<std::unique_ptr<Physics2DBody>> bodies_;  // creation order
+  std::vector<std::unique_ptr<Physics2DBody>> bodies_;     // creation order
   std::unordered_map<uint64_t, Physics2DBody*> byObject_;  // by object id
   std::vector<Physics2DBody*> queued_;
   std::vector<ContactEvent> events_;
@@ -166,7 +167,7 @@ class Physics2DWorld : public EngineService {
   // Whether a body (a dynamic one) is awake: as the last write-back found them, and from the sync on
   // also those it woke.
   bool anyAwake_ = true, dynamicAwake_ = true;
-  TransformStamp synced_;  // the end of the last sync
+  TransformStamp synced_;                 // the end of the last sync
   std::vector<Physics2DBody*> affected_;  // the records a sync found under changed transforms
   uint64_t nextOrder_ = 0;
   uint64_t writtenBackVelocityEpoch_ = ~uint64_t{0};  // the velocity count the last write-back left

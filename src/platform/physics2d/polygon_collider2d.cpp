@@ -15,7 +15,9 @@ void PolygonCollider2D::SetPath(std::vector<Vector2> outline) {
 }
 
 std::vector<Vector2> PolygonCollider2D::Box(float w, float h, const Vector2& c) {
-  return {{c.x - w * 0.5f, c.y - h * 0.5f}, {c.x + w * 0.5f, c.y - h * 0.5f}, {c.x + w * 0.5f, c.y + h * 0.5f},
+  return {{c.x - w * 0.5f, c.y - h * 0.5f},
+          {c.x + w * 0.5f, c.y - h * 0.5f},
+          {c.x + w * 0.5f, c.y + h * 0.5f},
           {c.x - w * 0.5f, c.y + h * 0.5f}};
 }
 
@@ -72,7 +74,8 @@ Bounds PolygonCollider2D::bounds() const {
     cachedOffset_ = offset;
     cacheValid_ = true;
   }
-  const Vector2 lo(origin.x + cachedLow_.x, origin.y + cachedLow_.y), hi(origin.x + cachedHigh_.x, origin.y + cachedHigh_.y);
+  const Vector2 lo(origin.x + cachedLow_.x, origin.y + cachedLow_.y),
+      hi(origin.x + cachedHigh_.x, origin.y + cachedHigh_.y);
   cachedBounds_ = {Vector3((lo + hi) * 0.5f, origin.z), Vector3(hi - lo, 0.0f)};
   cachedStamp_.Take();
   return cachedBounds_;

@@ -54,8 +54,8 @@ class Rigidbody2D : public Behaviour {
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   bool freezeRotation_ = false;
-  Vector2 velocity_{0.0f};        // applied when the body is (re)created or at the next sync
-  float angularVelocity_ = 0;     // degrees per second
+  Vector2 velocity_{0.0f};     // applied when the body is (re)created or at the next sync
+  float angularVelocity_ = 0;  // degrees per second
   bool velocityPending_ = false;
   Physics2DBody* body_ = nullptr;  // the world's record of this object, while attached
 };

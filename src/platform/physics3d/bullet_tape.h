@@ -17,26 +17,52 @@ struct BulletCall {
     // Shapes. NewShape: n = 0 box (f = half extents), 1 sphere (f0 = radius), 2, 3, 4 capsule along
     // x, y, z (f0 = radius, f1 = cylinder height). NewCompound: n = child count to make room for.
     // AddChild: id = compound, other = child shape, f = its pose. UpdateChild: n = child index.
-    NewShape, NewCompound, AddChild, UpdateChild, RecalculateLocalAabb,
+    NewShape,
+    NewCompound,
+    AddChild,
+    UpdateChild,
+    RecalculateLocalAabb,
     // Objects. NewObject: a plain collision object. NewBody: a rigid body of shape `other`, f0 = mass,
     // f1..f3 = local inertia. SetMassProps: the same numbers for a body made before.
-    NewObject, NewBody, SetShape, SetMassProps,
+    NewObject,
+    NewBody,
+    SetShape,
+    SetMassProps,
     // Settings: n = collision flags, body flags or activation state; f = the vector or pose.
-    SetCollisionFlags, SetBodyFlags, SetLinearFactor, SetAngularFactor, SetDamping, SetPose, SetInterpolationPose,
-    SetLinearVelocity, SetAngularVelocity, SetGravity, ForceActivationState,
-    ApplyCentralForce, ApplyCentralImpulse, ApplyTorque, ApplyTorqueImpulse,
+    SetCollisionFlags,
+    SetBodyFlags,
+    SetLinearFactor,
+    SetAngularFactor,
+    SetDamping,
+    SetPose,
+    SetInterpolationPose,
+    SetLinearVelocity,
+    SetAngularVelocity,
+    SetGravity,
+    ForceActivationState,
+    ApplyCentralForce,
+    ApplyCentralImpulse,
+    ApplyTorque,
+    ApplyTorqueImpulse,
     // The pair filter's view of an object: n = bits (1 body, 2 trigger, 4 moved, 8 dynamic, 16
     // without solid parts), m = layer, other = the body that owns it (0 for none).
     SetPart,
     // The world. AddObject and AddBody: n = group, m = mask. LayerRow: n = layer, other = the layers
     // it collides with. Step: f0 = seconds, n = most substeps.
-    AddObject, RemoveObject, AddBody, RemoveBody, UpdateSingleAabb, SetWorldGravity, LayerRow, Step,
+    AddObject,
+    RemoveObject,
+    AddBody,
+    RemoveBody,
+    UpdateSingleAabb,
+    SetWorldGravity,
+    LayerRow,
+    Step,
   };
   Kind kind;
   uint32_t id = 0;     // the object or shape it is about
   uint32_t other = 0;  // a second one
   int32_t n = 0, m = 0;
-  float f[12] = {};    // a vector (x y z), or a pose (the rotation's rows, then the origin)
+  float f[12] = {};  // a vector (x y z), or a pose (the rotation's rows, then the origin)
 };
 
 struct BulletTape {

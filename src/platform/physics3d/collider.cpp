@@ -10,7 +10,8 @@
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &gameObject()->transform(); t; t = t->parent())
     for (const auto& c : t->gameObject()->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->IsDestroying() && rb->isActiveAndEnabled()) return rb;
+      if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && !rb->IsDestroying() && rb->isActiveAndEnabled())
+        return rb;
   return nullptr;
 }
 

@@ -14,9 +14,9 @@ struct ContactPoint {
 };
 
 struct Collision {
-  Collider* collider = nullptr;    // the other collider
+  Collider* collider = nullptr;      // the other collider
   GameObject* gameObject = nullptr;  // its object
-  Rigidbody* rigidbody = nullptr;  // its body, if any
+  Rigidbody* rigidbody = nullptr;    // its body, if any
   Vector3 relativeVelocity{0.0f};
   ContactPoint contact;
 };

@@ -16,5 +16,7 @@ Vector3 Physics::gravity() { return PhysicsWorld3D::Get().gravity; }
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld3D::Get().gravity = g; }
 bool Physics::queriesHitTriggers() { return PhysicsWorld3D::Get().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool on) { PhysicsWorld3D::Get().queriesHitTriggers = on; }
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsWorld3D::Get().IgnoreLayerCollision(a, b, ignore); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  PhysicsWorld3D::Get().IgnoreLayerCollision(a, b, ignore);
+}
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return !PhysicsWorld3D::Get().LayersCollide(a, b); }

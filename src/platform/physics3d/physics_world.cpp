@@ -71,7 +71,9 @@ struct PhysicsWorld3D::Impl::RayCallback : btCollisionWorld::RayResultCallback {
 // ---------------------------------------------------------------------------------------------------
 // The interface
 
-PhysicsWorld3D::PhysicsWorld3D() : impl_(std::make_unique<Impl>(this)) { std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), ~0u); }
+PhysicsWorld3D::PhysicsWorld3D() : impl_(std::make_unique<Impl>(this)) {
+  std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), ~0u);
+}
 
 PhysicsWorld3D::~PhysicsWorld3D() = default;
 
@@ -201,5 +203,6 @@ int PhysicsWorld3D::colliderCount() const {
 }
 
 int PhysicsWorld3D::bodyCount() const {
-  return static_cast<int>(std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](auto& b) { return !b->removed; }));
+  return static_cast<int>(
+      std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](auto& b) { return !b->removed; }));
 }

@@ -220,7 +220,7 @@ struct PhysicsWorld3D::Impl {
   uint64_t layerChangesSynced = ~0ull;
   std::vector<Touch> triggersBefore;
   PairSet triggerKeysBefore, collisionKeysBefore;  // theirs, and the colliding pairs'
-  uint64_t unloads = 0;  // scene unloads so far
+  uint64_t unloads = 0;                            // scene unloads so far
   // The lists of the step being delivered; they trade places with the lists above, so that their
   // room is used again.
   Touches now;
@@ -245,7 +245,7 @@ struct PhysicsWorld3D::Impl {
   // it is made (see bullet_tape.h)
 
   BulletTape* tape = nullptr;
-  std::unordered_map<const void*, uint32_t> tapeIds;    // Bullet's shapes and objects
+  std::unordered_map<const void*, uint32_t> tapeIds;   // Bullet's shapes and objects
   std::unordered_map<const Body*, uint32_t> ownerIds;  // bodies, as the owners the pair filter compares
   uint32_t nextTapeId = 1;
 
@@ -374,9 +374,7 @@ struct PhysicsWorld3D::Impl {
 
   // A pose is worked out again only when the transform, an ancestor or the collider's centre changed
   // since it was last handed to Bullet.
-  static bool Posed(const Col& c) {
-    return c.posedAt.Holds(c.raw->transform()) && c.raw->center == c.posedCenter;
-  }
+  static bool Posed(const Col& c) { return c.posedAt.Holds(c.raw->transform()) && c.raw->center == c.posedCenter; }
   static void MarkPosed(Col& c) {
     c.posedAt.Take();
     c.posedCenter = c.raw->center;

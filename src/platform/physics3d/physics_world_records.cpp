@@ -21,9 +21,8 @@ void PhysicsWorld3D::Impl::Sync(bool stepFollows) {
   for (auto& b : bodies) {
     Rigidbody* rb = b->raw;
     const int layer = layersChanged || b->rebuild ? rb->gameObject()->layer() : b->layer;
-    if (rb->isKinematic != b->kinematic || rb->useGravity != b->gravity || rb->mass != b->mass ||
-        rb->drag != b->drag || rb->angularDrag != b->angularDrag || rb->constraints != b->constraints ||
-        layer != b->layer)
+    if (rb->isKinematic != b->kinematic || rb->useGravity != b->gravity || rb->mass != b->mass || rb->drag != b->drag ||
+        rb->angularDrag != b->angularDrag || rb->constraints != b->constraints || layer != b->layer)
       b->rebuild = true;
     if (b->rebuild) RebuildBody(*b);
     if (stepFollows && b->inWorld) SyncBodyPose(*b);  // most bodies out of Bullet are weapons held
@@ -147,8 +146,8 @@ void PhysicsWorld3D::Impl::ResolveCollider(Col& c) {
   const ColliderShape kind = comp->shape();
   const Vector3 dims = comp->WorldDimensions();
   const int layer = comp->gameObject()->layer();
-  if (!c.fresh && body == c.body && child == c.child && kind == c.kind && SameKey(dims, c.dims) &&
-      layer == c.layer && comp->isTrigger == c.trigger)
+  if (!c.fresh && body == c.body && child == c.child && kind == c.kind && SameKey(dims, c.dims) && layer == c.layer &&
+      comp->isTrigger == c.trigger)
     return;
   c.fresh = false;
   if (c.child && c.body) Detach(*c.body);  // its shape is about to go
@@ -259,13 +258,14 @@ void PhysicsWorld3D::Impl::RebuildBody(Body& b) {
     Label(body, b.children.empty() ? FOR_NONE : FOR_SEVERAL);
   NotePart(body, b);
 
-  int flags = body->getCollisionFlags() &
-              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body->setCollisionFlags(flags);
   NoteInt(BulletCall::SetCollisionFlags, body, flags);
   const bool falls = b.gravity && !b.kinematic;
-  const int bodyFlags = falls ? body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body->getFlags() | BT_DISABLE_WORLD_GRAVITY;
+  const int bodyFlags =
+      falls ? body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body->getFlags() | BT_DISABLE_WORLD_GRAVITY;
   body->setFlags(bodyFlags);
   NoteInt(BulletCall::SetBodyFlags, body, bodyFlags);
   const int k = b.constraints;

@@ -17,7 +17,8 @@ PhysicsWorld3D::Impl::Col* PhysicsWorld3D::Impl::ColliderOf(Part* p, int childIn
   return b->children.size() == 1 ? b->children[0] : nullptr;
 }
 
-bool PhysicsWorld3D::Impl::Identify(const btCollisionObject* o, int childIndex, ObjectId& id, bool& trigger, Col*& col) {
+bool PhysicsWorld3D::Impl::Identify(const btCollisionObject* o, int childIndex, ObjectId& id, bool& trigger,
+                                    Col*& col) {
   switch (o->getUserIndex3()) {
     case FOR_SOLID:
     case FOR_TRIGGER:
@@ -124,7 +125,8 @@ void PhysicsWorld3D::Impl::TellStay(Col& self, Collider& other) {
   for (const auto& entry : StayListeners(self)) {
     Behaviour* b = entry.first.get();
     TriggerStayListener* listener = entry.second;
-    if (b && b->isActiveAndEnabled() && !b->IsDestroying()) RunHook(*b, "OnTriggerStay", [&] { listener->OnTriggerStay(other); });
+    if (b && b->isActiveAndEnabled() && !b->IsDestroying())
+      RunHook(*b, "OnTriggerStay", [&] { listener->OnTriggerStay(other); });
   }
 }
 
@@ -146,13 +148,21 @@ void PhysicsWorld3D::Impl::Deliver() {
 
   for (const Touch& t : before) {
     if (Holds(triggeredNow, t) || !Live(t.a) || !Live(t.b)) continue;
-    Tell(t.a.get(), Behaviour::IDLE_TRIGGER_EXIT, "OnTriggerExit", [&](Behaviour& b) { if (t.b) b.OnTriggerExit(*t.b.get()); });
-    Tell(t.b.get(), Behaviour::IDLE_TRIGGER_EXIT, "OnTriggerExit", [&](Behaviour& b) { if (t.a) b.OnTriggerExit(*t.a.get()); });
+    Tell(t.a.get(), Behaviour::IDLE_TRIGGER_EXIT, "OnTriggerExit", [&](Behaviour& b) {
+      if (t.b) b.OnTriggerExit(*t.b.get());
+    });
+    Tell(t.b.get(), Behaviour::IDLE_TRIGGER_EXIT, "OnTriggerExit", [&](Behaviour& b) {
+      if (t.a) b.OnTriggerExit(*t.a.get());
+    });
   }
   for (const Touch& t : triggers) {
     if (Holds(triggeredBefore, t)) continue;
-    if (Live(t.a) && Live(t.b)) Tell(t.a.get(), Behaviour::IDLE_TRIGGER_ENTER, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.b.get()); });
-    if (Live(t.a) && Live(t.b)) Tell(t.b.get(), Behaviour::IDLE_TRIGGER_ENTER, "OnTriggerEnter", [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
+    if (Live(t.a) && Live(t.b))
+      Tell(t.a.get(), Behaviour::IDLE_TRIGGER_ENTER, "OnTriggerEnter",
+           [&](Behaviour& b) { b.OnTriggerEnter(*t.b.get()); });
+    if (Live(t.a) && Live(t.b))
+      Tell(t.b.get(), Behaviour::IDLE_TRIGGER_ENTER, "OnTriggerEnter",
+           [&](Behaviour& b) { b.OnTriggerEnter(*t.a.get()); });
   }
   for (const Touch& t : triggers) {
     if (Live(t.a) && Live(t.b)) TellStay(*t.colA, *t.b.get());

@@ -95,7 +95,8 @@ void Animator::Fire(const AnimationEvent& e) {
     if (dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get());
   for (const Ref<Behaviour>& r : receivers) {
     Behaviour* b = r.get();
-    if (b && b->isActiveAndEnabled()) RunHook(*b, "OnAnimationEvent", [&] { dynamic_cast<AnimationEventReceiver*>(b)->OnAnimationEvent(e); });
+    if (b && b->isActiveAndEnabled())
+      RunHook(*b, "OnAnimationEvent", [&] { dynamic_cast<AnimationEventReceiver*>(b)->OnAnimationEvent(e); });
   }
 }
 
@@ -119,5 +120,6 @@ void Animator::Update() {
   if (!currentClip().loop) stateTime_ = std::min(stateTime_, currentClip().length);
   // A trigger state that has played out gives way; otherwise only a change of a flag or a trigger can
   // change the state.
-  if (current_ >= 0 && states_[static_cast<size_t>(current_)].isTrigger && stateTime_ >= currentClip().length) Evaluate();
+  if (current_ >= 0 && states_[static_cast<size_t>(current_)].isTrigger && stateTime_ >= currentClip().length)
+    Evaluate();
 }

@@ -5,7 +5,8 @@
 #include "platform/core/game_object.h"
 
 glm::mat4 WorldMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) * glm::scale(glm::mat4(1.0f), t.lossyScale());
+  return glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()) *
+         glm::scale(glm::mat4(1.0f), t.lossyScale());
 }
 
 void BodyInterpolator::Capture(const std::vector<GameObject*>& bodies, double fixedTime, double fraction) {

@@ -71,7 +71,8 @@ float Polygon(float x, float y, const std::vector<Vector2>& v) {
     const float bx = wx - ex * t, by = wy - ey * t;
     d2 = std::min(d2, bx * bx + by * by);
     // Crossings of a ray to the right tell inside from outside.
-    if ((v[i].y > y) != (v[j].y > y) && x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x) inside = !inside;
+    if ((v[i].y > y) != (v[j].y > y) && x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+      inside = !inside;
   }
   const float d = std::sqrt(d2);
   return inside ? -d : d;

@@ -1,6 +1,7 @@
 // One frame's drawing as plain data: what the 3D pass draws (instances of lit solids, one list per
 // solid) and what the flat passes draw (textured quads in screen pixels, in drawing order, all from
-// the one atlas: the background behind the solids, the rest over them). Built without GL by the draw-list builder; drawn by the GL renderer.
+// the one atlas: the background behind the solids, the rest over them). Built without GL by the draw-list builder;
+// drawn by the GL renderer.
 #pragma once
 
 #include <array>

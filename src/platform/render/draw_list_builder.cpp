@@ -28,10 +28,10 @@ glm::mat4 ViewProjection(const Camera& cam) {
   const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1, 1, -1}) * glm::mat4_cast(glm::inverse(t.rotation())) *
                          glm::translate(glm::mat4(1.0f), -(t.position() + ViewShift(cam)));
   const float aspect = cam.aspect();
-  const glm::mat4 proj = cam.orthographic
-                             ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
-                                          cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
-                             : glm::perspective(glm::radians(cam.fieldOfView), aspect, cam.nearClipPlane, cam.farClipPlane);
+  const glm::mat4 proj =
+      cam.orthographic ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect,
+                                    -cam.orthographicSize, cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
+                       : glm::perspective(glm::radians(cam.fieldOfView), aspect, cam.nearClipPlane, cam.farClipPlane);
   return proj * view;
 }
 
@@ -155,9 +155,12 @@ void DrawListBuilder::AddMeshes(DrawList& out) {
 void DrawListBuilder::AddFlat(const Camera* cam, Painter2D& p) {
   if (cam) {
     for (const Flat& f : flat_) {
-      if (auto* s = dynamic_cast<const SpriteRenderer*>(f.item)) AddSprite(*cam, *s, p);
-      else if (auto* l = dynamic_cast<const LineRenderer*>(f.item)) AddLine(*cam, *l, p);
-      else if (auto* ps = dynamic_cast<const ParticleSystem*>(f.item)) AddParticles(*cam, *ps, p);
+      if (auto* s = dynamic_cast<const SpriteRenderer*>(f.item))
+        AddSprite(*cam, *s, p);
+      else if (auto* l = dynamic_cast<const LineRenderer*>(f.item))
+        AddLine(*cam, *l, p);
+      else if (auto* ps = dynamic_cast<const ParticleSystem*>(f.item))
+        AddParticles(*cam, *ps, p);
     }
   }
   // Canvases in sorting order, world-space ones first (they sit in the scene, under the interface).
@@ -174,12 +177,14 @@ void DrawListBuilder::AddFlat(const Camera* cam, Painter2D& p) {
 
 void DrawListBuilder::AddSprite(const Camera& cam, const SpriteRenderer& s, Painter2D& p) {
   const Transform& t = s.gameObject()->transform();
-  const glm::mat4 m = bodies_.Correction(t) * WorldMatrix(t) * glm::scale(glm::mat4(1.0f), Vector3(0.01f));  // 100 pixels per unit
+  const glm::mat4 m =
+      bodies_.Correction(t) * WorldMatrix(t) * glm::scale(glm::mat4(1.0f), Vector3(0.01f));  // 100 pixels per unit
   // Laid out in the sprite's own pixels, so that a nine-sliced edge keeps its pixel size.
   const Rect2 local{-s.sprite.size.x * 0.5f, -s.sprite.size.y * 0.5f, s.sprite.size.x, s.sprite.size.y};
   if (local.width <= 0 || local.height <= 0) return;
   auto at = [&](float x, float y) { return ToScreen(cam, Apply(m, {x, y, 0})); };
-  Affine2 a = FromCorners(local, at(local.x, local.y), at(local.x, local.y + local.height), at(local.x + local.width, local.y));
+  Affine2 a =
+      FromCorners(local, at(local.x, local.y), at(local.x, local.y + local.height), at(local.x + local.width, local.y));
   if (s.flipX) a = a * Affine2{-1, 0, 0, 1, 0, 0};
   p.Image(a, local, s.sprite, s.color);
 }
@@ -223,7 +228,8 @@ void DrawListBuilder::AddParticles(const Camera& cam, const ParticleSystem& ps, 
   }
 }
 
-void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p, const Affine2& drawnAbove) {
+void DrawListBuilder::AddWidgets(GameObject& o, const Canvas& c, const Camera* cam, Painter2D& p,
+                                 const Affine2& drawnAbove) {
   if (!o.activeInHierarchy() || o.IsDestroying()) return;
   const auto* rt = o.GetComponent<RectTransform>();
   Affine2 drawn = drawnAbove;

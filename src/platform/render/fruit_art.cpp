@@ -50,7 +50,8 @@ float Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
 
 // The convex hull, counter-clockwise, without points on its edges (Andrew's monotone chain).
 std::vector<Vector2> Hull(std::vector<Vector2> p) {
-  std::sort(p.begin(), p.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(p.begin(), p.end(),
+            [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (p.size() < 3) return p;
   std::vector<Vector2> h(p.size() * 2);
   size_t k = 0;
@@ -97,7 +98,8 @@ std::vector<Vector2> Resample(const std::vector<Vector2>& dense, int corners) {
   const size_t n = dense.size();
   size_t start = 0;
   for (size_t i = 1; i < n; ++i)
-    if (dense[i].x > dense[start].x + 1e-6f || (std::fabs(dense[i].x - dense[start].x) <= 1e-6f && std::fabs(dense[i].y) < std::fabs(dense[start].y)))
+    if (dense[i].x > dense[start].x + 1e-6f ||
+        (std::fabs(dense[i].x - dense[start].x) <= 1e-6f && std::fabs(dense[i].y) < std::fabs(dense[start].y)))
       start = i;
   float perimeter = 0;
   for (size_t i = 0; i < n; ++i) perimeter += glm::length(dense[(i + 1) % n] - dense[i]);
@@ -137,7 +139,7 @@ std::vector<Vector2> Regular(int sides, float radius, float phase = 0) {
 
 // A polygon with its corners cut off by `cut` along each side (cushion and emerald cuts).
 std::vector<Vector2> Chamfered(float hw, float hh, float cut) {
-  return {{hw, -hh + cut}, {hw, hh - cut}, {hw - cut, hh}, {-hw + cut, hh},
+  return {{hw, -hh + cut}, {hw, hh - cut},   {hw - cut, hh},   {-hw + cut, hh},
           {-hw, hh - cut}, {-hw, -hh + cut}, {-hw + cut, -hh}, {hw - cut, -hh}};
 }
 
@@ -158,7 +160,11 @@ class Piece {
   using Paint = std::function<Color(float, float)>;
 
   Piece(int size, std::vector<Vector2> outline, const Color& colour)
-      : S(size), tint(colour), outline_(std::move(outline)), canvas_(size, size), body_(static_cast<size_t>(size) * size) {
+      : S(size),
+        tint(colour),
+        outline_(std::move(outline)),
+        canvas_(size, size),
+        body_(static_cast<size_t>(size) * size) {
     for (int y = 0; y < S; ++y)
       for (int x = 0; x < S; ++x)
         body_[static_cast<size_t>(y) * S + x] = Sdf::Polygon(U(x + 0.5f), V(y + 0.5f), outline_);
@@ -179,7 +185,8 @@ class Piece {
 
   void Fill(const Field& sdf, const Paint& paint) {
     const float toPixels = static_cast<float>(S) * 0.5f * DRAW_SCALE;
-    canvas_.Fill([&](float x, float y) { return sdf(U(x), V(y)) * toPixels; }, [&](float x, float y) { return paint(U(x), V(y)); });
+    canvas_.Fill([&](float x, float y) { return sdf(U(x), V(y)) * toPixels; },
+                 [&](float x, float y) { return paint(U(x), V(y)); });
   }
   void Fill(const Field& sdf, const Color& c) {
     Fill(sdf, [c](float, float) { return c; });
@@ -221,15 +228,16 @@ Color Matte(const Color& base, const Piece& p, float u, float v, float lx = -0.3
 
 // A soft white gleam on the upper left.
 void Gleam(Piece& p, float u, float v, float rx, float ry, float alpha, float angle = 0.6f) {
-  p.Inside([=](float x, float y) {
-             const Vector2 q = Turn(x - u, y - v, angle);
-             return Sdf::Ellipse(q.x, q.y, 0, 0, rx, ry);
-           },
-           [=](float x, float y) {
-             const Vector2 q = Turn(x - u, y - v, angle);
-             const float d = std::hypot(q.x / rx, q.y / ry);
-             return Color(1, 1, 1, alpha * std::clamp(1.3f - d, 0.0f, 1.0f));
-           });
+  p.Inside(
+      [=](float x, float y) {
+        const Vector2 q = Turn(x - u, y - v, angle);
+        return Sdf::Ellipse(q.x, q.y, 0, 0, rx, ry);
+      },
+      [=](float x, float y) {
+        const Vector2 q = Turn(x - u, y - v, angle);
+        const float d = std::hypot(q.x / rx, q.y / ry);
+        return Color(1, 1, 1, alpha * std::clamp(1.3f - d, 0.0f, 1.0f));
+      });
 }
 
 // A leaf from its base towards its tip, with a darker middle vein.
@@ -249,8 +257,12 @@ void Leaf(Piece& p, Vector2 base, Vector2 tip, float width, const Color& c = LEA
            const Vector2 q = Turn(u - mid.x, v - mid.y, angle);
            return Mix(Scale(c, 1.15f), Scale(c, 0.85f), 0.5f + q.y / (2 * width));
          });
-  p.Fill([=](float u, float v) { return std::max(Sdf::Segment(u, v, base.x, base.y, mid.x + d.x * 0.35f, mid.y + d.y * 0.35f, stroke * 0.5f), lens(u, v)); },
-         Scale(c, 0.6f));
+  p.Fill(
+      [=](float u, float v) {
+        return std::max(Sdf::Segment(u, v, base.x, base.y, mid.x + d.x * 0.35f, mid.y + d.y * 0.35f, stroke * 0.5f),
+                        lens(u, v));
+      },
+      Scale(c, 0.6f));
 }
 
 void Stem(Piece& p, Vector2 a, Vector2 b, float width, const Color& c = STEM) {
@@ -287,7 +299,8 @@ void Cherry(Piece& p) {
   Stem(p, {0.02f, 0.45f}, {0.24f, 0.95f}, 0.06f, Color(0.35f, 0.45f, 0.15f));
   p.Outlined(Scale(t, 0.42f), p.Stroke(), [&](float u, float v) { return Matte(t, p, u, v, -0.3f, 0.15f); });
   // The dimple where the stem goes in.
-  p.Inside([](float u, float v) { return Sdf::Ellipse(u, v, 0.03f, 0.54f, 0.18f, 0.08f); }, WithAlpha(Scale(t, 0.45f), 0.6f));
+  p.Inside([](float u, float v) { return Sdf::Ellipse(u, v, 0.03f, 0.54f, 0.18f, 0.08f); },
+           WithAlpha(Scale(t, 0.45f), 0.6f));
   Gleam(p, -0.38f, 0.1f, 0.22f, 0.12f, 0.75f);
   Leaf(p, {0.22f, 0.9f}, {0.68f, 0.74f}, 0.12f);
 }
@@ -301,11 +314,13 @@ void Strawberry(Piece& p) {
     const Cell c = Grid(u, v + 0.05f, step);
     return Sdf::Ellipse(c.du, c.dv, 0, 0, 0.032f + grow, 0.05f + grow);
   };
-  p.Inside([&](float u, float v) { return std::max(seed(u, v, 0.022f), p.Body(u, v) + 0.09f); }, WithAlpha(Scale(t, 0.55f), 0.8f));
+  p.Inside([&](float u, float v) { return std::max(seed(u, v, 0.022f), p.Body(u, v) + 0.09f); },
+           WithAlpha(Scale(t, 0.55f), 0.8f));
   p.Inside([&](float u, float v) { return std::max(seed(u, v, 0), p.Body(u, v) + 0.1f); }, Color(1.0f, 0.9f, 0.45f));
   Gleam(p, -0.4f, 0.25f, 0.2f, 0.1f, 0.45f);
   // The green crown: pointed leaves around the top.
-  for (Vector2 tip : {Vector2(-0.62f, 0.44f), Vector2(0.62f, 0.44f), Vector2(-0.3f, 0.42f), Vector2(0.3f, 0.42f), Vector2(0.0f, 0.4f)})
+  for (Vector2 tip : {Vector2(-0.62f, 0.44f), Vector2(0.62f, 0.44f), Vector2(-0.3f, 0.42f), Vector2(0.3f, 0.42f),
+                      Vector2(0.0f, 0.4f)})
     Leaf(p, {tip.x * 0.15f, 0.68f}, tip, 0.11f);
   Stem(p, {0, 0.66f}, {0.06f, 0.93f}, 0.05f, LEAF_DARK);
 }
@@ -329,7 +344,8 @@ void Grape(Piece& p) {
     p.Inside(disc, Scale(t, 0.4f));
     p.Inside([&](float u, float v) { return disc(u, v) + p.Stroke(0.03f); },
              [&](float u, float v) {
-               const float l = std::clamp(1.0f - std::hypot(u - b.u + b.r * 0.4f, v - b.v - b.r * 0.4f) / (b.r * 1.6f), 0.0f, 1.0f);
+               const float l =
+                   std::clamp(1.0f - std::hypot(u - b.u + b.r * 0.4f, v - b.v - b.r * 0.4f) / (b.r * 1.6f), 0.0f, 1.0f);
                return Mix(Scale(t, 0.8f), Scale(t, 1.35f), l);
              });
     Gleam(p, b.u - b.r * 0.4f, b.v + b.r * 0.38f, b.r * 0.3f, b.r * 0.16f, 0.7f);
@@ -384,7 +400,10 @@ void Apple(Piece& p) {
   });
   // The hollow at the top, where the stem sits.
   p.Inside([](float u, float v) { return Sdf::Ellipse(u, v, 0.0f, 0.72f, 0.3f, 0.13f); },
-           [&](float u, float v) { return WithAlpha(Scale(t, 0.45f), 0.55f * std::clamp(1.0f - std::hypot(u / 0.3f, (v - 0.72f) / 0.13f), 0.0f, 1.0f) + 0.2f); });
+           [&](float u, float v) {
+             return WithAlpha(Scale(t, 0.45f),
+                              0.55f * std::clamp(1.0f - std::hypot(u / 0.3f, (v - 0.72f) / 0.13f), 0.0f, 1.0f) + 0.2f);
+           });
   Gleam(p, -0.45f, 0.3f, 0.22f, 0.12f, 0.55f);
   Stem(p, {0.0f, 0.68f}, {0.1f, 1.0f}, 0.055f);
   Leaf(p, {0.1f, 0.86f}, {0.62f, 0.98f}, 0.15f);
@@ -397,7 +416,8 @@ void Pear(Piece& p) {
     // A rosy cheek and brown freckles.
     c = Mix(c, Color(0.95f, 0.55f, 0.3f), 0.3f * std::clamp(1.0f - std::hypot(u - 0.35f, v + 0.3f) / 0.5f, 0.0f, 1.0f));
     const Cell f = Grid(u, v, 0.17f);
-    if (Hash(f.i, f.j, 3) > 0.55f && std::hypot(f.du - 0.03f, f.dv) < 0.017f) c = Mix(c, Color(0.5f, 0.35f, 0.15f), 0.6f);
+    if (Hash(f.i, f.j, 3) > 0.55f && std::hypot(f.du - 0.03f, f.dv) < 0.017f)
+      c = Mix(c, Color(0.5f, 0.35f, 0.15f), 0.6f);
     return c;
   });
   Gleam(p, -0.35f, -0.05f, 0.22f, 0.12f, 0.45f, 1.0f);
@@ -414,10 +434,14 @@ void Peach(Piece& p) {
     return Mix(c, Color(0.93f, 0.35f, 0.35f), blush * 0.5f);
   });
   // The crease from top to bottom.
-  p.Inside([](float u, float v) {
-             return std::fabs(Sdf::Circle(u, v, -1.5f, 0.1f, 1.62f)) - 0.02f + std::max(0.0f, v - 0.78f) + std::max(0.0f, -v - 0.5f);
-           },
-           [&](float, float v) { return WithAlpha(Scale(t, 0.5f), 0.55f * std::clamp(1.0f - std::fabs(v - 0.2f) / 0.9f, 0.0f, 1.0f)); });
+  p.Inside(
+      [](float u, float v) {
+        return std::fabs(Sdf::Circle(u, v, -1.5f, 0.1f, 1.62f)) - 0.02f + std::max(0.0f, v - 0.78f) +
+               std::max(0.0f, -v - 0.5f);
+      },
+      [&](float, float v) {
+        return WithAlpha(Scale(t, 0.5f), 0.55f * std::clamp(1.0f - std::fabs(v - 0.2f) / 0.9f, 0.0f, 1.0f));
+      });
   Gleam(p, -0.45f, 0.35f, 0.18f, 0.1f, 0.35f);
   Leaf(p, {0.08f, 0.86f}, {0.5f, 1.0f}, 0.13f);
 }
@@ -427,23 +451,27 @@ void Pineapple(Piece& p) {
   // The body: diamond scales in two families of diagonal grooves, each scale lit on its upper side.
   auto body = [](float u, float v) { return Sdf::Ellipse(u, v, 0, -0.32f, 0.66f, 0.66f); };
   p.Fill(body, Scale(t, 0.45f));
-  p.Fill([&](float u, float v) { return body(u, v) + p.Stroke(); }, [&](float u, float v) {
-    const float s = 0.24f;
-    const float a = (u + v) / s, b = (v - u) / s;
-    const float fa = a - std::floor(a), fb = b - std::floor(b);
-    const float groove = std::min({fa, 1 - fa, fb, 1 - fb});
-    Color c = Matte(t, p, u, v, -0.3f, -0.1f);
-    c = Mix(c, Scale(t, 1.2f), std::clamp((fa + fb) * 0.5f - 0.4f, 0.0f, 1.0f) * 0.35f);
-    if (groove < 0.07f) c = Scale(t, 0.62f);
-    if (std::hypot(fa - 0.5f, fb - 0.5f) < 0.09f) c = Color(0.62f, 0.42f, 0.12f);
-    return c;
-  });
+  p.Fill([&](float u, float v) { return body(u, v) + p.Stroke(); },
+         [&](float u, float v) {
+           const float s = 0.24f;
+           const float a = (u + v) / s, b = (v - u) / s;
+           const float fa = a - std::floor(a), fb = b - std::floor(b);
+           const float groove = std::min({fa, 1 - fa, fb, 1 - fb});
+           Color c = Matte(t, p, u, v, -0.3f, -0.1f);
+           c = Mix(c, Scale(t, 1.2f), std::clamp((fa + fb) * 0.5f - 0.4f, 0.0f, 1.0f) * 0.35f);
+           if (groove < 0.07f) c = Scale(t, 0.62f);
+           if (std::hypot(fa - 0.5f, fb - 0.5f) < 0.09f) c = Color(0.62f, 0.42f, 0.12f);
+           return c;
+         });
   Gleam(p, -0.3f, -0.2f, 0.12f, 0.26f, 0.3f, 0.2f);
   // The crown: stiff pointed leaves fanned up from the top of the body.
   for (float a : {-1.05f, 1.05f, -0.7f, 0.7f, -0.35f, 0.35f, 0.0f}) {
     const float len = 0.7f - std::fabs(a) * 0.22f;
     const Vector2 tip{std::sin(a) * len * 0.8f, 0.26f + std::cos(a) * len};
-    Leaf(p, {std::sin(a) * 0.12f, 0.2f}, tip, 0.1f, std::fabs(a) > 0.5f ? Scale(LEAF, 0.82f) : std::fabs(a) > 0.2f ? Scale(LEAF, 0.92f) : LEAF);
+    Leaf(p, {std::sin(a) * 0.12f, 0.2f}, tip, 0.1f,
+         std::fabs(a) > 0.5f   ? Scale(LEAF, 0.82f)
+         : std::fabs(a) > 0.2f ? Scale(LEAF, 0.92f)
+                               : LEAF);
   }
 }
 
@@ -456,7 +484,8 @@ void Melon(Piece& p) {
     const float n2 = std::fabs(std::sin((v * 7.0f + Noise(u * 2.5f + 9, v * 2.5f) * 3.0f)));
     const float net = std::min(n1, n2);
     if (net < 0.14f) c = Mix(c, Color(0.92f, 0.9f, 0.72f), 0.75f);
-    const float rib = std::fabs(std::sin(std::asin(std::clamp(u / std::sqrt(std::max(0.05f, 1 - v * v)), -1.0f, 1.0f)) * 4.0f));
+    const float rib =
+        std::fabs(std::sin(std::asin(std::clamp(u / std::sqrt(std::max(0.05f, 1 - v * v)), -1.0f, 1.0f)) * 4.0f));
     return Mix(c, Scale(t, 0.75f), (1 - rib) * 0.25f);
   });
   Gleam(p, -0.4f, 0.4f, 0.26f, 0.13f, 0.35f);
@@ -502,39 +531,43 @@ void Shine(Piece& p) {
 }
 
 void Sprinkles(Piece& p, float step, float inset, float salt) {
-  const Color colours[] = {{1, 0.95f, 0.95f}, {0.3f, 0.7f, 1.0f}, {1.0f, 0.85f, 0.2f}, {0.5f, 0.9f, 0.45f}, {1.0f, 0.45f, 0.6f}};
-  p.Inside([&](float u, float v) {
-             const Cell c = Grid(u, v, step);
-             if (p.Body(u, v) > -inset || Hash(c.i, c.j, static_cast<int>(salt)) < 0.35f) return 1.0f;
-             const float a = Hash(c.i, c.j, static_cast<int>(salt) + 1) * PI;
-             const Vector2 q = Turn(c.du, c.dv, a);
-             return Sdf::Segment(q.x, q.y, -step * 0.16f, 0, step * 0.16f, 0, step * 0.07f);
-           },
-           [&](float u, float v) {
-             const Cell c = Grid(u, v, step);
-             return colours[static_cast<int>(Hash(c.i, c.j, static_cast<int>(salt) + 2) * 4.99f)];
-           });
+  const Color colours[] = {
+      {1, 0.95f, 0.95f}, {0.3f, 0.7f, 1.0f}, {1.0f, 0.85f, 0.2f}, {0.5f, 0.9f, 0.45f}, {1.0f, 0.45f, 0.6f}};
+  p.Inside(
+      [&](float u, float v) {
+        const Cell c = Grid(u, v, step);
+        if (p.Body(u, v) > -inset || Hash(c.i, c.j, static_cast<int>(salt)) < 0.35f) return 1.0f;
+        const float a = Hash(c.i, c.j, static_cast<int>(salt) + 1) * PI;
+        const Vector2 q = Turn(c.du, c.dv, a);
+        return Sdf::Segment(q.x, q.y, -step * 0.16f, 0, step * 0.16f, 0, step * 0.07f);
+      },
+      [&](float u, float v) {
+        const Cell c = Grid(u, v, step);
+        return colours[static_cast<int>(Hash(c.i, c.j, static_cast<int>(salt) + 2) * 4.99f)];
+      });
 }
 
 void Gumdrop(Piece& p) {
   CandyBody(p, p.tint);
   // Coarse sugar: small white crystals all over.
-  p.Inside([&](float u, float v) {
-             const Cell c = Grid(u, v, 0.11f);
-             return std::max(std::fabs(c.du) + std::fabs(c.dv) - 0.022f - 0.012f * Hash(c.i, c.j), p.Body(u, v) + 0.05f);
-           },
-           Color(1, 1, 1, 0.75f));
+  p.Inside(
+      [&](float u, float v) {
+        const Cell c = Grid(u, v, 0.11f);
+        return std::max(std::fabs(c.du) + std::fabs(c.dv) - 0.022f - 0.012f * Hash(c.i, c.j), p.Body(u, v) + 0.05f);
+      },
+      Color(1, 1, 1, 0.75f));
   Shine(p);
 }
 
 void Jellybean(Piece& p) {
   CandyBody(p, p.tint);
   // Speckles and a long gloss stripe along the bean.
-  p.Inside([&](float u, float v) {
-             const Cell c = Grid(u * 1.1f, v, 0.16f);
-             return Hash(c.i, c.j, 5) > 0.5f ? std::hypot(c.du, c.dv) - 0.02f : 1.0f;
-           },
-           WithAlpha(Scale(p.tint, 0.6f), 0.7f));
+  p.Inside(
+      [&](float u, float v) {
+        const Cell c = Grid(u * 1.1f, v, 0.16f);
+        return Hash(c.i, c.j, 5) > 0.5f ? std::hypot(c.du, c.dv) - 0.02f : 1.0f;
+      },
+      WithAlpha(Scale(p.tint, 0.6f), 0.7f));
   p.Inside([](float u, float v) { return Sdf::Ellipse(u, v, -0.05f, 0.3f, 0.6f, 0.08f); }, Color(1, 1, 1, 0.7f));
   Gleam(p, 0.55f, 0.28f, 0.08f, 0.05f, 0.9f);
 }
@@ -561,7 +594,8 @@ void Toffee(Piece& p) {
     c = Mix(c, Scale(t, 0.7f), side * (1 - top));
     return Mix(c, Scale(t, 0.8f), std::clamp(1.0f + p.Body(u, v) / 0.1f, 0.0f, 1.0f) * 0.5f);
   });
-  p.Inside([&](float u, float v) { return std::fabs(v - 0.25f + u * 0.25f) - 0.012f + std::max(0.0f, u - 0.55f); }, WithAlpha(Scale(t, 1.4f), 0.6f));
+  p.Inside([&](float u, float v) { return std::fabs(v - 0.25f + u * 0.25f) - 0.012f + std::max(0.0f, u - 0.55f); },
+           WithAlpha(Scale(t, 1.4f), 0.6f));
   Shine(p);
 }
 
@@ -569,12 +603,13 @@ void Bonbon(Piece& p) {
   const Color t = p.tint;
   CandyBody(p, t);
   // Zigzag icing drizzled over the top.
-  p.Inside([&](float u, float v) {
-             const float row = std::round((v - 0.05f) / 0.28f) * 0.28f + 0.05f;
-             const float zig = std::fabs(std::fmod(u * 3.0f + 10, 1.0f) - 0.5f) * 0.16f;
-             return std::fabs(v - row - zig + 0.04f) - 0.028f + std::max(0.0f, -v - 0.35f) * 4;
-           },
-           Mix(t, WHITE, 0.8f));
+  p.Inside(
+      [&](float u, float v) {
+        const float row = std::round((v - 0.05f) / 0.28f) * 0.28f + 0.05f;
+        const float zig = std::fabs(std::fmod(u * 3.0f + 10, 1.0f) - 0.5f) * 0.16f;
+        return std::fabs(v - row - zig + 0.04f) - 0.028f + std::max(0.0f, -v - 0.35f) * 4;
+      },
+      Mix(t, WHITE, 0.8f));
   Shine(p);
 }
 
@@ -585,16 +620,17 @@ void Cupcake(Piece& p) {
   // The pleated paper cup below, the frosting swirl above with sprinkles and a cherry.
   const float stroke = p.Stroke(0.055f);
   p.Fill([&](float u, float v) { return std::max(v - rimV, p.Body(u, v) + stroke); },
-           [](float u, float) {
-             const float pleat = std::fabs(std::sin(u * 16.0f));
-             return Mix(Color(0.35f, 0.62f, 0.95f), Color(0.55f, 0.78f, 1.0f), pleat);
-           });
+         [](float u, float) {
+           const float pleat = std::fabs(std::sin(u * 16.0f));
+           return Mix(Color(0.35f, 0.62f, 0.95f), Color(0.55f, 0.78f, 1.0f), pleat);
+         });
   p.Fill([&](float u, float v) { return std::max(rimV - v, p.Body(u, v) + stroke); },
-           [&](float u, float v) {
-             const float ring = std::fabs(std::sin((v - 0.05f * std::sin(u * 6)) * 11.0f));
-             return Mix(Gloss(t, p, u, v), Scale(t, 0.78f), (1 - ring) * 0.4f);
-           });
-  p.Fill([=](float u, float v) { return std::fabs(v - rimV) - 0.025f + std::max(0.0f, p.Body(u, v) + 0.03f); }, Scale(t, 0.55f));
+         [&](float u, float v) {
+           const float ring = std::fabs(std::sin((v - 0.05f * std::sin(u * 6)) * 11.0f));
+           return Mix(Gloss(t, p, u, v), Scale(t, 0.78f), (1 - ring) * 0.4f);
+         });
+  p.Fill([=](float u, float v) { return std::fabs(v - rimV) - 0.025f + std::max(0.0f, p.Body(u, v) + 0.03f); },
+         Scale(t, 0.55f));
   Sprinkles(p, 0.17f, 0.12f, 11);
   p.Fill([](float u, float v) { return Sdf::Circle(u, v, 0.05f, 0.72f, 0.15f); }, Color(0.45f, 0.04f, 0.08f));
   p.Fill([](float u, float v) { return Sdf::Circle(u, v, 0.05f, 0.72f, 0.12f); }, Color(0.88f, 0.12f, 0.18f));
@@ -614,7 +650,8 @@ void Donut(Piece& p) {
   p.Fill(icingEdge, [&](float u, float v) { return Gloss(icing, p, u, v); });
   Sprinkles(p, 0.15f, 0.2f, 4);
   const float hole = 0.22f;
-  p.Fill([=](float u, float v) { return Sdf::Ellipse(u, v, 0, 0.02f, hole + 0.08f, hole * 0.8f + 0.08f); }, Mix(t, Scale(t, 0.7f), 0.5f));
+  p.Fill([=](float u, float v) { return Sdf::Ellipse(u, v, 0, 0.02f, hole + 0.08f, hole * 0.8f + 0.08f); },
+         Mix(t, Scale(t, 0.7f), 0.5f));
   p.Erase([=](float u, float v) { return Sdf::Ellipse(u, v, 0, 0.02f, hole, hole * 0.8f); });
   Shine(p);
 }
@@ -624,11 +661,12 @@ void Macaron(Piece& p) {
   CandyBody(p, t);
   // The cream filling between two shells, and the shells' ruffled feet along it.
   p.Inside([](float, float v) { return std::fabs(v + 0.02f) - 0.11f; }, Color(1.0f, 0.97f, 0.9f));
-  p.Inside([](float u, float v) {
-             const float ruffle = 0.025f * std::fabs(std::sin(u * 30));
-             return std::min(std::fabs(v - 0.12f - ruffle) - 0.02f, std::fabs(v + 0.16f + ruffle) - 0.02f);
-           },
-           Scale(t, 0.8f));
+  p.Inside(
+      [](float u, float v) {
+        const float ruffle = 0.025f * std::fabs(std::sin(u * 30));
+        return std::min(std::fabs(v - 0.12f - ruffle) - 0.02f, std::fabs(v + 0.16f + ruffle) - 0.02f);
+      },
+      Scale(t, 0.8f));
   p.Inside([](float u, float v) { return Sdf::Ellipse(u, v, -0.1f, 0.42f, 0.55f, 0.1f); }, Color(1, 1, 1, 0.45f));
   Gleam(p, -0.45f, 0.45f, 0.08f, 0.04f, 0.8f);
 }
@@ -638,13 +676,17 @@ void Marshmallow(Piece& p) {
   const Color t = p.tint;
   p.Outlined(Scale(t, 0.5f), p.Stroke(0.05f), [&](float u, float v) { return Matte(t, p, u, v); });
   p.Inside([](float u, float v) { return Sdf::Ellipse(u, v, 0, 0.58f, 0.76f, 0.3f); },
-           [&](float u, float v) { return Mix(Scale(t, 1.12f), WHITE, 0.35f * std::clamp(1 - std::hypot(u + 0.2f, v - 0.65f), 0.0f, 1.0f)); });
-  p.Inside([](float u, float v) { return std::fabs(Sdf::Ellipse(u, v, 0, 0.58f, 0.76f, 0.3f)) - 0.012f; }, WithAlpha(Scale(t, 0.75f), 0.7f));
-  p.Inside([&](float u, float v) {
-             const Cell c = Grid(u, v, 0.1f);
-             return Hash(c.i, c.j, 9) > 0.6f ? std::hypot(c.du, c.dv) - 0.012f : 1.0f;
-           },
-           Color(1, 1, 1, 0.6f));
+           [&](float u, float v) {
+             return Mix(Scale(t, 1.12f), WHITE, 0.35f * std::clamp(1 - std::hypot(u + 0.2f, v - 0.65f), 0.0f, 1.0f));
+           });
+  p.Inside([](float u, float v) { return std::fabs(Sdf::Ellipse(u, v, 0, 0.58f, 0.76f, 0.3f)) - 0.012f; },
+           WithAlpha(Scale(t, 0.75f), 0.7f));
+  p.Inside(
+      [&](float u, float v) {
+        const Cell c = Grid(u, v, 0.1f);
+        return Hash(c.i, c.j, 9) > 0.6f ? std::hypot(c.du, c.dv) - 0.012f : 1.0f;
+      },
+      Color(1, 1, 1, 0.6f));
 }
 
 void Cake(Piece& p) {
@@ -654,14 +696,16 @@ void Cake(Piece& p) {
   p.Outlined(Scale(t, 0.35f), p.Stroke(0.055f), [&](float u, float v) {
     const float band = std::fmod(v + 10.0f, 0.36f);
     const Color sponge = Mix(Scale(t, 0.95f), Scale(t, 1.2f), 0.5f + 0.5f * std::sin(u * 3));
-    return Mix(band < 0.09f ? Color(1.0f, 0.95f, 0.88f) : sponge, Scale(t, 0.7f), std::clamp(1.0f + p.Body(u, v) / 0.12f, 0.0f, 1.0f) * 0.4f);
+    return Mix(band < 0.09f ? Color(1.0f, 0.95f, 0.88f) : sponge, Scale(t, 0.7f),
+               std::clamp(1.0f + p.Body(u, v) / 0.12f, 0.0f, 1.0f) * 0.4f);
   });
   const Color frosting{1.0f, 0.97f, 0.93f};
-  p.Inside([&](float u, float v) {
-             const float drip = 0.06f + 0.12f * std::max(0.0f, std::sin(u * 9.0f + 1.0f));
-             return 0.42f - drip - v;
-           },
-           [&](float u, float v) { return Gloss(frosting, p, u, v); });
+  p.Inside(
+      [&](float u, float v) {
+        const float drip = 0.06f + 0.12f * std::max(0.0f, std::sin(u * 9.0f + 1.0f));
+        return 0.42f - drip - v;
+      },
+      [&](float u, float v) { return Gloss(frosting, p, u, v); });
   for (float x : {-0.5f, 0.0f, 0.5f}) {
     p.Fill([=](float u, float v) { return Sdf::Ellipse(u, v, x, 0.58f, 0.14f, 0.12f); }, Color(0.55f, 0.05f, 0.1f));
     p.Fill([=](float u, float v) { return Sdf::Ellipse(u, v, x, 0.58f, 0.115f, 0.095f); }, Color(0.92f, 0.18f, 0.25f));
@@ -677,7 +721,9 @@ void Gateau(Piece& p) {
   const Color t = p.tint;
   CandyBody(p, t);
   p.Inside([&](float u, float v) { return p.Body(u, v) + 0.12f; },
-           [&](float u, float v) { return Mix(Gloss(Scale(t, 1.1f), p, u, v), Scale(t, 0.8f), 0.3f * Noise(u * 5, v * 5)); });
+           [&](float u, float v) {
+             return Mix(Gloss(Scale(t, 1.1f), p, u, v), Scale(t, 0.8f), 0.3f * Noise(u * 5, v * 5));
+           });
   const int n = 10;
   for (int i = 0; i < n; ++i) {
     const float a = 2 * PI * static_cast<float>(i) / n;
@@ -693,13 +739,14 @@ void Gateau(Piece& p) {
       Gleam(p, cx - 0.025f, cy + 0.05f, 0.025f, 0.015f, 0.9f);
     }
   }
-  p.Fill([](float u, float v) {
-           const Cell c = Grid(u, v, 0.14f);
-           if (std::hypot(u, v) > 0.42f) return 1.0f;
-           const Vector2 q = Turn(c.du, c.dv, Hash(c.i, c.j, 2) * PI);
-           return Sdf::Ellipse(q.x, q.y, 0, 0, 0.05f, 0.018f);
-         },
-         Scale(t, 0.55f));
+  p.Fill(
+      [](float u, float v) {
+        const Cell c = Grid(u, v, 0.14f);
+        if (std::hypot(u, v) > 0.42f) return 1.0f;
+        const Vector2 q = Turn(c.du, c.dv, Hash(c.i, c.j, 2) * PI);
+        return Sdf::Ellipse(q.x, q.y, 0, 0, 0.05f, 0.018f);
+      },
+      Scale(t, 0.55f));
   Shine(p);
 }
 
@@ -753,81 +800,108 @@ const Globe WHOLE{0, 0, 1};
 
 void Pluto(Piece& p) {
   const Color t = p.tint;
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    Color c = Mix(t, Scale(t, 0.7f), Noise(lon * 2.5f, lat * 2.5f) * 0.8f);
-    // The pale heart.
-    const float hx = lon - 0.25f, hy = lat + 0.1f;
-    const float heart = std::min(std::hypot(hx + 0.2f, hy - 0.12f), std::hypot(hx - 0.2f, hy - 0.12f)) - 0.22f;
-    const float tip = Sdf::Triangle(hx, hy, -0.4f, 0.05f, 0.4f, 0.05f, 0.0f, -0.45f);
-    if (std::min(heart, tip) < 0) c = Mix(c, Color(1.0f, 0.96f, 0.9f), 0.85f);
-    return c;
-  }, Color(0.8f, 0.85f, 1.0f), 0.3f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        Color c = Mix(t, Scale(t, 0.7f), Noise(lon * 2.5f, lat * 2.5f) * 0.8f);
+        // The pale heart.
+        const float hx = lon - 0.25f, hy = lat + 0.1f;
+        const float heart = std::min(std::hypot(hx + 0.2f, hy - 0.12f), std::hypot(hx - 0.2f, hy - 0.12f)) - 0.22f;
+        const float tip = Sdf::Triangle(hx, hy, -0.4f, 0.05f, 0.4f, 0.05f, 0.0f, -0.45f);
+        if (std::min(heart, tip) < 0) c = Mix(c, Color(1.0f, 0.96f, 0.9f), 0.85f);
+        return c;
+      },
+      Color(0.8f, 0.85f, 1.0f), 0.3f);
 }
 
 void Moon(Piece& p) {
   const Color t = p.tint;
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    Color c = Cratered(t, lon, lat, 0.3f, 1);
-    // Dark seas.
-    const float sea = Noise(lon * 1.6f + 3, lat * 1.6f);
-    return sea > 0.56f ? Mix(c, Scale(t, 0.62f), 0.75f) : c;
-  }, Color(1, 1, 1), 0.15f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        Color c = Cratered(t, lon, lat, 0.3f, 1);
+        // Dark seas.
+        const float sea = Noise(lon * 1.6f + 3, lat * 1.6f);
+        return sea > 0.56f ? Mix(c, Scale(t, 0.62f), 0.75f) : c;
+      },
+      Color(1, 1, 1), 0.15f);
 }
 
 void Mercury(Piece& p) {
   const Color t = p.tint;
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    return Mix(Cratered(Mix(t, Color(0.62f, 0.52f, 0.42f), 0.35f), lon, lat, 0.2f, 7), Cratered(t, lon, lat, 0.45f, 8), 0.4f);
-  }, Color(0.9f, 0.85f, 0.8f), 0.15f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        return Mix(Cratered(Mix(t, Color(0.62f, 0.52f, 0.42f), 0.35f), lon, lat, 0.2f, 7),
+                   Cratered(t, lon, lat, 0.45f, 8), 0.4f);
+      },
+      Color(0.9f, 0.85f, 0.8f), 0.15f);
 }
 
 void Mars(Piece& p) {
   const Color t = p.tint;
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    Color c = Mix(Scale(t, 1.1f), Scale(t, 0.6f), std::clamp(Noise(lon * 2, lat * 3) * 1.4f - 0.3f, 0.0f, 1.0f));
-    if (lat > 1.05f + 0.1f * std::sin(lon * 5)) c = Color(1.0f, 0.97f, 0.95f);  // the polar cap
-    return c;
-  }, Color(1.0f, 0.7f, 0.5f), 0.4f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        Color c = Mix(Scale(t, 1.1f), Scale(t, 0.6f), std::clamp(Noise(lon * 2, lat * 3) * 1.4f - 0.3f, 0.0f, 1.0f));
+        if (lat > 1.05f + 0.1f * std::sin(lon * 5)) c = Color(1.0f, 0.97f, 0.95f);  // the polar cap
+        return c;
+      },
+      Color(1.0f, 0.7f, 0.5f), 0.4f);
 }
 
 void Venus(Piece& p) {
   const Color t = p.tint;
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    const float swirl = std::sin(lat * 7 + std::sin(lon * 2 + lat * 3) * 1.5f + Noise(lon * 2, lat * 2) * 3);
-    return Mix(Scale(t, 1.12f), Scale(t, 0.82f), 0.5f + 0.5f * swirl);
-  }, Color(1.0f, 0.95f, 0.75f), 0.7f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        const float swirl = std::sin(lat * 7 + std::sin(lon * 2 + lat * 3) * 1.5f + Noise(lon * 2, lat * 2) * 3);
+        return Mix(Scale(t, 1.12f), Scale(t, 0.82f), 0.5f + 0.5f * swirl);
+      },
+      Color(1.0f, 0.95f, 0.75f), 0.7f);
 }
 
 void Earth(Piece& p) {
   const Color t = p.tint;
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    const float land = Noise(lon * 1.4f + 5, lat * 1.8f) + 0.12f * Noise(lon * 5, lat * 5);
-    Color c = land > 0.58f ? Mix(Color(0.3f, 0.65f, 0.25f), Color(0.75f, 0.68f, 0.42f), std::clamp((land - 0.6f) * 5, 0.0f, 1.0f)) : t;
-    if (std::fabs(lat) > 1.25f) c = Color(0.95f, 0.97f, 1.0f);
-    const float cloud = Noise(lon * 2.2f + 11, lat * 4.0f);
-    return cloud > 0.64f ? Mix(c, WHITE, std::min(1.0f, (cloud - 0.64f) * 6)) : c;
-  }, Color(0.55f, 0.8f, 1.0f), 0.9f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        const float land = Noise(lon * 1.4f + 5, lat * 1.8f) + 0.12f * Noise(lon * 5, lat * 5);
+        Color c = land > 0.58f ? Mix(Color(0.3f, 0.65f, 0.25f), Color(0.75f, 0.68f, 0.42f),
+                                     std::clamp((land - 0.6f) * 5, 0.0f, 1.0f))
+                               : t;
+        if (std::fabs(lat) > 1.25f) c = Color(0.95f, 0.97f, 1.0f);
+        const float cloud = Noise(lon * 2.2f + 11, lat * 4.0f);
+        return cloud > 0.64f ? Mix(c, WHITE, std::min(1.0f, (cloud - 0.64f) * 6)) : c;
+      },
+      Color(0.55f, 0.8f, 1.0f), 0.9f);
 }
 
 void Neptune(Piece& p) {
   const Color t = p.tint;
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    Color c = Mix(Scale(t, 1.15f), Scale(t, 0.85f), 0.5f + 0.5f * std::sin(lat * 9));
-    if (std::hypot((lon + 0.3f) * 0.7f, lat + 0.35f) < 0.16f) c = Scale(t, 0.5f);  // the dark spot
-    const float streak = std::fabs(lat - 0.35f - 0.05f * std::sin(lon * 3));
-    const float along = std::clamp(1.0f - std::fabs(lon - 0.05f) / 0.7f, 0.0f, 1.0f);
-    return Mix(c, WHITE, 0.8f * along * std::clamp(1.0f - streak / 0.05f, 0.0f, 1.0f));
-  }, Color(0.6f, 0.75f, 1.0f), 0.8f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        Color c = Mix(Scale(t, 1.15f), Scale(t, 0.85f), 0.5f + 0.5f * std::sin(lat * 9));
+        if (std::hypot((lon + 0.3f) * 0.7f, lat + 0.35f) < 0.16f) c = Scale(t, 0.5f);  // the dark spot
+        const float streak = std::fabs(lat - 0.35f - 0.05f * std::sin(lon * 3));
+        const float along = std::clamp(1.0f - std::fabs(lon - 0.05f) / 0.7f, 0.0f, 1.0f);
+        return Mix(c, WHITE, 0.8f * along * std::clamp(1.0f - streak / 0.05f, 0.0f, 1.0f));
+      },
+      Color(0.6f, 0.75f, 1.0f), 0.8f);
 }
 
 void Uranus(Piece& p) {
   const Color t = p.tint;
   // Turned on its side: soft bands from pole to pole and a bright pole facing the light.
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    const Color c = Mix(Scale(t, 1.1f), Scale(t, 0.9f), 0.5f + 0.5f * std::sin(lon * 7));
-    const float pole = std::clamp(1.0f - std::hypot(lon + 1.1f, lat) * 1.4f, 0.0f, 1.0f);
-    return Mix(c, Color(0.9f, 1.0f, 1.0f), pole * 0.7f);
-  }, Color(0.75f, 1.0f, 1.0f), 0.8f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        const Color c = Mix(Scale(t, 1.1f), Scale(t, 0.9f), 0.5f + 0.5f * std::sin(lon * 7));
+        const float pole = std::clamp(1.0f - std::hypot(lon + 1.1f, lat) * 1.4f, 0.0f, 1.0f);
+        return Mix(c, Color(0.9f, 1.0f, 1.0f), pole * 0.7f);
+      },
+      Color(0.75f, 1.0f, 1.0f), 0.8f);
 }
 
 void Saturn(Piece& p) {
@@ -836,7 +910,8 @@ void Saturn(Piece& p) {
   const float tilt = 0.18f;
   auto ring = [=](float u, float v, float grow) {
     const Vector2 q = Turn(u, v, tilt);
-    return std::max(Sdf::Ellipse(q.x, q.y, 0, 0, 0.98f + grow, 0.4f + grow), -Sdf::Ellipse(q.x, q.y, 0, 0, 0.76f - grow, 0.26f - grow));
+    return std::max(Sdf::Ellipse(q.x, q.y, 0, 0, 0.98f + grow, 0.4f + grow),
+                    -Sdf::Ellipse(q.x, q.y, 0, 0, 0.76f - grow, 0.26f - grow));
   };
   auto ringColour = [=](float u, float v) {
     const Vector2 q = Turn(u, v, tilt);
@@ -849,40 +924,51 @@ void Saturn(Piece& p) {
   const float s = p.Stroke(0.025f);
   // The ring behind the planet, the planet, then the ring in front.
   p.Fill([&](float u, float v) { return back(u, v) ? ring(u, v, 0) : 1.0f; }, Scale(t, 0.35f));
-  p.Fill([&](float u, float v) { return back(u, v) ? ring(u, v, -s) : 1.0f; }, [&](float u, float v) { return Scale(ringColour(u, v), 0.8f); });
-  PlanetBody(p, body, [&](float, float lat) { return Mix(Scale(t, 1.1f), Scale(t, 0.85f), 0.5f + 0.5f * std::sin(lat * 10)); },
-             Color(1.0f, 0.95f, 0.8f), 0.5f);
+  p.Fill([&](float u, float v) { return back(u, v) ? ring(u, v, -s) : 1.0f; },
+         [&](float u, float v) { return Scale(ringColour(u, v), 0.8f); });
+  PlanetBody(
+      p, body, [&](float, float lat) { return Mix(Scale(t, 1.1f), Scale(t, 0.85f), 0.5f + 0.5f * std::sin(lat * 10)); },
+      Color(1.0f, 0.95f, 0.8f), 0.5f);
   p.Fill([&](float u, float v) { return back(u, v) ? 1.0f : ring(u, v, 0); }, Scale(t, 0.35f));
   p.Fill([&](float u, float v) { return back(u, v) ? 1.0f : ring(u, v, -s); }, ringColour);
 }
 
 void Jupiter(Piece& p) {
   const Color t = p.tint;
-  PlanetBody(p, WHOLE, [&](float lon, float lat) {
-    const float turb = Noise(lon * 3, lat * 6) * 0.25f;
-    const float band = std::sin((lat + turb) * 11);
-    Color c = Mix(t, Color(0.98f, 0.93f, 0.85f), 0.55f * std::clamp((band - 0.1f) * 3, 0.0f, 1.0f));
-    c = Mix(c, Scale(t, 0.7f), std::clamp((-band - 0.4f) * 3, 0.0f, 1.0f));
-    const float spot = std::hypot((lon - 0.35f) / 0.32f, (lat + 0.38f) / 0.14f);
-    if (spot < 1.15f) c = Mix(Mix(Color(0.78f, 0.32f, 0.2f), Color(0.92f, 0.55f, 0.4f), spot), c, std::clamp((spot - 0.95f) * 5, 0.0f, 1.0f));
-    return c;
-  }, Color(1.0f, 0.9f, 0.75f), 0.35f);
+  PlanetBody(
+      p, WHOLE,
+      [&](float lon, float lat) {
+        const float turb = Noise(lon * 3, lat * 6) * 0.25f;
+        const float band = std::sin((lat + turb) * 11);
+        Color c = Mix(t, Color(0.98f, 0.93f, 0.85f), 0.55f * std::clamp((band - 0.1f) * 3, 0.0f, 1.0f));
+        c = Mix(c, Scale(t, 0.7f), std::clamp((-band - 0.4f) * 3, 0.0f, 1.0f));
+        const float spot = std::hypot((lon - 0.35f) / 0.32f, (lat + 0.38f) / 0.14f);
+        if (spot < 1.15f)
+          c = Mix(Mix(Color(0.78f, 0.32f, 0.2f), Color(0.92f, 0.55f, 0.4f), spot), c,
+                  std::clamp((spot - 0.95f) * 5, 0.0f, 1.0f));
+        return c;
+      },
+      Color(1.0f, 0.9f, 0.75f), 0.35f);
 }
 
 void Sun(Piece& p) {
   const Color t = p.tint;
   // No shadow side: it shines. A bright core, seething grains and a rim of flame.
-  p.Fill([](float u, float v) { return Sdf::Circle(u, v, 0, 0, 1); }, [&](float u, float v) {
-    const float r = std::hypot(u, v);
-    const float flame = 0.5f + 0.5f * std::sin(std::atan2(v, u) * 14 + Noise(u * 4, v * 4) * 6);
-    return Mix(Color(1.0f, 0.45f, 0.08f, 1), Color(1.0f, 0.7f, 0.1f, 1), flame * std::clamp((r - 0.8f) * 5, 0.0f, 1.0f));
-  });
-  p.Fill([](float u, float v) { return Sdf::Circle(u, v, 0, 0, 0.82f + 0.04f * std::sin(std::atan2(v, u) * 14)); }, [&](float u, float v) {
-    const float r = std::hypot(u, v);
-    const float grain = Noise(u * 9, v * 9);
-    Color c = Mix(Mix(Color(1.0f, 0.98f, 0.75f), t, std::clamp(r * 1.1f, 0.0f, 1.0f)), Scale(t, 0.88f), grain * 0.35f);
-    return c;
-  });
+  p.Fill([](float u, float v) { return Sdf::Circle(u, v, 0, 0, 1); },
+         [&](float u, float v) {
+           const float r = std::hypot(u, v);
+           const float flame = 0.5f + 0.5f * std::sin(std::atan2(v, u) * 14 + Noise(u * 4, v * 4) * 6);
+           return Mix(Color(1.0f, 0.45f, 0.08f, 1), Color(1.0f, 0.7f, 0.1f, 1),
+                      flame * std::clamp((r - 0.8f) * 5, 0.0f, 1.0f));
+         });
+  p.Fill([](float u, float v) { return Sdf::Circle(u, v, 0, 0, 0.82f + 0.04f * std::sin(std::atan2(v, u) * 14)); },
+         [&](float u, float v) {
+           const float r = std::hypot(u, v);
+           const float grain = Noise(u * 9, v * 9);
+           Color c =
+               Mix(Mix(Color(1.0f, 0.98f, 0.75f), t, std::clamp(r * 1.1f, 0.0f, 1.0f)), Scale(t, 0.88f), grain * 0.35f);
+           return c;
+         });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -906,7 +992,8 @@ void Faceted(Piece& p, float table, bool steps) {
     const float a = std::atan2(v - centre.y, u - centre.x);
     for (size_t i = 0; i < o.size(); ++i) {
       const size_t j = (i + 1) % o.size();
-      const float ai = std::atan2(o[i].y - centre.y, o[i].x - centre.x), aj = std::atan2(o[j].y - centre.y, o[j].x - centre.x);
+      const float ai = std::atan2(o[i].y - centre.y, o[i].x - centre.x),
+                  aj = std::atan2(o[j].y - centre.y, o[j].x - centre.x);
       float span = aj - ai, rel = a - ai;
       while (span < 0) span += 2 * PI;
       while (rel < 0) rel += 2 * PI;
@@ -927,20 +1014,25 @@ void Faceted(Piece& p, float table, bool steps) {
     return t;
   });
   // Light along the facet edges.
-  p.Inside([&](float u, float v) {
-             float d = std::fabs(Sdf::Polygon(u, v, tab)) - 0.008f;
-             if (!steps)
-               for (size_t i = 0; i < o.size(); ++i) d = std::min(d, Sdf::Segment(u, v, o[i].x, o[i].y, tab[i].x, tab[i].y, 0.006f));
-             return d;
-           },
-           WithAlpha(Mix(t, WHITE, 0.75f), 0.7f));
+  p.Inside(
+      [&](float u, float v) {
+        float d = std::fabs(Sdf::Polygon(u, v, tab)) - 0.008f;
+        if (!steps)
+          for (size_t i = 0; i < o.size(); ++i)
+            d = std::min(d, Sdf::Segment(u, v, o[i].x, o[i].y, tab[i].x, tab[i].y, 0.006f));
+        return d;
+      },
+      WithAlpha(Mix(t, WHITE, 0.75f), 0.7f));
   // A four-pointed sparkle on the upper left.
   const Vector2 at = centre + Vector2(-0.3f, 0.32f);
-  p.Fill([=](float u, float v) {
-           const float dx = std::fabs(u - at.x), dy = std::fabs(v - at.y);
-           return std::min(dx * 6 + dy, dy * 6 + dx) - 0.2f;
-         },
-         [=](float u, float v) { return Color(1, 1, 1, std::clamp(1.2f - std::hypot(u - at.x, v - at.y) * 5, 0.0f, 1.0f)); });
+  p.Fill(
+      [=](float u, float v) {
+        const float dx = std::fabs(u - at.x), dy = std::fabs(v - at.y);
+        return std::min(dx * 6 + dy, dy * 6 + dx) - 0.2f;
+      },
+      [=](float u, float v) {
+        return Color(1, 1, 1, std::clamp(1.2f - std::hypot(u - at.x, v - at.y) * 5, 0.0f, 1.0f));
+      });
 }
 
 void Brilliant(Piece& p) { Faceted(p, 0.5f, false); }
@@ -974,8 +1066,12 @@ Blob Squarish(float a, float b, float nTop, float nBottom, float cy = 0) { retur
 const std::map<std::string, Kind>& Catalogue() {
   static const std::map<std::string, Kind> kinds = [] {
     std::map<std::string, Kind> k;
-    auto blob = [&](const char* name, std::vector<Blob> b, void (*paint)(Piece&)) { k[name] = {{std::move(b), {}}, paint}; };
-    auto cut = [&](const char* name, std::vector<Vector2> c, void (*paint)(Piece&)) { k[name] = {{{}, std::move(c)}, paint}; };
+    auto blob = [&](const char* name, std::vector<Blob> b, void (*paint)(Piece&)) {
+      k[name] = {{std::move(b), {}}, paint};
+    };
+    auto cut = [&](const char* name, std::vector<Vector2> c, void (*paint)(Piece&)) {
+      k[name] = {{{}, std::move(c)}, paint};
+    };
     blob("fruit_cherry", {Round(0.82f, 0.8f, -0.16f)}, Cherry);
     blob("fruit_strawberry", {Round(0.86f, 0.86f, -0.1f, -0.34f)}, Strawberry);
     blob("fruit_grape", {Round(0.9f, 0.95f, -0.02f, -0.42f)}, Grape);
@@ -993,13 +1089,18 @@ const std::map<std::string, Kind>& Catalogue() {
     blob("candy_lollipop", {Round(0.98f, 0.98f)}, Lollipop);
     blob("candy_toffee", {Squarish(0.86f, 0.78f, 5.0f, 5.0f)}, Toffee);
     blob("candy_bonbon", {Squarish(0.95f, 0.86f, 2.0f, 3.2f)}, Bonbon);
-    cut("candy_cupcake", [] {
-      std::vector<Vector2> pts;
-      Sample(Blob{0.96f, 0.9f, 0, 0.0f}, DENSE, pts);
-      std::erase_if(pts, [](const Vector2& q) { return q.y < 0; });
-      for (Vector2 q : {Vector2(-0.66f, -0.95f), Vector2(0.66f, -0.95f), Vector2(-0.96f, 0.0f), Vector2(0.96f, 0.0f)}) pts.push_back(q);
-      return Hull(pts);
-    }(), Cupcake);
+    cut(
+        "candy_cupcake",
+        [] {
+          std::vector<Vector2> pts;
+          Sample(Blob{0.96f, 0.9f, 0, 0.0f}, DENSE, pts);
+          std::erase_if(pts, [](const Vector2& q) { return q.y < 0; });
+          for (Vector2 q :
+               {Vector2(-0.66f, -0.95f), Vector2(0.66f, -0.95f), Vector2(-0.96f, 0.0f), Vector2(0.96f, 0.0f)})
+            pts.push_back(q);
+          return Hull(pts);
+        }(),
+        Cupcake);
     blob("candy_donut", {Round(1, 0.86f)}, Donut);
     blob("candy_macaron", {Squarish(0.98f, 0.66f, 2.6f, 3.2f)}, Macaron);
     blob("candy_marshmallow", {Squarish(0.78f, 0.95f, 3.5f, 3.5f)}, Marshmallow);
@@ -1018,22 +1119,40 @@ const std::map<std::string, Kind>& Catalogue() {
     blob("planet_sun", {Round(1, 1)}, Sun);
     blob("planet_saturn", {Round(0.68f, 0.68f), Blob{0.98f, 0.4f, 0, 0, 0, 2, 2, 0.18f}}, Saturn);
 
-    cut("gem_quartz", {{0.0f, 1.0f}, {-0.62f, 0.58f}, {-0.62f, -0.58f}, {0.0f, -1.0f}, {0.62f, -0.58f}, {0.62f, 0.58f}}, Brilliant);
+    cut("gem_quartz", {{0.0f, 1.0f}, {-0.62f, 0.58f}, {-0.62f, -0.58f}, {0.0f, -1.0f}, {0.62f, -0.58f}, {0.62f, 0.58f}},
+        Brilliant);
     cut("gem_amethyst", {{-0.95f, -0.62f}, {0.95f, -0.62f}, {0.0f, 0.98f}}, Brilliant);
-    cut("gem_topaz", {{0.0f, 1.0f}, {-0.52f, 0.46f}, {-0.72f, -0.12f}, {-0.5f, -0.76f}, {0.0f, -0.96f}, {0.5f, -0.76f},
-                      {0.72f, -0.12f}, {0.52f, 0.46f}},
+    cut("gem_topaz",
+        {{0.0f, 1.0f},
+         {-0.52f, 0.46f},
+         {-0.72f, -0.12f},
+         {-0.5f, -0.76f},
+         {0.0f, -0.96f},
+         {0.5f, -0.76f},
+         {0.72f, -0.12f},
+         {0.52f, 0.46f}},
         Brilliant);
     cut("gem_citrine", Chamfered(0.9f, 0.9f, 0.32f), Brilliant);
     cut("gem_peridot", Regular(5, 1.0f, PI * 0.5f), Brilliant);
     cut("gem_emerald", Chamfered(0.7f, 0.98f, 0.24f), StepCut);
-    cut("gem_aquamarine", {{1.0f, 0.0f}, {0.62f, 0.4f}, {0.0f, 0.56f}, {-0.62f, 0.4f}, {-1.0f, 0.0f}, {-0.62f, -0.4f},
-                           {0.0f, -0.56f}, {0.62f, -0.4f}},
+    cut("gem_aquamarine",
+        {{1.0f, 0.0f},
+         {0.62f, 0.4f},
+         {0.0f, 0.56f},
+         {-0.62f, 0.4f},
+         {-1.0f, 0.0f},
+         {-0.62f, -0.4f},
+         {0.0f, -0.56f},
+         {0.62f, -0.4f}},
         Brilliant);
-    cut("gem_sapphire", [] {
-      std::vector<Vector2> pts;
-      Sample(Blob{0.8f, 1.0f, 0, 0, 0, 2, 2, PI / 8}, 8, pts);
-      return Hull(pts);
-    }(), Brilliant);
+    cut(
+        "gem_sapphire",
+        [] {
+          std::vector<Vector2> pts;
+          Sample(Blob{0.8f, 1.0f, 0, 0, 0, 2, 2, PI / 8}, 8, pts);
+          return Hull(pts);
+        }(),
+        Brilliant);
     cut("gem_ruby", Regular(6, 1.0f), Brilliant);
     blob("gem_opal", {Round(0.98f, 0.78f)}, Opal);
     cut("gem_diamond", Regular(8, 1.0f, PI / 8), Brilliant);
@@ -1066,10 +1185,14 @@ std::vector<Vector2> Outline(const std::string& spriteName, int corners) {
   corners = std::max(corners, 3);
   const Kind* kind = Find(spriteName);
   std::vector<Vector2> out;
-  if (!kind) out = Resample(Dense(Shape{{Round(1, 1)}, {}}), corners);
-  else if (kind->shape.cut.size() > 8) out = Resample(kind->shape.cut, corners);  // a curved cut
-  else if (!kind->shape.cut.empty()) out = kind->shape.cut;
-  else out = Resample(Dense(kind->shape), corners);
+  if (!kind)
+    out = Resample(Dense(Shape{{Round(1, 1)}, {}}), corners);
+  else if (kind->shape.cut.size() > 8)
+    out = Resample(kind->shape.cut, corners);  // a curved cut
+  else if (!kind->shape.cut.empty())
+    out = kind->shape.cut;
+  else
+    out = Resample(Dense(kind->shape), corners);
   for (Vector2& p : out) p *= DRAW_SCALE;
   return out;
 }

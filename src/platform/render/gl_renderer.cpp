@@ -67,17 +67,23 @@ void main() {
 )";
 
 std::string Source(bool es, const char* body) {
-  return std::string(es ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2DArray;\n" : "#version 330 core\n") + body;
+  return std::string(es ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2DArray;\n"
+                        : "#version 330 core\n") +
+         body;
 }
 
 bool Check(unsigned object, bool program) {
   GLint ok = 0;
-  if (program) glGetProgramiv(object, GL_LINK_STATUS, &ok);
-  else glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
+  if (program)
+    glGetProgramiv(object, GL_LINK_STATUS, &ok);
+  else
+    glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
   if (ok) return true;
   char log[2048] = {};
-  if (program) glGetProgramInfoLog(object, sizeof log, nullptr, log);
-  else glGetShaderInfoLog(object, sizeof log, nullptr, log);
+  if (program)
+    glGetProgramInfoLog(object, sizeof log, nullptr, log);
+  else
+    glGetShaderInfoLog(object, sizeof log, nullptr, log);
   std::fprintf(stderr, "render: a shader does not build: %s\n", log);
   return false;
 }
@@ -110,7 +116,8 @@ GlRenderer::GlRenderer(TextureAtlas& atlas, bool es) : atlas_(atlas), es_(es) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                        reinterpret_cast<void*>(offsetof(Vertex2D, r)));
   glBindVertexArray(0);
 
   glGenTextures(1, &texture_);
@@ -172,22 +179,26 @@ void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& vertices, const st
   glGenBuffers(1, &m.instances);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
   for (int i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(static_cast<GLuint>(2 + i));
-    glVertexAttribPointer(static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                          reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(glm::vec4) * static_cast<size_t>(i)));
+    glVertexAttribPointer(
+        static_cast<GLuint>(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+        reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(glm::vec4) * static_cast<size_t>(i)));
     glVertexAttribDivisor(static_cast<GLuint>(2 + i), 1);
   }
   glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        reinterpret_cast<void*>(offsetof(MeshInstance, color)));
   glVertexAttribDivisor(6, 1);
   glBindVertexArray(0);
   m.indexCount = static_cast<int>(indices.size());
@@ -217,7 +228,8 @@ void GlRenderer::UploadAtlas() {
       half.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-          const uint8_t* p = from + (static_cast<size_t>(2 * y) * static_cast<size_t>(stride) + static_cast<size_t>(2 * x)) * 4;
+          const uint8_t* p =
+              from + (static_cast<size_t>(2 * y) * static_cast<size_t>(stride) + static_cast<size_t>(2 * x)) * 4;
           const uint8_t* q = p + static_cast<size_t>(stride) * 4;
           uint8_t* out = half.data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
           for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((p[c] + p[4 + c] + q[c] + q[4 + c] + 2) / 4);
@@ -323,7 +335,8 @@ int GlRenderer::DrawMeshes(const DrawList& list, bool transparent) {
     Mesh& m = meshes_[s];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(MeshInstance)), inst.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(MeshInstance)), inst.data(),
+                 GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
     ++calls;
   }
@@ -342,12 +355,15 @@ void GlRenderer::UploadQuads(const DrawList& list) {
     quadCapacity_ = std::max(quads, quadCapacity_ * 2);
     std::vector<uint32_t> idx;
     idx.reserve(quadCapacity_ * 6);
-    for (uint32_t q = 0; q < quadCapacity_; ++q) idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+    for (uint32_t q = 0; q < quadCapacity_; ++q)
+      idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
   }
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.quads.size() * sizeof(Vertex2D)), list.quads.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.quads.size() * sizeof(Vertex2D)), list.quads.data(),
+               GL_STREAM_DRAW);
   glBindVertexArray(0);
 }
 
@@ -376,7 +392,8 @@ std::vector<uint8_t> GlRenderer::ReadPixels(const Viewport& vp) const {
   std::vector<uint8_t> out(rows.size());
   const size_t stride = static_cast<size_t>(vp.width) * 4;
   for (int y = 0; y < vp.height; ++y)
-    std::copy_n(rows.data() + static_cast<size_t>(vp.height - 1 - y) * stride, stride, out.data() + static_cast<size_t>(y) * stride);
+    std::copy_n(rows.data() + static_cast<size_t>(vp.height - 1 - y) * stride, stride,
+                out.data() + static_cast<size_t>(y) * stride);
   for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
   return out;
 }

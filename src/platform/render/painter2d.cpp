@@ -25,7 +25,9 @@ struct TextLine {
 Painter2D::Painter2D(DrawList& list, SpriteSheet& sprites, TextAtlas& text, float pixelScale)
     : list_(list), sprites_(sprites), text_(text), pixelScale_(pixelScale > 0 ? pixelScale : 1.0f) {}
 
-void Painter2D::PushClip(const Rect2& screen) { clips_.push_back(clips_.empty() ? screen : Intersect(clips_.back(), screen)); }
+void Painter2D::PushClip(const Rect2& screen) {
+  clips_.push_back(clips_.empty() ? screen : Intersect(clips_.back(), screen));
+}
 void Painter2D::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
 }
@@ -35,7 +37,8 @@ void Painter2D::Emit(const Vector2 (&p)[4], const float (&u)[4], const float (&v
   Emit(p, u, v, layer, cs);
 }
 
-void Painter2D::Emit(const Vector2 (&p)[4], const float (&u)[4], const float (&v)[4], float layer, const Color (&c)[4]) {
+void Painter2D::Emit(const Vector2 (&p)[4], const float (&u)[4], const float (&v)[4], float layer,
+                     const Color (&c)[4]) {
   Vector2 q[4] = {p[0], p[1], p[2], p[3]};
   float uu[4] = {u[0], u[1], u[2], u[3]}, vv[4] = {v[0], v[1], v[2], v[3]};
   if (!clips_.empty()) {
@@ -61,7 +64,8 @@ void Painter2D::Emit(const Vector2 (&p)[4], const float (&u)[4], const float (&v
   }
   for (int i = 0; i < 4; ++i) {
     const Color& ci = c[i];
-    list_.quads.push_back({q[i].x, q[i].y, uu[i], vv[i], layer, Byte(ci.r * ci.a), Byte(ci.g * ci.a), Byte(ci.b * ci.a), Byte(ci.a)});
+    list_.quads.push_back(
+        {q[i].x, q[i].y, uu[i], vv[i], layer, Byte(ci.r * ci.a), Byte(ci.g * ci.a), Byte(ci.b * ci.a), Byte(ci.a)});
   }
 }
 
@@ -99,8 +103,10 @@ void Painter2D::Image(const Affine2& m, const Rect2& r, const Sprite& sprite, co
   if (fill) {
     const float f = std::clamp(fill->amount, 0.0f, 1.0f);
     if (f <= 0) return;
-    if (fill->method == FillMethod::Horizontal) clip.width *= f;
-    else clip.height *= f;
+    if (fill->method == FillMethod::Horizontal)
+      clip.width *= f;
+    else
+      clip.height *= f;
   }
   const Rect2* localClip = fill ? &clip : nullptr;
   if (e.border <= 0 || e.region.width <= 0) {
@@ -181,12 +187,14 @@ void Painter2D::Text(const Affine2& m, const Rect2& r, const std::string& text, 
       word.clear();
     };
     for (char32_t c : all) {
-      if (c == U' ') flushWord();
+      if (c == U' ')
+        flushWord();
       else if (c == U'\n') {
         flushWord();
         lines.push_back({line, width(line)});
         line.clear();
-      } else word.push_back(c);
+      } else
+        word.push_back(c);
     }
     flushWord();
     lines.push_back({line, width(line)});
@@ -213,9 +221,9 @@ void Painter2D::Text(const Affine2& m, const Rect2& r, const std::string& text, 
     const float off = pass == 0 ? shadow : 0.0f;
     for (size_t li = 0; li < lines.size(); ++li) {
       const TextLine& l = lines[li];
-      float x = align == TextAnchor::MiddleLeft ? r.x
+      float x = align == TextAnchor::MiddleLeft    ? r.x
                 : align == TextAnchor::MiddleRight ? r.x + r.width - l.width
-                                                    : r.x + (r.width - l.width) * 0.5f;
+                                                   : r.x + (r.width - l.width) * 0.5f;
       const float baseline = top - lineH * static_cast<float>(li) - ascent;
       for (char32_t ch : l.text) {
         const Glyph* g = text_.Get(ch, size);
@@ -223,7 +231,8 @@ void Painter2D::Text(const Affine2& m, const Rect2& r, const std::string& text, 
         if (g->region.width > 0) {
           float gx = x + g->left * local + off;
           float gy = baseline + ascent - static_cast<float>(g->region.height) * local - off;  // the picture's bottom
-          const float gw = static_cast<float>(g->region.width) * local, gh = static_cast<float>(g->region.height) * local;
+          const float gw = static_cast<float>(g->region.width) * local,
+                      gh = static_cast<float>(g->region.height) * local;
           Affine2 gm = m;
           if (snap) {
             // Whole device pixels keep small glyphs sharp.

@@ -10,9 +10,7 @@ void ParticleSystem::Play() {
   playedFrom_ = transform().position();
 }
 
-bool ParticleSystem::isPlaying() const {
-  return playing_ && (loop || Time::timeAsDouble() - playedAt_ < duration);
-}
+bool ParticleSystem::isPlaying() const { return playing_ && (loop || Time::timeAsDouble() - playedAt_ < duration); }
 
 void ParticleSystem::Stop() { playing_ = false; }
 void ParticleSystem::SetColorOverLifetime(const Gradient& g) {

@@ -28,18 +28,21 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     if (error) *error = what;
     return false;
   };
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return fail("no picture to write");
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4)
+    return fail("no picture to write");
   // Each row starts with its filter type; 0 (none) keeps the encoder small.
   const size_t stride = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> raw;
   raw.reserve((stride + 1) * static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgba.begin() + static_cast<long>(stride * y), rgba.begin() + static_cast<long>(stride * (y + 1)));
+    raw.insert(raw.end(), rgba.begin() + static_cast<long>(stride * y),
+               rgba.begin() + static_cast<long>(stride * (y + 1)));
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return fail("compression failed");
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    return fail("compression failed");
   packed.resize(packedSize);
 
   std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -85,7 +88,8 @@ bool ReadPng(const std::string& path, PngImage& out, std::string* error) {
     const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
     const uint8_t* data = &file[at + 8];
     if (type == "IHDR") {
-      if (len < 13 || data[8] != 8 || data[9] != 6 || data[12] != 0) return fail("only 8-bit RGBA without interlace is read");
+      if (len < 13 || data[8] != 8 || data[9] != 6 || data[12] != 0)
+        return fail("only 8-bit RGBA without interlace is read");
       w = static_cast<int>(ReadBe32(data));
       h = static_cast<int>(ReadBe32(data + 4));
     } else if (type == "IDAT") {
@@ -97,7 +101,8 @@ bool ReadPng(const std::string& path, PngImage& out, std::string* error) {
   const size_t stride = static_cast<size_t>(w) * 4;
   std::vector<uint8_t> raw((stride + 1) * static_cast<size_t>(h));
   uLongf rawSize = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || rawSize != raw.size())
+  if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      rawSize != raw.size())
     return fail("the pixel data does not unpack");
   out.width = w;
   out.height = h;

@@ -47,8 +47,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& w) const {
     nx = local.x / (z * t * aspect());
     ny = local.y / (z * t);
   }
-  return {(nx + 1.0f) * 0.5f * static_cast<float>(Screen::width()), (ny + 1.0f) * 0.5f * static_cast<float>(Screen::height()),
-          local.z};
+  return {(nx + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
+          (ny + 1.0f) * 0.5f * static_cast<float>(Screen::height()), local.z};
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& s) const {

@@ -66,8 +66,10 @@ void Lathe(std::vector<float>& v, std::vector<uint32_t>& idx, float topRadius) {
       v.insert(v.end(), {std::cos(th) * r, y, std::sin(th) * r, 0, ny, 0});
     }
     for (uint32_t s = 0; s < LATHE_SEGMENTS; ++s)
-      if (cap) idx.insert(idx.end(), {centre, centre + s + 2, centre + s + 1});
-      else idx.insert(idx.end(), {centre, centre + s + 1, centre + s + 2});
+      if (cap)
+        idx.insert(idx.end(), {centre, centre + s + 2, centre + s + 1});
+      else
+        idx.insert(idx.end(), {centre, centre + s + 1, centre + s + 2});
   }
 }
 }  // namespace

@@ -24,15 +24,22 @@ Picture RoundedPanel(float corner, float screenBorder, bool rim) {
   const int S = 64;
   const float r = corner;
   Canvas2D cv(S, S);
-  if (rim) cv.Fill([&](float x, float y) { return RoundBox(x, y, S * 0.5f, S * 0.5f, S * 0.5f - 1, S * 0.5f - 1, r); }, Color(0.62f, 0.62f, 0.66f, 1));
-  cv.Fill([&](float x, float y) { return RoundBox(x, y, S * 0.5f, S * 0.5f - (rim ? 2.0f : 0.0f), S * 0.5f - 1, S * 0.5f - (rim ? 3.0f : 1.0f), r); },
-          [&](float, float y) { return Mix(Color(1, 1, 1), Color(0.86f, 0.86f, 0.88f), y / S); });
+  if (rim)
+    cv.Fill([&](float x, float y) { return RoundBox(x, y, S * 0.5f, S * 0.5f, S * 0.5f - 1, S * 0.5f - 1, r); },
+            Color(0.62f, 0.62f, 0.66f, 1));
+  cv.Fill(
+      [&](float x, float y) {
+        return RoundBox(x, y, S * 0.5f, S * 0.5f - (rim ? 2.0f : 0.0f), S * 0.5f - 1, S * 0.5f - (rim ? 3.0f : 1.0f),
+                        r);
+      },
+      [&](float, float y) { return Mix(Color(1, 1, 1), Color(0.86f, 0.86f, 0.88f), y / S); });
   return cv.Done(static_cast<int>(r) + 4, screenBorder);
 }
 
 Picture Background() {
   Canvas2D cv(8, 64);
-  cv.Fill([](float, float) { return -1.0f; }, [](float, float y) { return Mix(Color(1, 1, 1), Color(0.72f, 0.72f, 0.78f), y / 64); });
+  cv.Fill([](float, float) { return -1.0f; },
+          [](float, float y) { return Mix(Color(1, 1, 1), Color(0.72f, 0.72f, 0.78f), y / 64); });
   return cv.Done();
 }
 
@@ -87,8 +94,10 @@ Picture Marker() {
 Picture Portrait() {
   const int S = 96;
   Canvas2D cv(S, S);
-  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 48, 32, 20), RoundBox(x, y, 48, 84, 34, 24, 22)); }, Color(0.15f, 0.15f, 0.2f, 1));
-  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 48, 32, 17), RoundBox(x, y, 48, 85, 31, 22, 20)); }, Color::White());
+  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 48, 32, 20), RoundBox(x, y, 48, 84, 34, 24, 22)); },
+          Color(0.15f, 0.15f, 0.2f, 1));
+  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 48, 32, 17), RoundBox(x, y, 48, 85, 31, 22, 20)); },
+          Color::White());
   return cv.Done();
 }
 
@@ -110,19 +119,25 @@ Picture Icon(const std::string& kind) {
   const Color white = Color::White();
   if (kind == "warning") {
     cv.Fill([](float x, float y) { return Triangle(x, y, 32, 4, 60, 58, 4, 58) - 2; }, Color(0.96f, 0.66f, 0.1f, 1));
-    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 32, 22, 32, 40, 3.5f), Circle(x, y, 32, 49, 4)); }, white);
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 32, 22, 32, 40, 3.5f), Circle(x, y, 32, 49, 4)); },
+            white);
     return cv.Done();
   }
   if (kind == "lock") {
     const Color metal(0.3f, 0.32f, 0.38f, 1);
     cv.Fill([](float x, float y) { return std::max(std::fabs(Circle(x, y, 32, 26, 14)) - 4.5f, y - 30.0f); }, metal);
-    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 18, 24, 18, 32, 4.5f), Segment(x, y, 46, 24, 46, 32, 4.5f)); }, metal);
+    cv.Fill([](float x,
+               float y) { return std::min(Segment(x, y, 18, 24, 18, 32, 4.5f), Segment(x, y, 46, 24, 46, 32, 4.5f)); },
+            metal);
     cv.Fill([](float x, float y) { return RoundBox(x, y, 32, 44, 22, 16, 5); }, Color(0.96f, 0.72f, 0.2f, 1));
-    cv.Fill([](float x, float y) { return std::min(Circle(x, y, 32, 41, 4.5f), Segment(x, y, 32, 42, 32, 51, 2.5f)); }, metal);
+    cv.Fill([](float x, float y) { return std::min(Circle(x, y, 32, 41, 4.5f), Segment(x, y, 32, 42, 32, 51, 2.5f)); },
+            metal);
     return cv.Done();
   }
   if (kind == "pause") {  // two bars alone: the button under them gives the ground
-    cv.Fill([](float x, float y) { return std::min(RoundBox(x, y, 22, 32, 7, 21, 3), RoundBox(x, y, 42, 32, 7, 21, 3)); }, white);
+    cv.Fill(
+        [](float x, float y) { return std::min(RoundBox(x, y, 22, 32, 7, 21, 3), RoundBox(x, y, 42, 32, 7, 21, 3)); },
+        white);
     return cv.Done();
   }
   if (kind == "ad") {
@@ -132,33 +147,50 @@ Picture Icon(const std::string& kind) {
   }
   if (kind == "sound_on" || kind == "sound_off") {
     const bool on = kind == "sound_on";
-    cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 29); }, on ? Color(0.2f, 0.62f, 0.35f, 1) : Color(0.45f, 0.47f, 0.53f, 1));
-    cv.Fill([](float x, float y) { return std::min(RoundBox(x, y, 19, 32, 5, 7, 2), Triangle(x, y, 17, 32, 33, 16, 33, 48)); }, white);
+    cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 29); },
+            on ? Color(0.2f, 0.62f, 0.35f, 1) : Color(0.45f, 0.47f, 0.53f, 1));
+    cv.Fill([](float x,
+               float y) { return std::min(RoundBox(x, y, 19, 32, 5, 7, 2), Triangle(x, y, 17, 32, 33, 16, 33, 48)); },
+            white);
     if (on)
-      cv.Fill([](float x, float y) {
-                const float arcs = std::min(std::fabs(Circle(x, y, 30, 32, 10)) - 2.5f, std::fabs(Circle(x, y, 30, 32, 18)) - 2.5f);
-                return std::max(arcs, 34.0f - x);  // the right-hand halves: sound going out
-              }, white);
+      cv.Fill(
+          [](float x, float y) {
+            const float arcs =
+                std::min(std::fabs(Circle(x, y, 30, 32, 10)) - 2.5f, std::fabs(Circle(x, y, 30, 32, 18)) - 2.5f);
+            return std::max(arcs, 34.0f - x);  // the right-hand halves: sound going out
+          },
+          white);
     else
-      cv.Fill([](float x, float y) { return std::min(Segment(x, y, 38, 25, 50, 39, 3), Segment(x, y, 50, 25, 38, 39, 3)); }, white);
+      cv.Fill(
+          [](float x, float y) { return std::min(Segment(x, y, 38, 25, 50, 39, 3), Segment(x, y, 50, 25, 38, 39, 3)); },
+          white);
     return cv.Done();
   }
-  const Color disc = kind == "success" ? Color(0.2f, 0.7f, 0.3f) : kind == "error" ? Color(0.85f, 0.2f, 0.2f)
-                     : kind == "close" ? Color(0.35f, 0.36f, 0.42f)
-                     : kind == "question" ? Color(0.5f, 0.3f, 0.8f) : Color(0.2f, 0.5f, 0.9f);
+  const Color disc = kind == "success"    ? Color(0.2f, 0.7f, 0.3f)
+                     : kind == "error"    ? Color(0.85f, 0.2f, 0.2f)
+                     : kind == "close"    ? Color(0.35f, 0.36f, 0.42f)
+                     : kind == "question" ? Color(0.5f, 0.3f, 0.8f)
+                                          : Color(0.2f, 0.5f, 0.9f);
   cv.Fill([](float x, float y) { return Circle(x, y, 32, 32, 29); }, disc);
   if (kind == "success") {
-    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 19, 33, 28, 42, 4), Segment(x, y, 28, 42, 45, 23, 4)); }, white);
+    cv.Fill(
+        [](float x, float y) { return std::min(Segment(x, y, 19, 33, 28, 42, 4), Segment(x, y, 28, 42, 45, 23, 4)); },
+        white);
   } else if (kind == "error" || kind == "close") {
-    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 21, 21, 43, 43, 4), Segment(x, y, 43, 21, 21, 43, 4)); }, white);
+    cv.Fill(
+        [](float x, float y) { return std::min(Segment(x, y, 21, 21, 43, 43, 4), Segment(x, y, 43, 21, 21, 43, 4)); },
+        white);
   } else if (kind == "question") {
-    cv.Fill([](float x, float y) {
-              const float ring = std::fabs(Circle(x, y, 32, 24, 9)) - 3.5f;
-              const float cut = (y > 26 && x < 32) ? 100.0f : ring;  // leave the lower left of the hook open
-              return std::min({cut, Segment(x, y, 36, 32, 32, 38, 3.5f), Circle(x, y, 32, 48, 4)});
-            }, white);
+    cv.Fill(
+        [](float x, float y) {
+          const float ring = std::fabs(Circle(x, y, 32, 24, 9)) - 3.5f;
+          const float cut = (y > 26 && x < 32) ? 100.0f : ring;  // leave the lower left of the hook open
+          return std::min({cut, Segment(x, y, 36, 32, 32, 38, 3.5f), Circle(x, y, 32, 48, 4)});
+        },
+        white);
   } else {
-    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 32, 30, 32, 46, 4), Circle(x, y, 32, 19, 4.5f)); }, white);
+    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 32, 30, 32, 46, 4), Circle(x, y, 32, 19, 4.5f)); },
+            white);
   }
   return cv.Done();
 }
@@ -175,7 +207,8 @@ Picture Hand() {
   cv.Fill([&](float x, float y) { return shape(x, y) - 3.5f; }, Color(0.18f, 0.14f, 0.2f, 1));
   cv.Fill(shape, [](float, float y) { return Mix(Color(1, 1, 1), Color(0.86f, 0.88f, 0.94f), y / 132); });
   // The folded fingers' creases.
-  cv.Fill([](float x, float y) { return std::min(Segment(x, y, 62, 58, 62, 70, 1.5f), Segment(x, y, 77, 56, 77, 66, 1.5f)); },
+  cv.Fill([](float x,
+             float y) { return std::min(Segment(x, y, 62, 58, 62, 70, 1.5f), Segment(x, y, 77, 56, 77, 66, 1.5f)); },
           Color(0.18f, 0.14f, 0.2f, 0.7f));
   return cv.Done();
 }
@@ -186,11 +219,14 @@ Picture StudioLogo() {
   cv.Fill([](float x, float y) { return Circle(x, y, 64, 64, 60); }, Color(0.95f, 0.5f, 0.15f, 1));
   cv.Fill([](float x, float y) { return std::fabs(Circle(x, y, 64, 64, 50)) - 3; }, Color(1, 1, 1, 0.9f));
   // A fox's head: ears and muzzle.
-  cv.Fill([](float x, float y) {
-            return std::min({Triangle(x, y, 34, 30, 54, 52, 36, 62), Triangle(x, y, 94, 30, 92, 62, 74, 52),
-                             Triangle(x, y, 36, 52, 92, 52, 64, 98)});
-          }, Color::White());
-  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 52, 66, 4), Circle(x, y, 76, 66, 4)); }, Color(0.3f, 0.15f, 0.05f, 1));
+  cv.Fill(
+      [](float x, float y) {
+        return std::min({Triangle(x, y, 34, 30, 54, 52, 36, 62), Triangle(x, y, 94, 30, 92, 62, 74, 52),
+                         Triangle(x, y, 36, 52, 92, 52, 64, 98)});
+      },
+      Color::White());
+  cv.Fill([](float x, float y) { return std::min(Circle(x, y, 52, 66, 4), Circle(x, y, 76, 66, 4)); },
+          Color(0.3f, 0.15f, 0.05f, 1));
   cv.Fill([](float x, float y) { return Circle(x, y, 64, 92, 5); }, Color(0.3f, 0.15f, 0.05f, 1));
   return cv.Done();
 }
@@ -219,8 +255,11 @@ Picture Arena(const std::string& number) {
   auto inner = [](float x, float y) { return RoundBox(x, y, 48, 48, 43, 43, 12); };
   cv.Fill(inner, [&](float, float y) { return Mix(look.skyTop, look.skyBottom, y / S); });
   // The field narrows towards the horizon; alternate bands across it.
-  cv.Fill([&](float x, float y) { return std::max({inner(x, y), Triangle(x, y, 48, 10, -32, 100, 128, 100), 40.0f - y}); },
-          [&](float, float y) { return static_cast<int>((y - 40) / 9) % 2 ? look.stripe : look.field; });
+  cv.Fill(
+      [&](float x, float y) {
+        return std::max({inner(x, y), Triangle(x, y, 48, 10, -32, 100, 128, 100), 40.0f - y});
+      },
+      [&](float, float y) { return static_cast<int>((y - 40) / 9) % 2 ? look.stripe : look.field; });
   return cv.Done();
 }
 
@@ -244,12 +283,14 @@ Picture Dial(const std::string& spec) {
   const int W = 192, H = 96;
   const float cx = W * 0.5f, cy = H - 1.0f, r = H - 3.0f;  // pixel rows run down: the centre is the bottom edge
   Canvas2D cv(W, H);
-  cv.Fill([&](float x, float y) { return std::max(Circle(x, y, cx, cy, r + 2), y - cy); }, Color(0.15f, 0.12f, 0.2f, 1));
+  cv.Fill([&](float x, float y) { return std::max(Circle(x, y, cx, cy, r + 2), y - cy); },
+          Color(0.15f, 0.12f, 0.2f, 1));
   cv.Fill([&](float x, float y) { return std::max(Circle(x, y, cx, cy, r - 2), y - cy); },
           [&](float x, float y) {
             const float a = std::atan2(x - cx, cy - y);  // 0 straight up, positive to the right
             if (std::fabs(a) > half) return Color(0.3f, 0.3f, 0.38f, 1);
-            const int k = std::min(sectors - 1, static_cast<int>((a + half) / (2 * half) * static_cast<float>(sectors)));
+            const int k =
+                std::min(sectors - 1, static_cast<int>((a + half) / (2 * half) * static_cast<float>(sectors)));
             return k % 2 ? Color(0.98f, 0.62f, 0.2f, 1) : Color(1.0f, 0.84f, 0.3f, 1);
           });
   return cv.Done();
@@ -264,7 +305,8 @@ Picture Tutorial(const std::string& kind) {
   auto disc = [&](float cx, float cy, float r, const Color& c) {
     cv.Fill([=](float x, float y) { return Circle(x, y, cx, cy, r); }, Scale(c, 0.5f));
     cv.Fill([=](float x, float y) { return Circle(x, y, cx, cy, r - 3); }, c);
-    cv.Fill([=](float x, float y) { return Circle(x, y, cx - r * 0.35f, cy - r * 0.35f, r * 0.2f); }, Color(1, 1, 1, 0.55f));
+    cv.Fill([=](float x, float y) { return Circle(x, y, cx - r * 0.35f, cy - r * 0.35f, r * 0.2f); },
+            Color(1, 1, 1, 0.55f));
   };
   const Color red(0.9f, 0.2f, 0.2f, 1), orange(0.98f, 0.6f, 0.15f, 1), dark(0.2f, 0.2f, 0.25f, 1);
   if (kind == "remove") {
@@ -274,13 +316,17 @@ Picture Tutorial(const std::string& kind) {
     disc(92, 40, 16, dark);
   } else if (kind == "group") {
     for (float cx : {30.0f, 64.0f, 98.0f}) disc(cx, 70, 14, orange);
-    cv.Fill([](float x, float y) { return std::min(Segment(x, y, 16, 40, 112, 100, 5), Segment(x, y, 112, 40, 16, 100, 5)); }, red);
+    cv.Fill([](float x,
+               float y) { return std::min(Segment(x, y, 16, 40, 112, 100, 5), Segment(x, y, 112, 40, 16, 100, 5)); },
+            red);
   } else {
     disc(32, 84, 14, red);
-    cv.Fill([](float x, float y) {
-              return std::min({Segment(x, y, 50, 72, 72, 50, 4), Segment(x, y, 72, 50, 60, 50, 4), Segment(x, y, 72, 50, 72, 62, 4)});
-            },
-            Color(0.2f, 0.6f, 0.25f, 1));
+    cv.Fill(
+        [](float x, float y) {
+          return std::min(
+              {Segment(x, y, 50, 72, 72, 50, 4), Segment(x, y, 72, 50, 60, 50, 4), Segment(x, y, 72, 50, 72, 62, 4)});
+        },
+        Color(0.2f, 0.6f, 0.25f, 1));
     disc(92, 44, 26, orange);
   }
   return cv.Done();

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 const SpriteEntry& SpriteSheet::Get(const Sprite& sprite) {
-  const Key key{sprite.name, sprite.tint.r, sprite.tint.g, sprite.tint.b, sprite.tint.a, SpriteFactory::Resolution(sprite)};
+  const Key key{sprite.name,   sprite.tint.r, sprite.tint.g,
+                sprite.tint.b, sprite.tint.a, SpriteFactory::Resolution(sprite)};
   if (auto it = entries_.find(key); it != entries_.end()) return it->second;
   Picture p = factory_.Make(sprite);
   auto region = atlas_.Allocate(p.width, p.height, FIRST_LAYER, LAST_LAYER);

@@ -11,8 +11,8 @@
 
 struct SpriteEntry {
   AtlasRegion region;
-  int border = 0;           // nine-slice edge in texture pixels; 0 = stretched
-  float screenBorder = 0;   // the edge's size in canvas pixels
+  int border = 0;          // nine-slice edge in texture pixels; 0 = stretched
+  float screenBorder = 0;  // the edge's size in canvas pixels
 };
 
 class SpriteSheet {

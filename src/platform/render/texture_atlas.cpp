@@ -46,10 +46,13 @@ void TextureAtlas::Write(const AtlasRegion& r, const uint8_t* rgba) {
   Box& c = layers_[static_cast<size_t>(r.layer)].changed;
   const Box written{x0 - PADDING, y0 - PADDING, x0 + r.width + PADDING, y0 + r.height + PADDING};
   c = c.empty() ? written
-                : Box{std::min(c.x0, written.x0), std::min(c.y0, written.y0), std::max(c.x1, written.x1), std::max(c.y1, written.y1)};
+                : Box{std::min(c.x0, written.x0), std::min(c.y0, written.y0), std::max(c.x1, written.x1),
+                      std::max(c.y1, written.y1)};
 }
 
-TextureAtlas::Box TextureAtlas::TakeChanged(int layer) { return std::exchange(layers_[static_cast<size_t>(layer)].changed, Box{}); }
+TextureAtlas::Box TextureAtlas::TakeChanged(int layer) {
+  return std::exchange(layers_[static_cast<size_t>(layer)].changed, Box{});
+}
 
 void TextureAtlas::Reset(int firstLayer, int lastLayer) {
   for (int l = std::max(firstLayer, 0); l <= std::min(lastLayer, LAYERS - 1); ++l) {

@@ -16,9 +16,9 @@ struct AtlasRegion {
 
 class TextureAtlas {
  public:
-  static constexpr int SIZE = 1024;   // pixels on a side of each layer
+  static constexpr int SIZE = 1024;  // pixels on a side of each layer
   static constexpr int LAYERS = 4;
-  static constexpr int PADDING = 4;   // around each picture, so that filtering never reads a neighbour
+  static constexpr int PADDING = 4;  // around each picture, so that filtering never reads a neighbour
 
   TextureAtlas();
 

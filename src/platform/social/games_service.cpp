@@ -20,7 +20,9 @@ void InstallGamesServiceStandIn(Engine& engine) { engine.AddService(std::make_un
 
 GamesService& GamesService::Get() { return Engine::Get().Service<GamesService>(); }
 
-void GamesService::After(std::function<void()> fn) { due_.push_back({Time::realtimeSinceStartup() + kLatency, std::move(fn)}); }
+void GamesService::After(std::function<void()> fn) {
+  due_.push_back({Time::realtimeSinceStartup() + kLatency, std::move(fn)});
+}
 
 void GamesService::FrameStart() {
   const double now = Time::realtimeSinceStartup();
@@ -70,9 +72,9 @@ void GamesService::Save() const {
 void GamesService::Authenticate(std::function<void(SignInStatus)> done) {
   Load();
   const std::string mode = AppSettings::Get("GAMES_SERVICE_SIGN_IN", "success");
-  const SignInStatus status = mode == "failure" ? SignInStatus::Failed
-                              : mode == "cancel"  ? SignInStatus::Canceled
-                                                  : SignInStatus::Success;
+  const SignInStatus status = mode == "failure"  ? SignInStatus::Failed
+                              : mode == "cancel" ? SignInStatus::Canceled
+                                                 : SignInStatus::Success;
   After([this, status, done = std::move(done)] {
     authenticated_ = status == SignInStatus::Success;
     Debug::Log(authenticated_ ? "Games service: signed in as " + player_ : "Games service: sign-in did not succeed");

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 
-
 namespace {
 // Days from 0001-01-01 to the given civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -34,8 +33,8 @@ void CivilFromDays(int64_t days, int& y, int& m, int& d) {
 constexpr int64_t kTicksPerDay = 24 * DateTime::TicksPerHour;
 }  // namespace
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
-                             int64_t fractionTicks, DateTimeKind kind, int offsetMinutes) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int64_t fractionTicks,
+                             DateTimeKind kind, int offsetMinutes) {
   DateTime t;
   t.ticks_ = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kTicksPerDay +
              (hour * 3600LL + minute * 60LL + second) * TicksPerSecond + fractionTicks;
@@ -60,18 +59,29 @@ DateTime DateTime::SystemNow() {
   std::tm local{};
   localtime_r(&secs, &local);
   const int offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
-  return FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                   local.tm_sec, (sinceEpoch % 1'000'000) * 10, DateTimeKind::Local, offsetMinutes);
+  return FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                   (sinceEpoch % 1'000'000) * 10, DateTimeKind::Local, offsetMinutes);
 }
-
 
 int64_t DateTime::UtcTicks() const {
   return kind_ == DateTimeKind::Local ? ticks_ - offsetMinutes_ * 60LL * TicksPerSecond : ticks_;
 }
 
-int DateTime::Year() const { int y, m, d; CivilFromDays(ticks_ / kTicksPerDay, y, m, d); return y; }
-int DateTime::Month() const { int y, m, d; CivilFromDays(ticks_ / kTicksPerDay, y, m, d); return m; }
-int DateTime::Day() const { int y, m, d; CivilFromDays(ticks_ / kTicksPerDay, y, m, d); return d; }
+int DateTime::Year() const {
+  int y, m, d;
+  CivilFromDays(ticks_ / kTicksPerDay, y, m, d);
+  return y;
+}
+int DateTime::Month() const {
+  int y, m, d;
+  CivilFromDays(ticks_ / kTicksPerDay, y, m, d);
+  return m;
+}
+int DateTime::Day() const {
+  int y, m, d;
+  CivilFromDays(ticks_ / kTicksPerDay, y, m, d);
+  return d;
+}
 int DateTime::Hour() const { return static_cast<int>((ticks_ % kTicksPerDay) / TicksPerHour); }
 int DateTime::Minute() const { return static_cast<int>((ticks_ % TicksPerHour) / (60 * TicksPerSecond)); }
 int DateTime::Second() const { return static_cast<int>((ticks_ % (60 * TicksPerSecond)) / TicksPerSecond); }
@@ -115,8 +125,7 @@ std::string DateTime::ToIso8601() const {
 std::optional<DateTime> DateTime::ParseIso8601(const std::string& s) {
   int y, mo, d, h, mi, se;
   int consumed = 0;
-  if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &se, &consumed) != 6 ||
-      consumed != 19)
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &se, &consumed) != 6 || consumed != 19)
     return std::nullopt;
   if (!IsValid(y, mo, d, h, mi, se)) return std::nullopt;
   size_t i = 19;

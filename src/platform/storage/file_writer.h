@@ -1,8 +1,8 @@
 // Writes whole files atomically on a thread of its own, so that a save never makes the frame wait for
-// the disk (a build without threads, the browser's, writes at once instead). Submit hands over the newest text of a file: it is written at once when the writer is
-// idle, else right after the write in progress; a newer text for the same file replaces one still
-// waiting, so a file only ever moves forward to newer content, and files are written in the order
-// they were first handed over. Flush waits until everything handed over is on disk.
+// the disk (a build without threads, the browser's, writes at once instead). Submit hands over the newest text of a
+// file: it is written at once when the writer is idle, else right after the write in progress; a newer text for the
+// same file replaces one still waiting, so a file only ever moves forward to newer content, and files are written in
+// the order they were first handed over. Flush waits until everything handed over is on disk.
 //
 // Each write is the atomic replace of Files::WriteAllTextAtomic (temporary file, sync, rename), so a
 // crash at any moment leaves either the last completed write or the one before it, never half of one.

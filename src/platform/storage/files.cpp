@@ -37,8 +37,7 @@ std::string ReadAllText(const std::string& path, size_t maxBytes) {
   char buf[65536];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {
     const auto n = static_cast<size_t>(in.gcount());
-    if (n > maxBytes - text.size())
-      throw FileError(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+    if (n > maxBytes - text.size()) throw FileError(path + " is larger than " + std::to_string(maxBytes) + " bytes");
     text.append(buf, n);
   }
   if (in.bad()) throw FileError("Could not read " + path);

@@ -121,13 +121,13 @@ void String(const J& obj, const char* key, std::string& field) {
   field = v->template get<std::string>();
 }
 
-#define MG_JSON_READERS(J)                                                       \
-  template int32_t ToInt32<J>(const J&, const char*);                            \
-  template void Bool<J>(const J&, const char*, bool&);                           \
-  template void Int32<J>(const J&, const char*, int32_t&);                       \
-  template void Int32<J>(const J&, const char*, int32_t&, int32_t, int32_t);     \
-  template void Float<J>(const J&, const char*, float&);                         \
-  template void Float<J>(const J&, const char*, float&, float, float);           \
+#define MG_JSON_READERS(J)                                                   \
+  template int32_t ToInt32<J>(const J&, const char*);                        \
+  template void Bool<J>(const J&, const char*, bool&);                       \
+  template void Int32<J>(const J&, const char*, int32_t&);                   \
+  template void Int32<J>(const J&, const char*, int32_t&, int32_t, int32_t); \
+  template void Float<J>(const J&, const char*, float&);                     \
+  template void Float<J>(const J&, const char*, float&, float, float);       \
   template void String<J>(const J&, const char*, std::string&);
 MG_JSON_READERS(Json)
 MG_JSON_READERS(JsonDoc)

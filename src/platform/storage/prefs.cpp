@@ -41,8 +41,8 @@ PreferenceStore::PreferenceStore(const std::string& folder)
   Close();
   const std::string kept = bad ? Files::MoveAside(path_, "corrupt") : std::string();
   if (kept.empty()) {
-    Debug::LogError("The preference store " + path_ + " is unreadable (" + why +
-                    ")" + (bad ? " and could not be moved aside" : "") + "; preferences stay in memory");
+    Debug::LogError("The preference store " + path_ + " is unreadable (" + why + ")" +
+                    (bad ? " and could not be moved aside" : "") + "; preferences stay in memory");
     return;
   }
   std::filesystem::rename(path_ + "-wal", kept + "-wal", ec);
@@ -51,7 +51,8 @@ PreferenceStore::PreferenceStore(const std::string& folder)
                   " and a fresh store started");
   if (!Open(&why)) {
     Close();
-    Debug::LogError("A fresh preference store at " + path_ + " could not be made (" + why + "); preferences stay in memory");
+    Debug::LogError("A fresh preference store at " + path_ + " could not be made (" + why +
+                    "); preferences stay in memory");
   }
 }
 
@@ -148,8 +149,9 @@ bool PreferenceStore::WritePending(bool fullSync) {
   sqlite3_exec(db_, fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok && clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
-  Statement put(db_, "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = excluded.text_value");
+  Statement put(db_,
+                "INSERT INTO prefs(key, int_value, text_value) VALUES(?1, ?2, ?3) "
+                "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, text_value = excluded.text_value");
   Statement del(db_, "DELETE FROM prefs WHERE key = ?1");
   for (const std::string& key : dirty_) {
     if (!ok) break;
@@ -180,7 +182,8 @@ bool PreferenceStore::WritePending(bool fullSync) {
     return true;
   }
   // A full disk fails every frame: the first failure is told, the retries are quiet.
-  if (!failing_) Debug::LogError(std::string("Saving preferences failed: ") + sqlite3_errmsg(db_) + "; retrying every frame");
+  if (!failing_)
+    Debug::LogError(std::string("Saving preferences failed: ") + sqlite3_errmsg(db_) + "; retrying every frame");
   failing_ = true;
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;  // the changes stay pending and go with the next flush

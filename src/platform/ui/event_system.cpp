@@ -59,8 +59,10 @@ class LazyPlacement {
   const RectTransform::Placement& get() {
     if (!done_) {
       done_ = true;
-      if (LazyPlacement* up = up_) value_ = rt_->PlaceIn(&up->get());
-      else value_ = rt_->placement();
+      if (LazyPlacement* up = up_)
+        value_ = rt_->PlaceIn(&up->get());
+      else
+        value_ = rt_->placement();
     }
     return value_;
   }
@@ -107,7 +109,8 @@ GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
   // Highest sorting order first; among equals, the one shown last is on top. (A handful of canvases:
   // a stable insertion sort, without the buffer a library sort asks for.)
   for (size_t i = 1; i < canvases.size(); ++i)
-    for (size_t k = i; k > 0 && canvases[k].sortingOrder < canvases[k - 1].sortingOrder; --k) std::swap(canvases[k], canvases[k - 1]);
+    for (size_t k = i; k > 0 && canvases[k].sortingOrder < canvases[k - 1].sortingOrder; --k)
+      std::swap(canvases[k], canvases[k - 1]);
   std::reverse(canvases.begin(), canvases.end());  // the topmost first, as they are tested
   if (!HitListHolds(canvases)) BuildHitList(canvases);
   return FirstHit(hitList_.targets, hitList_.masks, canvases, maskHolds_);
@@ -116,7 +119,9 @@ GameObject* EventSystem::RaycastTop(const Vector2& screen) const {
 GameObject* EventSystem::FirstHit(const std::vector<HitTarget>& targets, const std::vector<HitArea>& masks,
                                   const std::vector<CanvasAt>& canvases, std::vector<int8_t>& maskHolds) {
   maskHolds.assign(masks.size(), 0);
-  auto inside = [&](const HitArea& a) { return a.invertible && a.rect.Contains(a.fromCanvas.Apply(canvases[a.canvas].point)); };
+  auto inside = [&](const HitArea& a) {
+    return a.invertible && a.rect.Contains(a.fromCanvas.Apply(canvases[a.canvas].point));
+  };
   for (const HitTarget& t : targets) {
     if (!inside(t.area)) continue;
     bool masked = false;
@@ -148,8 +153,7 @@ bool EventSystem::HitListHolds(const std::vector<CanvasAt>& canvases) const {
 // hands each widget its parent's placement rather than walking back up for it.
 class EventSystem::HitCollector {
  public:
-  HitCollector(std::vector<HitTarget>& targets, std::vector<HitArea>& masks)
-      : targets_(targets), masks_(masks) {}
+  HitCollector(std::vector<HitTarget>& targets, std::vector<HitArea>& masks) : targets_(targets), masks_(masks) {}
 
   void Walk(GameObject& o, LazyPlacement* parent, int canvas, int mask) {
     if (!o.activeInHierarchy() || o.IsDestroying()) return;
@@ -162,7 +166,8 @@ class EventSystem::HitCollector {
       if (tags & ui_tags::RECT_MASK) masked = true;
       if ((tags & ui_tags::CANVAS_GROUP) && c->enabled() && !static_cast<const CanvasGroup*>(c.get())->blocksRaycasts())
         return;
-      if ((tags & ui_tags::GRAPHIC) && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget()) target = true;
+      if ((tags & ui_tags::GRAPHIC) && c->enabled() && static_cast<const Graphic*>(c.get())->raycastTarget())
+        target = true;
     }
     std::optional<LazyPlacement> own;
     if (rt) own.emplace(*rt, parent);
@@ -199,7 +204,8 @@ void EventSystem::BuildHitList(const std::vector<CanvasAt>& canvases) const {
   l.targets.clear();
   l.masks.clear();
   HitCollector collect(l.targets, l.masks);
-  for (size_t i = 0; i < canvases.size(); ++i) collect.Walk(*canvases[i].canvas->gameObject(), nullptr, static_cast<int>(i), -1);
+  for (size_t i = 0; i < canvases.size(); ++i)
+    collect.Walk(*canvases[i].canvas->gameObject(), nullptr, static_cast<int>(i), -1);
 }
 
 GameObject* EventSystem::RaycastCanvas(const Canvas& canvas, const Vector2& screen) {
@@ -207,7 +213,8 @@ GameObject* EventSystem::RaycastCanvas(const Canvas& canvas, const Vector2& scre
   std::vector<HitArea> masks;
   HitCollector(targets, masks).Walk(*canvas.gameObject(), nullptr, 0, -1);
   std::vector<int8_t> holds;
-  return FirstHit(targets, masks, {{&canvas, canvas.sortingOrder, canvas.scaleFactor(), canvas.ScreenToCanvas(screen)}}, holds);
+  return FirstHit(targets, masks, {{&canvas, canvas.sortingOrder, canvas.scaleFactor(), canvas.ScreenToCanvas(screen)}},
+                  holds);
 }
 
 GameObject* EventSystem::PressTargetAt(const Vector2& screen) const {
@@ -223,9 +230,11 @@ void EventSystem::EnterExit(GameObject* hit) {
   const std::vector<GameObject*> oldChain = Chain(old), newChain = Chain(hit);
   data_.pointerEnter = hit;
   for (GameObject* o : oldChain)
-    if (!Contains(newChain, o)) Execute<IPointerExitHandler>(o, data_, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
+    if (!Contains(newChain, o))
+      Execute<IPointerExitHandler>(o, data_, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
   for (GameObject* o : newChain)
-    if (!Contains(oldChain, o)) Execute<IPointerEnterHandler>(o, data_, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter");
+    if (!Contains(oldChain, o))
+      Execute<IPointerEnterHandler>(o, data_, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter");
 }
 
 void EventSystem::Press(GameObject* hit, bool overInterface) {
@@ -300,8 +309,10 @@ void EventSystem::ProcessPointer() {
   const bool covered = Engine::Get().ScreenCoveredAt(pos);
   GameObject* hit = covered ? nullptr : RaycastTop(pos);
   if (Input::GetMouseButtonDown(0)) Press(hit, covered || hit);
-  if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) Move(hit);
-  else if (moved) EnterExit(hit);
+  if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))
+    Move(hit);
+  else if (moved)
+    EnterExit(hit);
   if (Input::GetMouseButtonUp(0)) Release(hit);
 }
 

@@ -24,8 +24,8 @@ class Canvas;
 class GameObject;
 
 struct PointerEventData {
-  Vector2 position{0.0f};       // screen pixels, origin bottom left
-  Vector2 delta{0.0f};          // since the last event
+  Vector2 position{0.0f};  // screen pixels, origin bottom left
+  Vector2 delta{0.0f};     // since the last event
   Vector2 pressPosition{0.0f};
   Ref<GameObject> pointerEnter;     // what the pointer is over
   Ref<GameObject> rawPointerPress;  // what the pointer hit when it went down

@@ -33,8 +33,10 @@ Vector2 ScrollRect::Clamp(const Vector2& p) const {
     const bool larger = cMax[axis] - cMin[axis] >= vMax[axis] - vMin[axis];
     // A larger content may not uncover the viewport; a smaller one may not leave it.
     const float lowGap = cMin[axis] - vMin[axis], highGap = vMax[axis] - cMax[axis];
-    if (larger ? lowGap > 0 : lowGap < 0) out[axis] -= lowGap;
-    else if (larger ? highGap > 0 : highGap < 0) out[axis] += highGap;
+    if (larger ? lowGap > 0 : lowGap < 0)
+      out[axis] -= lowGap;
+    else if (larger ? highGap > 0 : highGap < 0)
+      out[axis] += highGap;
   }
   return out;
 }

@@ -43,8 +43,7 @@ bool Button::Press() {
   clicked_ = false;
   if (EventSystem* es = EventSystem::current())
     es->Click(*gameObject());
-  else
-  {
+  else {
     PointerEventData e;
     OnPointerClick(e);
   }

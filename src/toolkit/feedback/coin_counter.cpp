@@ -49,7 +49,8 @@ bool CoinCounter::Covered() const {
   const Text* t = Label();
   const RectTransform* rt = t ? t->rectTransform() : nullptr;
   const Canvas* canvas = rt ? rt->canvas() : nullptr;
-  return canvas && Engine::Exists() && Engine::Get().ScreenCoveredAt(canvas->CanvasToScreen(rt->CanvasBounds().center()));
+  return canvas && Engine::Exists() &&
+         Engine::Get().ScreenCoveredAt(canvas->CanvasToScreen(rt->CanvasBounds().center()));
 }
 
 Routine CoinCounter::WhenSeen() {
@@ -58,8 +59,10 @@ Routine CoinCounter::WhenSeen() {
   co_await NextFrame();
   co_await WaitUntil([this] { return !Covered(); });
   waiting_ = false;
-  if (balance_ > shown_) CountUp(true);
-  else Write(balance_);
+  if (balance_ > shown_)
+    CountUp(true);
+  else
+    Write(balance_);
 }
 
 void CoinCounter::CountUp(bool withCoins) {
@@ -89,7 +92,8 @@ Vector2 CoinCounter::CanvasPoint(const RectTransform* at, const Vector2& fallbac
 }
 
 size_t CoinCounter::flyingCoins() const {
-  return static_cast<size_t>(std::count_if(flyers_.begin(), flyers_.end(), [](const Ref<GameObject>& g) { return bool(g); }));
+  return static_cast<size_t>(
+      std::count_if(flyers_.begin(), flyers_.end(), [](const Ref<GameObject>& g) { return bool(g); }));
 }
 
 void CoinCounter::SendCoins(int count) {

@@ -32,10 +32,11 @@ void PanelTransition::PlayIn() {
   const float from = hiding_ ? Group()->alpha : 0.0f;
   Settle();
   Apply(from, inScale);
-  tween_ = DOTween::ToTarget(Id(), std::function<float()>([from] { return from; }),
-                             std::function<void(float)>([this](float v) { Apply(v, inScale); }), 1.0f, IN_TIME * (1 - from))
-               .SetEase(Ease::OutQuad)
-               .SetUpdate(true);
+  tween_ =
+      DOTween::ToTarget(Id(), std::function<float()>([from] { return from; }),
+                        std::function<void(float)>([this](float v) { Apply(v, inScale); }), 1.0f, IN_TIME * (1 - from))
+          .SetEase(Ease::OutQuad)
+          .SetUpdate(true);
 }
 
 void PanelTransition::PlayOut() {
@@ -69,8 +70,10 @@ void PanelTransition::SetShown(GameObject* panel, bool shown) {
     return;
   }
   if (shown) {
-    if (!panel->activeSelf()) panel->SetActive(true);  // plays in
-    else if (t->hiding_) t->PlayIn();                  // called back on its way out
+    if (!panel->activeSelf())
+      panel->SetActive(true);  // plays in
+    else if (t->hiding_)
+      t->PlayIn();  // called back on its way out
     return;
   }
   if (!panel->activeInHierarchy()) {

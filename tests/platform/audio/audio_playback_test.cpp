@@ -68,12 +68,14 @@ TEST_F(AudioPlaybackTest, ASourceHoldsAChannelUntilItEndsStopsOrGoes) {
 }
 
 TEST(ClipSynth, EveryClipIsAWavFileWithSound) {
-  for (const char* name : {"click", "merge", "coin", "win_fanfare", "battle_drums", "menu_music", "a_name_nobody_made"}) {
+  for (const char* name :
+       {"click", "merge", "coin", "win_fanfare", "battle_drums", "menu_music", "a_name_nobody_made"}) {
     const std::vector<uint8_t> wav = ClipSynth::Wav(name);
     ASSERT_GT(wav.size(), 44u) << name;
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF") << name;
     int loudest = 0;
-    for (size_t i = 44; i + 1 < wav.size(); i += 2) loudest = std::max(loudest, std::abs(static_cast<int16_t>(wav[i] | (wav[i + 1] << 8))));
+    for (size_t i = 44; i + 1 < wav.size(); i += 2)
+      loudest = std::max(loudest, std::abs(static_cast<int16_t>(wav[i] | (wav[i + 1] << 8))));
     EXPECT_GT(loudest, 3000) << name;
   }
 }

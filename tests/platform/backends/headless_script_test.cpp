@@ -7,7 +7,8 @@
 namespace {
 
 TEST(HeadlessScript, AnyCLocaleSpaceIsBlankAndLinesMayEndInCrLf) {
-  const std::string text = "wait 1\r\n \r\r\n\v\n\f\n\r\n\t\v\f \r\n  # a note\r\npress \tCanvas/Quad (1)\v\r\ndrag\t1 2\v3 4\r\nquit";
+  const std::string text =
+      "wait 1\r\n \r\r\n\v\n\f\n\r\n\t\v\f \r\n  # a note\r\npress \tCanvas/Quad (1)\v\r\ndrag\t1 2\v3 4\r\nquit";
   ScriptError err{};
   const auto steps = HeadlessScript::Parse(text, &err);
   ASSERT_TRUE(steps) << err.line << ": " << err.message;

@@ -27,7 +27,8 @@ std::string FakeOpener(const TempDir& dir) {
 }
 
 std::string WaitForFile(const std::string& path) {
-  for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !std::filesystem::exists(path); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(path);
   std::stringstream s;
   s << in.rdbuf();

@@ -9,7 +9,8 @@ TEST(PlainText, DropsTheRichTextTagsAndKeepsEveryOtherAngleBracket) {
   } cases[] = {
       {"<color=green><b>SUCCESS:</b></color> Showing banner ad <color=blue>X</color> at scene index 0",
        "SUCCESS: Showing banner ad X at scene index 0"},
-      {"<color=red><b>ERROR:</b></color> Scene/Placeholder not found! <color=blue>", "ERROR: Scene/Placeholder not found! "},
+      {"<color=red><b>ERROR:</b></color> Scene/Placeholder not found! <color=blue>",
+       "ERROR: Scene/Placeholder not found! "},
       {"<color=#FF8000>warm</color> <i>and</i> <size=40>big</size>", "warm and big"},
       {"a < b and b > a", "a < b and b > a"},
       {"<color=>empty</color>", "<color=>empty"},

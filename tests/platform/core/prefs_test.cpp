@@ -75,10 +75,12 @@ TEST_F(PrefsTest, AnUnreadableStoreIsKeptAsideAndAFreshOneStarts) {
     std::function<void()> spoil;
   } cases[] = {
       {"garbage", [&] { std::ofstream(file) << std::string(5000, '\x5a'); }},
-      {"truncated", [&] {
-         Sql(file, "PRAGMA journal_mode=DELETE; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
-                   "text_value TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                   "INSERT INTO prefs SELECT 'key' || i, i, NULL FROM n");
+      {"truncated",
+       [&] {
+         Sql(file,
+             "PRAGMA journal_mode=DELETE; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, "
+             "text_value TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+             "INSERT INTO prefs SELECT 'key' || i, i, NULL FROM n");
          std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
        }},
       {"a folder", [&] { std::filesystem::create_directories(file + "/inside"); }},
@@ -105,13 +107,15 @@ TEST_F(PrefsTest, AnUnreadableStoreIsKeptAsideAndAFreshOneStarts) {
 
 TEST_F(PrefsTest, AStoredIntegerBeyond32BitsIsClampedAndTold) {
   engine.reset();
-  Sql(dir + "/prefs.sqlite", "INSERT INTO prefs VALUES ('VIRTUAL_CURRENCY', 99999999999999999, NULL), "
-                             "('low', -99999999999999999, NULL), ('fine', 276447231, NULL)");
+  Sql(dir + "/prefs.sqlite",
+      "INSERT INTO prefs VALUES ('VIRTUAL_CURRENCY', 99999999999999999, NULL), "
+      "('low', -99999999999999999, NULL), ('fine', 276447231, NULL)");
   MakeEngine(dir);
   EXPECT_EQ(PlayerPrefs::GetInt("VIRTUAL_CURRENCY"), INT32_MAX);
   EXPECT_EQ(PlayerPrefs::GetInt("low"), INT32_MIN);
   EXPECT_EQ(PlayerPrefs::GetInt("fine"), 276447231);
-  EXPECT_TRUE(log.Contains("The preference VIRTUAL_CURRENCY holds 99999999999999999, beyond 32 bits; it reads as 2147483647"));
+  EXPECT_TRUE(
+      log.Contains("The preference VIRTUAL_CURRENCY holds 99999999999999999, beyond 32 bits; it reads as 2147483647"));
   EXPECT_EQ(log.Count("beyond 32 bits"), 2);
 }
 

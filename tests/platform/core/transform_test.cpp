@@ -27,7 +27,8 @@ std::vector<const Transform*> Chain(const Transform& t) {
 // The world values from the local values alone, in the engine's order of operations.
 Vector3 FreshPosition(const Transform& t) {
   Vector3 p = t.localPosition();
-  for (const Transform* a = t.parent(); a; a = a->parent()) p = a->localPosition() + a->localRotation() * (a->localScale() * p);
+  for (const Transform* a = t.parent(); a; a = a->parent())
+    p = a->localPosition() + a->localRotation() * (a->localScale() * p);
   return p;
 }
 Quaternion FreshRotation(const Transform& t) {
@@ -70,13 +71,16 @@ TEST_F(TransformTest, WorldValuesKeptBetweenChangesAreThoseWorkedOutAfresh) {
       case 0: what = "moves locally", t.SetLocalPosition(point()); break;
       case 1: what = "turns locally", t.SetLocalRotation(turn()); break;
       // Sometimes one axis at 0, which the inverse of the scale treats apart.
-      case 2: what = "scales", t.SetLocalScale(rng() % 8 ? Vector3(size(rng), size(rng), size(rng)) : Vector3(0, 1, 1)); break;
+      case 2:
+        what = "scales", t.SetLocalScale(rng() % 8 ? Vector3(size(rng), size(rng), size(rng)) : Vector3(0, 1, 1));
+        break;
       case 3: {
         what = "moves in the world";
         const Vector3 p = point();
         t.SetPosition(p);
         if (t.parent()) {
-          ASSERT_TRUE(SameBits(t.localPosition(), FreshInverse(*t.parent(), p))) << step << " " << t.gameObject()->name();
+          ASSERT_TRUE(SameBits(t.localPosition(), FreshInverse(*t.parent(), p)))
+              << step << " " << t.gameObject()->name();
         }
         break;
       }
@@ -85,13 +89,16 @@ TEST_F(TransformTest, WorldValuesKeptBetweenChangesAreThoseWorkedOutAfresh) {
         const Quaternion q = turn();
         t.SetRotation(q);
         if (t.parent()) {
-          ASSERT_TRUE(SameBits(t.localRotation(), glm::inverse(FreshRotation(*t.parent())) * q)) << step << " " << t.gameObject()->name();
+          ASSERT_TRUE(SameBits(t.localRotation(), glm::inverse(FreshRotation(*t.parent())) * q))
+              << step << " " << t.gameObject()->name();
         }
         break;
       }
       case 5: what = "is read only"; break;
       // The leaf changes parents, keeping or not its place in the world.
-      case 6: what = "leaf hangs under the side", leaf->transform().SetParent(&side->transform(), rng() % 2 == 0); break;
+      case 6:
+        what = "leaf hangs under the side", leaf->transform().SetParent(&side->transform(), rng() % 2 == 0);
+        break;
       default: what = "leaf hangs under mid", leaf->transform().SetParent(&mid->transform(), rng() % 2 == 0); break;
     }
     // Read back in a shuffled order, so that a parent's kept values are read before or after its child's.

@@ -10,9 +10,9 @@ TEST(EaseTest, CurvesHitTheirKnownPoints) {
     float t;
     float expected;
   } cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},  {Ease::OutQuad, 0.5f, 0.75f}, {Ease::Unset, 0.5f, 0.75f},
-      {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 1.0f, 1.0f},  {Ease::OutBack, 1.0f, 1.0f},
-      {Ease::OutBack, 0.0f, 0.0f},   {Ease::OutExpo, 1.0f, 1.0f},  {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::Linear, 0.25f, 0.25f}, {Ease::OutQuad, 0.5f, 0.75f}, {Ease::Unset, 0.5f, 0.75f},
+      {Ease::InQuad, 0.5f, 0.25f},  {Ease::OutQuad, 1.0f, 1.0f},  {Ease::OutBack, 1.0f, 1.0f},
+      {Ease::OutBack, 0.0f, 0.0f},  {Ease::OutExpo, 1.0f, 1.0f},  {Ease::InOutSine, 0.5f, 0.5f},
   };
   for (const auto& c : cases) EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease);
   // Back-out overshoots 1 before it settles; a bigger overshoot goes further.

@@ -277,8 +277,14 @@ TEST_F(Physics2DTest, ABodyMovedOverASleepingWorldFallsFromThere) {
     std::function<void(GameObject* top, GameObject* holder)> lift;
   };
   const Case cases[] = {
-      {"moved itself", [](GameObject* top, GameObject*) { top->transform().SetPosition({0, 5, 0}); }},
-      {"carried by its parent", [](GameObject*, GameObject* holder) { holder->transform().SetPosition({0, 4, 0}); }},
+      {"moved itself",
+       [](GameObject* top, GameObject*) {
+         top->transform().SetPosition({0, 5, 0});
+       }},
+      {"carried by its parent",
+       [](GameObject*, GameObject* holder) {
+         holder->transform().SetPosition({0, 4, 0});
+       }},
       {"after more changes than the engine remembers",
        [](GameObject* top, GameObject*) {
          GameObject* busy = GameObject::Create("Busy");
@@ -317,7 +323,11 @@ TEST_F(Physics2DTest, ARepeatedRayCastOverASleepingWorldSeesEveryChange) {
   };
   const Case cases[] = {
       {"nothing", [](GameObject*) {}, "Top"},
-      {"a box made above", [this](GameObject*) { Box("New", {0, 4}, {1, 0.5f}, false); }, "New"},
+      {"a box made above",
+       [this](GameObject*) {
+         Box("New", {0, 4}, {1, 0.5f}, false);
+       },
+       "New"},
       {"the shape switched off", [](GameObject* top) { top->GetComponent<Collider2D>()->SetEnabled(false); }, "Floor"},
       {"the shape marked for destruction", [](GameObject* top) { Objects::Destroy(top->GetComponent<Collider2D>()); },
        "Floor"},

@@ -219,15 +219,41 @@ TEST_F(PhysicsTest, ACastSeesEveryChangeOfAShapeOrAPlace) {
     Vector3 from;  // a cast along +z from here misses before the change and hits after it
   };
   const std::vector<Case> cases = {
-      {"a part of a body grown", [](GameObject&, BoxCollider& part, BoxCollider&) { part.size = {1, 6, 1}; }, {0, 7.5f, -5}},
-      {"a part moved on its body", [](GameObject&, BoxCollider& part, BoxCollider&) { part.transform().SetLocalPosition({0, 8, 0}); },
+      {"a part of a body grown",
+       [](GameObject&, BoxCollider& part, BoxCollider&) {
+         part.size = {1, 6, 1};
+       },
+       {0, 7.5f, -5}},
+      {"a part moved on its body",
+       [](GameObject&, BoxCollider& part, BoxCollider&) {
+         part.transform().SetLocalPosition({0, 8, 0});
+       },
        {0, 8, -5}},
-      {"a part's centre moved", [](GameObject&, BoxCollider& part, BoxCollider&) { part.center = {0, 3, 0}; }, {0, 8, -5}},
-      {"a body turned", [](GameObject& unit, BoxCollider&, BoxCollider&) { unit.transform().SetRotation(Quat::Euler({0, 0, 90})); },
+      {"a part's centre moved",
+       [](GameObject&, BoxCollider& part, BoxCollider&) {
+         part.center = {0, 3, 0};
+       },
+       {0, 8, -5}},
+      {"a body turned",
+       [](GameObject& unit, BoxCollider&, BoxCollider&) {
+         unit.transform().SetRotation(Quat::Euler({0, 0, 90}));
+       },
        {-5, 0, -5}},
-      {"a body scaled", [](GameObject& unit, BoxCollider&, BoxCollider&) { unit.transform().SetLocalScale({1, 2, 1}); }, {0, 10, -5}},
-      {"a lone collider grown", [](GameObject&, BoxCollider&, BoxCollider& wall) { wall.size = {1, 10, 1}; }, {20, 4, -5}},
-      {"a lone collider's centre moved", [](GameObject&, BoxCollider&, BoxCollider& wall) { wall.center = {0, 4, 0}; }, {20, 4, -5}},
+      {"a body scaled",
+       [](GameObject& unit, BoxCollider&, BoxCollider&) {
+         unit.transform().SetLocalScale({1, 2, 1});
+       },
+       {0, 10, -5}},
+      {"a lone collider grown",
+       [](GameObject&, BoxCollider&, BoxCollider& wall) {
+         wall.size = {1, 10, 1};
+       },
+       {20, 4, -5}},
+      {"a lone collider's centre moved",
+       [](GameObject&, BoxCollider&, BoxCollider& wall) {
+         wall.center = {0, 4, 0};
+       },
+       {20, 4, -5}},
   };
   for (const Case& c : cases) {
     GameObject* unit = GameObject::Create("unit");
@@ -305,7 +331,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyAndSwitchCollidersDuringDelivery) {
   Steps(3);
   EXPECT_EQ(PhysicsWorld3D::Get().colliderCount(), 2);  // the two shots left
   RaycastHit hit;
-  EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, &hit, 100, LayerMask::Everything, QueryTriggerInteraction::Ignore));
+  EXPECT_FALSE(
+      Physics::Raycast({0, 0, -5}, {0, 0, 1}, &hit, 100, LayerMask::Everything, QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(PhysicsTest, DynamicBodiesCollideAndReport) {
@@ -398,7 +425,8 @@ TEST_F(PhysicsTest, ARecordingPlaysBackToTheSameWorld) {
   Make("floor", {0, -0.5f, 0})->size = {20, 1, 20};
   std::vector<Rigidbody*> bodies;
   for (int i = 0; i < 4; ++i) {
-    BoxCollider* box = Make("box" + std::to_string(i), {0.3f * static_cast<float>(i), 1.0f + 1.2f * static_cast<float>(i), 0}, i % 2);
+    BoxCollider* box =
+        Make("box" + std::to_string(i), {0.3f * static_cast<float>(i), 1.0f + 1.2f * static_cast<float>(i), 0}, i % 2);
     bodies.push_back(box->gameObject()->AddComponent<Rigidbody>());
   }
   BoxCollider* part = Make("part", {0.5f, 0, 0}, 0, &bodies[3]->transform());

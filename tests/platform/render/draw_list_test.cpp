@@ -67,13 +67,16 @@ TEST_F(DrawListTest, ManySpritesAndWidgetsAreOneCallAndSolidsOneCallPerShapeAndP
   MakeCamera(false);
   for (int i = 0; i < 200; ++i) {
     auto* s = GameObject::Create("Fruit")->AddComponent<SpriteRenderer>();
-    s->sprite = Sprite{"fruit_" + std::to_string(i % 11), {40, 40}, Color(0.1f * static_cast<float>(i % 11), 0.5f, 0.2f)};
-    s->gameObject()->transform().SetPosition({static_cast<float>(i % 20) * 0.2f - 2, static_cast<float>(i / 20) * 0.2f, 0});
+    s->sprite =
+        Sprite{"fruit_" + std::to_string(i % 11), {40, 40}, Color(0.1f * static_cast<float>(i % 11), 0.5f, 0.2f)};
+    s->gameObject()->transform().SetPosition(
+        {static_cast<float>(i % 20) * 0.2f - 2, static_cast<float>(i / 20) * 0.2f, 0});
   }
   GameObject* canvas = Canvas2();
   for (int i = 0; i < 6; ++i) {
     Widget<Image>(&canvas->transform(), {100, 200.0f * static_cast<float>(i), 400, 150})->sprite = Sprite{"button"};
-    Widget<Text>(&canvas->transform(), {100, 200.0f * static_cast<float>(i), 400, 150})->text = "Button " + std::to_string(i);
+    Widget<Text>(&canvas->transform(), {100, 200.0f * static_cast<float>(i), 400, 150})->text =
+        "Button " + std::to_string(i);
   }
   for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone})
     for (int i = 0; i < 30; ++i) {

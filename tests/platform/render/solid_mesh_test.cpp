@@ -20,7 +20,9 @@ TEST(SolidMeshTest, EveryTriangleWindsCounterClockwiseSeenFromOutside) {
     const SolidMesh m = MakeSolidMesh(s.shape);
     ASSERT_EQ(m.indices.size() % 3, 0u) << s.name;
     auto at = [&](uint32_t i) { return glm::vec3(m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]); };
-    auto normal = [&](uint32_t i) { return glm::vec3(m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]); };
+    auto normal = [&](uint32_t i) {
+      return glm::vec3(m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]);
+    };
     int faces = 0;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
       const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];

@@ -11,7 +11,11 @@
 namespace {
 
 // Records the pointer events one widget receives.
-class Probe : public Behaviour, public IPointerClickHandler, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class Probe : public Behaviour,
+              public IPointerClickHandler,
+              public IBeginDragHandler,
+              public IDragHandler,
+              public IEndDragHandler {
  public:
   std::vector<std::string> events;
   void OnPointerClick(PointerEventData&) override { events.push_back("click"); }
@@ -259,7 +263,9 @@ TEST_F(PointerRoutingTest, APressOnAWidgetStaysTheInterfacesUntilTheFrameOfItsRe
   // Seen from the game's update, after the interface has had the frame's pointer.
   struct Watcher : Behaviour {
     std::vector<std::pair<bool, bool>> seen;  // (over a widget, press over a widget)
-    void Update() override { seen.emplace_back(EventSystem::IsPointerOverGameObject(), EventSystem::IsPressOverGameObject()); }
+    void Update() override {
+      seen.emplace_back(EventSystem::IsPointerOverGameObject(), EventSystem::IsPressOverGameObject());
+    }
   };
   auto* watcher = GameObject::Create("Watcher")->AddComponent<Watcher>();
   Frames(1);
@@ -289,33 +295,53 @@ TEST_F(PointerRoutingTest, TheRememberedHitSeesEveryChangeOfTheInterface) {
   };
   const Vector2 at{260, 310};  // inside every widget, off their centres
   const std::vector<Case> cases = {
-      {"the top widget hidden", [](GameObject& low, GameObject&, GameObject&) { low.transform().Find("B")->gameObject()->SetActive(false); }, "A"},
+      {"the top widget hidden",
+       [](GameObject& low, GameObject&, GameObject&) { low.transform().Find("B")->gameObject()->SetActive(false); },
+       "A"},
       {"the top widget moved away",
        [](GameObject& low, GameObject&, GameObject&) {
          low.transform().Find("B")->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({800, 800});
-       }, "A"},
-      {"the top widget shrunk", [](GameObject& low, GameObject&, GameObject&) {
+       },
+       "A"},
+      {"the top widget shrunk",
+       [](GameObject& low, GameObject&, GameObject&) {
          low.transform().Find("B")->gameObject()->GetComponent<RectTransform>()->SetSizeDelta({1, 1});
-       }, "A"},
-      {"the top widget's image no target", [](GameObject& low, GameObject&, GameObject&) {
+       },
+       "A"},
+      {"the top widget's image no target",
+       [](GameObject& low, GameObject&, GameObject&) {
          low.transform().Find("B")->gameObject()->GetComponent<Image>()->SetRaycastTarget(false);
-       }, "A"},
-      {"the top widget's image switched off", [](GameObject& low, GameObject&, GameObject&) {
+       },
+       "A"},
+      {"the top widget's image switched off",
+       [](GameObject& low, GameObject&, GameObject&) {
          low.transform().Find("B")->gameObject()->GetComponent<Image>()->SetEnabled(false);
-       }, "A"},
-      {"the top widget's group lets the pointer through", [](GameObject& low, GameObject&, GameObject&) {
+       },
+       "A"},
+      {"the top widget's group lets the pointer through",
+       [](GameObject& low, GameObject&, GameObject&) {
          low.transform().Find("B")->gameObject()->GetComponent<CanvasGroup>()->SetBlocksRaycasts(false);
-       }, "A"},
-      {"the top widget sent to the back", [](GameObject& low, GameObject&, GameObject&) { low.transform().Find("B")->SetAsFirstSibling(); }, "A"},
-      {"the top widget destroyed", [](GameObject& low, GameObject&, GameObject&) { Objects::Destroy(low.transform().Find("B")->gameObject()); }, "A"},
-      {"the top widget scaled to nothing", [](GameObject& low, GameObject&, GameObject&) {
+       },
+       "A"},
+      {"the top widget sent to the back",
+       [](GameObject& low, GameObject&, GameObject&) { low.transform().Find("B")->SetAsFirstSibling(); }, "A"},
+      {"the top widget destroyed",
+       [](GameObject& low, GameObject&, GameObject&) { Objects::Destroy(low.transform().Find("B")->gameObject()); },
+       "A"},
+      {"the top widget scaled to nothing",
+       [](GameObject& low, GameObject&, GameObject&) {
          low.transform().Find("B")->SetLocalScale({0, 0, 1});
-       }, "A"},
-      {"a widget made over both", [this](GameObject& low, GameObject&, GameObject&) { Widget("C", &low, 300, 300, 100, 100); }, "C"},
-      {"a canvas below raised above", [](GameObject&, GameObject& back, GameObject&) { back.GetComponent<Canvas>()->sortingOrder = 5; }, "D"},
-      {"a widget reparented under the top canvas", [](GameObject&, GameObject&, GameObject& other) {
+       },
+       "A"},
+      {"a widget made over both",
+       [this](GameObject& low, GameObject&, GameObject&) { Widget("C", &low, 300, 300, 100, 100); }, "C"},
+      {"a canvas below raised above",
+       [](GameObject&, GameObject& back, GameObject&) { back.GetComponent<Canvas>()->sortingOrder = 5; }, "D"},
+      {"a widget reparented under the top canvas",
+       [](GameObject&, GameObject&, GameObject& other) {
          other.transform().Find("E")->SetParent(&GameObject::Find("Low")->transform(), false);
-       }, "E"},
+       },
+       "E"},
   };
   for (const Case& c : cases) {
     GameObject* low = MakeCanvas("Low", 0);
