@@ -62,8 +62,8 @@ echo '{ "coins": 100 }' > "$WORK/fruit/GameData.json"
 GAME=examples/fruit_drop_game.script
 OVERFLOW=$(grep -n -m1 'wait-object Canvas/FailPanel' "$GAME" | cut -d: -f1)
 {
-  echo "wait 2.5"; shot boot
-  echo "wait-scene MainMenu 20"; echo "wait 2.5"; shot menu
+  echo "wait 1.2"; shot boot
+  echo "wait-scene MainMenu 20"; echo "wait 3.5"; shot menu
   sed -n "4,200p" "$GAME"; shot fruit-drop
   # Two seconds of merges one into the next, the last one large enough to shake the view.
   sed -n "201,462p" "$GAME"; filmed "$GAME" 463 474 0.05 fruit-drop-merge

@@ -82,6 +82,8 @@ void MergeManager::PlayMergeSound(float pitch) {
 
 void MergeManager::ShowScore() {
   if (scoreText) scoreText->text = std::to_string(score);
+  // Fruits behind the fail panel still merge; the panel's score follows them as its best does.
+  if (hasFailed && failScoreText) failScoreText->text = std::to_string(score);
 }
 
 Fruit* MergeManager::SpawnFruit(int32_t prevId, const Vector3& position) {

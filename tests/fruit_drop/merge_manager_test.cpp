@@ -172,6 +172,10 @@ TEST_F(FruitBoardTest, OneFrameBelowTheFailLineRestartsTheFailTimer) {
   EXPECT_EQ(GameDataFileHandler::LocalReadGameData()->failCount, 1);
   EXPECT_EQ(board().failScoreText->text, "0");
   EXPECT_TRUE(log.Contains("Game over: score 0"));
+  // Fruits behind the panel still merge: the panel's score follows the board's, as its best does.
+  board().SpawnFruit(3, {x, 0, 0});
+  EXPECT_EQ(board().failScoreText->text, "6");
+  EXPECT_EQ(board().scoreText->text, "6");
 
   // The warning line goes with one frame below the warning height (checked on a fresh board).
   SceneManager::LoadScene("MergeGameplay");
