@@ -11,22 +11,26 @@
 #               build-asan/ (or $ASAN_BUILD_DIR) and run there;
 #   fuzz        every libFuzzer target built with clang and fuzzed for a few seconds ($FUZZ_SECONDS,
 #               5) from its seeds, so that the fuzz build keeps compiling;
-#   arm64       scripts/cross-arm64.sh: everything cross-built for arm64 and the suite run under qemu.
+#   arm64       with --arm64 only: scripts/cross-arm64.sh, everything cross-built for arm64 and the
+#               suite run under qemu (about 8 minutes on 2 cores, which CI's 30 cannot spare).
 # Two pieces of work run beside others, at a lower priority, where these leave a core idle: the
 # browser's libraries beside the native run, the sanitizer build beside the browser tests (whose
 # output follows once they end). It ends with the time each run took.
-#   scripts/test.sh                    all of them
+#   scripts/test.sh                    all of them but arm64 (what CI runs)
+#   scripts/test.sh --arm64            all of them
 #   scripts/test.sh --no-sanitizers    native and browser only
 #   scripts/test.sh --no-web           without browser (with --no-sanitizers: native alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SANITIZERS=1
 WEB=1
+ARM64=0
 for a in "$@"; do
   case $a in
     --no-sanitizers) SANITIZERS=0 ;;
     --no-web) WEB=0 ;;
-    *) echo "test.sh: unknown argument $a (--no-sanitizers, --no-web)" >&2; exit 2 ;;
+    --arm64) ARM64=1 ;;
+    *) echo "test.sh: unknown argument $a (--no-sanitizers, --no-web, --arm64)" >&2; exit 2 ;;
   esac
 done
 JOBS=${JOBS:-$(nproc)}
@@ -108,4 +112,4 @@ if [ "$SANITIZERS" = 0 ]; then exit 0; fi
 timed "sanitizer tests" sanitizer_tests
 timed fuzz fuzz/build.sh run "${FUZZ_SECONDS:-5}"
 # Its own build folder: $BUILD_DIR names the native one.
-timed arm64 env -u BUILD_DIR scripts/cross-arm64.sh
+if [ "$ARM64" = 1 ]; then timed arm64 env -u BUILD_DIR scripts/cross-arm64.sh; fi

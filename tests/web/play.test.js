@@ -43,8 +43,8 @@ test('fruit drop and the merge battle, played with touch and mouse, then found a
 
     // Back to the menu through the pause panel; leaving saves the best score.
     await touch.tap('Canvas/Pause');
+    const menuAgain = (await h.trace(page)).length;  // before the tap: the menu can load in its frame
     await touch.tap('Canvas/PausePanel/Menu');
-    const menuAgain = (await h.trace(page)).length;
     await h.waitForTrace(page, /scene MainMenu \(build \d+\) loaded/, 15000, menuAgain);
     const best = (await h.savedGameData(page)).highScore;
     assert.ok(best >= score, `the best score ${best} is saved as the score passes it`);
@@ -74,8 +74,9 @@ test('fruit drop and the merge battle, played with touch and mouse, then found a
     await h.waitForTrace(page, /Merge reveal: archar generation 1/, 10000, level2);
     await h.press(page, 'Canvas/MergePanel/GotIt');
     await h.press(page, 'Canvas/Pages/MenuPage/Play');
-    await h.press(page, 'Canvas/Pages/GameOverPage/Next', 120000);
+    await h.waitForPressable(page, 'Canvas/Pages/GameOverPage/Next', 120000);
     const level3 = (await h.trace(page)).length;
+    await h.press(page, 'Canvas/Pages/GameOverPage/Next');
     const menu = await h.waitForTrace(page, /Main menu: LEVEL \d+, \d+ coins/, 20000, level3);
     const army = (await h.trace(page)).slice(level3).filter((l) => /Restoring/.test(l)).map(h.untimed);
     assert.ok(army.some((l) => /archar generation 1/.test(l)), `the merged archer is on the grid: ${army}`);
