@@ -167,7 +167,7 @@ Routine MergeManager::FailRoutine() {
   GameData& gd = Data();
   gd.failCount = Mathf::SaturatingAdd(gd.failCount, 1);
   Save();
-  if (failScoreText) failScoreText->text = std::to_string(score);
+  ShowScore();  // the fail panel's label with the board's
   if (failPanel) failPanel->SetActive(true);
   Debug::Log("Game over: score " + std::to_string(score) + ", high score " + std::to_string(gd.highScore) +
              ", fail count " + std::to_string(gd.failCount));

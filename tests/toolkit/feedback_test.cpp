@@ -10,12 +10,14 @@
 #include "platform/render/rendering.h"
 #include "platform/ui/interface_layer.h"
 #include "support/engine_fixture.h"
+#include "support/ui_widgets.h"
 #include "toolkit/feedback/camera_shake.h"
 #include "toolkit/feedback/coin_counter.h"
 #include "toolkit/feedback/panel_transition.h"
 #include "toolkit/feedback/press_feedback.h"
 
 namespace {
+using test_ui::Widget;
 // A full-screen ad that a test opens and closes.
 class Cover : public EngineService {
  public:
@@ -27,24 +29,10 @@ class FeedbackTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
+    canvas = test_ui::MakeCanvas("Canvas");
   }
   // Past the event system's guard on widgets that have just come on screen.
   void Settle() { RunFor(0.5); }
-  // A widget centred at (x, y) of its parent's bottom left.
-  GameObject* Widget(const std::string& name, GameObject* parent, float x, float y, float w, float h) {
-    GameObject* go = GameObject::Create(name, &parent->transform());
-    auto* r = go->AddComponent<RectTransform>();
-    r->SetAnchorMin({0, 0});
-    r->SetAnchorMax({0, 0});
-    r->SetSizeDelta({w, h});
-    r->SetAnchoredPosition({x, y});
-    go->AddComponent<Image>();
-    return go;
-  }
   Button* CountingButton(GameObject* go) {
     auto* b = go->AddComponent<Button>();
     b->onClick.AddListener([this] { ++clicks; });

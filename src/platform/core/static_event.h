@@ -1,4 +1,5 @@
-// A class-wide event: handlers subscribe, the owning service raises it synchronously.
+// An event that handlers subscribe to and its owner raises synchronously: class-wide as a static
+// member, or one object's (the fruit board's power-up events).
 //
 // A handler may be tied to the scene object or component that owns it; once that owner is destroyed
 // the handler is dropped instead of being called, so a handler never runs on a dead component even

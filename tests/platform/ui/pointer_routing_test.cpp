@@ -7,8 +7,11 @@
 #include "platform/core/input.h"
 #include "platform/ui/interface_layer.h"
 #include "support/engine_fixture.h"
+#include "support/ui_widgets.h"
 
 namespace {
+using test_ui::MakeCanvas;
+using test_ui::Widget;
 
 // Records the pointer events one widget receives.
 class Probe : public Behaviour,
@@ -27,25 +30,6 @@ class Probe : public Behaviour,
 
 class PointerRoutingTest : public EngineTest {
  protected:
-  GameObject* MakeCanvas(const std::string& name, int order = 0) {
-    GameObject* go = GameObject::Create(name);
-    go->AddComponent<RectTransform>();
-    go->AddComponent<Canvas>()->sortingOrder = order;
-    go->AddComponent<CanvasScaler>();
-    return go;
-  }
-  // A widget centred at (x, y) of its parent's bottom left, w by h canvas pixels.
-  GameObject* Widget(const std::string& name, GameObject* parent, float x, float y, float w, float h,
-                     bool raycast = true) {
-    GameObject* go = GameObject::Create(name, &parent->transform());
-    auto* r = go->AddComponent<RectTransform>();
-    r->SetAnchorMin({0, 0});
-    r->SetAnchorMax({0, 0});
-    r->SetSizeDelta({w, h});
-    r->SetAnchoredPosition({x, y});
-    go->AddComponent<Image>()->SetRaycastTarget(raycast);
-    return go;
-  }
   Button* ButtonAt(const std::string& name, GameObject* parent, float x, float y, int* clicks) {
     auto* b = Widget(name, parent, x, y, 200, 100)->AddComponent<Button>();
     b->onClick.AddListener([clicks] { ++*clicks; });
